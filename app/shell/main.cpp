@@ -1,0 +1,9 @@
+// Quillmere: the menu-bar application.
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    return QApplication::exec();
+}
