@@ -35,7 +35,7 @@ std::string iso8601(double secondsSince1970)
     const auto whole = static_cast<std::time_t>(std::floor(secondsSince1970));
     std::tm parts{};
     gmtime_r(&whole, &parts);
-    char buffer[32];
+    char buffer[80]; // room for any int the compiler can imagine
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", parts.tm_year + 1900, parts.tm_mon + 1,
         parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return buffer;
