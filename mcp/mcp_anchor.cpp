@@ -1,2 +1,0 @@
-// Keeps the library non-empty while its folder fills up.
-namespace quillmere::detail { void mcpAnchor() {} }
