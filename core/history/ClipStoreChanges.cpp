@@ -5,7 +5,6 @@
 // are written before it and deleted again if it fails; removed clips lose
 // their payload files only after the commit.
 #include "core/history/ClipRules.h"
-#include "core/history/ClipSchema.h"
 #include "core/history/ClipStore.h"
 #include "core/history/ClipStoreError.h"
 #include "core/history/PayloadFile.h"
@@ -24,7 +23,21 @@ namespace {
 constexpr const char* kInsertClip = "INSERT INTO clip (kind, text, rich, image, app, hash, created, used, ttl)\n"
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kInsertSearchBody = "INSERT INTO clip_fts (rowid, body) VALUES (?, ?)";
-constexpr const char* kUnprotected = "pinned = 0 AND id NOT IN (SELECT clip FROM collection_item)";
+// Pinned clips and members of collections are never purged, nor cleared
+// unless asked.
+constexpr const char* kAllClips = "SELECT id, kind, text, rich, image, ocr, app, created, used, pinned, ttl FROM clip";
+constexpr const char* kUnprotectedClips =
+    "SELECT id, kind, text, rich, image, ocr, app, created, used, pinned, ttl FROM clip"
+    " WHERE pinned = 0 AND id NOT IN (SELECT clip FROM collection_item)";
+constexpr const char* kExpiredClips =
+    "SELECT id, kind, text, rich, image, ocr, app, created, used, pinned, ttl FROM clip"
+    " WHERE ttl IS NOT NULL AND used + ttl <= ? AND pinned = 0 AND id NOT IN (SELECT clip FROM collection_item)";
+constexpr const char* kOldClips =
+    "SELECT id, kind, text, rich, image, ocr, app, created, used, pinned, ttl FROM clip"
+    " WHERE pinned = 0 AND id NOT IN (SELECT clip FROM collection_item) AND used < ?";
+constexpr const char* kSurplusClips =
+    "SELECT id, kind, text, rich, image, ocr, app, created, used, pinned, ttl FROM clip"
+    " WHERE pinned = 0 AND id NOT IN (SELECT clip FROM collection_item)\nORDER BY used DESC LIMIT -1 OFFSET ?";
 
 void removeFiles(const std::vector<std::filesystem::path>& files)
 {
@@ -176,12 +189,9 @@ void ClipStore::deleteItem(std::int64_t id)
 
 void ClipStore::clear(bool includingPinned)
 {
-    std::string sql = "SELECT " + std::string(schema::clipColumns) + " FROM clip";
-    if (!includingPinned)
-        sql += " WHERE " + std::string(kUnprotected);
     std::vector<ClipItem> clips;
     try {
-        clips = query(sql, {});
+        clips = query(includingPinned ? kAllClips : kUnprotectedClips, {});
     } catch (const ClipStoreError&) {
     }
     removeRows(clips);
@@ -189,9 +199,8 @@ void ClipStore::clear(bool includingPinned)
 
 int ClipStore::purge(double now, std::optional<double> maxAge, std::optional<int> maxCount)
 {
-    const std::string select = "SELECT " + std::string(schema::clipColumns) + " FROM clip WHERE ";
     std::vector<ClipItem> candidates;
-    const auto collect = [&](const std::string& sql, const Binder& bind) {
+    const auto collect = [&](std::string_view sql, const Binder& bind) {
         try {
             auto found = query(sql, bind);
             candidates.insert(candidates.end(), std::make_move_iterator(found.begin()),
@@ -200,14 +209,12 @@ int ClipStore::purge(double now, std::optional<double> maxAge, std::optional<int
         }
     };
 
-    collect(select + "ttl IS NOT NULL AND used + ttl <= ? AND " + kUnprotected,
-            [&](sqlite::Statement& s) { s.bindDouble(1, now); });
+    collect(kExpiredClips, [&](sqlite::Statement& s) { s.bindDouble(1, now); });
     if (maxAge) {
-        collect(select + kUnprotected + " AND used < ?", [&](sqlite::Statement& s) { s.bindDouble(1, now - *maxAge); });
+        collect(kOldClips, [&](sqlite::Statement& s) { s.bindDouble(1, now - *maxAge); });
     }
     if (maxCount) {
-        collect(select + kUnprotected + "\nORDER BY used DESC LIMIT -1 OFFSET ?",
-                [&](sqlite::Statement& s) { s.bindInt64(1, *maxCount < 0 ? 0 : *maxCount); });
+        collect(kSurplusClips, [&](sqlite::Statement& s) { s.bindInt64(1, *maxCount < 0 ? 0 : *maxCount); });
     }
 
     std::unordered_set<std::int64_t> seen;

@@ -22,7 +22,10 @@ constexpr mode_t kPayloadMode = 0600;
 void writeAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes)
 {
     auto temporary = target;
-    temporary.replace_filename("." + target.filename().string() + ".tmp");
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp";
+    temporary.replace_filename(name);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kPayloadMode);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), "Cannot create " + temporary.string());
