@@ -133,7 +133,7 @@ std::string shortened(std::string_view text, std::size_t limit)
         joined += line;
     }
     const auto trimmed = chars::trimWhitespace(joined);
-    if (utf8::graphemeCount(trimmed) <= limit)
+    if (!utf8::exceedsGraphemes(trimmed, limit))
         return std::string(trimmed);
     return utf8::graphemePrefix(trimmed, limit) + "\u2026";
 }
@@ -201,9 +201,12 @@ ClipLook ClipLook::of(const ClipItem& item)
 
 std::optional<ClipLook::RGBA> ClipLook::color(std::string_view text)
 {
-    auto h = text::lowercased(text);
-    if (h.starts_with("rgb"))
+    if (text.size() >= 3 && text::lowercased(text.substr(0, 3)) == "rgb")
         return rgbFunction(text);
+    // The longest hex notation is "#" and eight digits.
+    if (text.size() > 9)
+        return std::nullopt;
+    auto h = text::lowercased(text);
     const bool hasHash = h.starts_with("#");
     if (hasHash)
         h.erase(0, 1);
@@ -276,7 +279,7 @@ bool ClipLook::looksLikeCode(std::string_view text)
         bool hasSign = false;
         for (const auto sign : oneLineSigns)
             hasSign = hasSign || text.find(sign) != std::string_view::npos;
-        return hasSign && utf8::graphemeCount(text) <= kMaxOneLineCodeCharacters;
+        return hasSign && !utf8::exceedsGraphemes(text, kMaxOneLineCodeCharacters);
     }
     static constexpr std::array<std::string_view, 17> signs{"{", "}", ";", "=>", "->", "func ", "def ", "const ",
         "let ", "var ", "import ", "return ", "class ", "</", "#include", "fn ", "public "};

@@ -7,7 +7,7 @@
 #include "core/support/DataDetector.h"
 #include "core/support/TextCase.h"
 #include "core/support/Url.h"
-#include "core/support/Utf8.h"
+#include "core/support/Graphemes.h"
 
 #include <algorithm>
 
@@ -101,7 +101,7 @@ std::vector<std::string> SmartAction::codes(const ClipItem& item)
 
 std::vector<SmartAction> SmartAction::detected(std::string_view text)
 {
-    if (text.size() > kMaxDetectedCharacters && utf8::graphemeCount(text) > kMaxDetectedCharacters)
+    if (utf8::exceedsGraphemes(text, kMaxDetectedCharacters))
         return {};
     std::vector<SmartAction> out;
     for (const auto& match : detect::matches(text)) {

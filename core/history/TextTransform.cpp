@@ -72,12 +72,6 @@ bool isUppercaseLetter(std::string_view character)
     return c != 0 && u_hasBinaryProperty(c, UCHAR_UPPERCASE);
 }
 
-std::size_t characterCountAtLeast(std::string_view text, std::size_t limit)
-{
-    // A text of at most `limit` bytes has at most `limit` characters.
-    return text.size() <= limit ? text.size() : utf8::graphemeCount(text);
-}
-
 std::string capitalizedFirst(std::string_view word)
 {
     const auto characters = utf8::graphemes(word);
@@ -250,7 +244,7 @@ std::vector<TextTransform> TextTransform::applicable(std::string_view text)
 {
     static const std::array<TextTransform, 3> longTextCandidates{uppercase, lowercase, trimWhitespace};
     std::vector<TextTransform> out;
-    const bool isLong = characterCountAtLeast(text, kLongTextCharacters) > kLongTextCharacters;
+    const bool isLong = utf8::exceedsGraphemes(text, kLongTextCharacters);
     const auto candidates = isLong ? std::span<const TextTransform>(longTextCandidates)
                                    : std::span<const TextTransform>(allCases());
     for (const auto transform : candidates) {
@@ -418,7 +412,7 @@ std::optional<std::string> TextTransform::base64DecodeOf(std::string_view text)
 
 std::optional<std::string> TextTransform::slugOf(std::string_view text)
 {
-    if (characterCountAtLeast(text, kSlugMaxCharacters) > kSlugMaxCharacters)
+    if (utf8::exceedsGraphemes(text, kSlugMaxCharacters))
         return std::nullopt;
     const auto folded = text::lowercased(text::foldForSearch(text));
     std::string out;

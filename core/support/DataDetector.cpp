@@ -369,7 +369,7 @@ void findAddresses(std::string_view text, std::vector<Match>& out)
 
 std::vector<Match> matches(std::string_view text, std::string_view region)
 {
-    if (!utf8::isValid(text))
+    if (text.size() > maxScannedBytes || !utf8::isValid(text))
         return {};
     std::vector<Match> found;
     findAddresses(text, found);

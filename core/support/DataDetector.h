@@ -14,6 +14,8 @@
 // town ("10115 Berlin"); the parts may be split by commas or line breaks.
 namespace quillmere::detect {
 
+inline constexpr std::size_t maxScannedBytes = 64 * 1024;
+
 enum class Kind { link, phoneNumber, address };
 
 struct Match {
@@ -27,7 +29,8 @@ struct Match {
 };
 
 // `region` is the two-letter region that numbers without a country code
-// are read in.
+// are read in. Meant for short texts: longer than `maxScannedBytes`, or not
+// valid UTF-8, gives no matches.
 std::vector<Match> matches(std::string_view text, std::string_view region = "US");
 
 } // namespace quillmere::detect

@@ -14,46 +14,61 @@ struct UTextCloser {
     void operator()(UText* text) const { utext_close(text); }
 };
 
-// Splits one run of valid UTF-8 into clusters.
-void appendClusters(std::string_view run, icu::BreakIterator& breaker, std::vector<std::string_view>& out)
+// Creating a break iterator costs far more than using one, and callers split
+// many short words, so each thread keeps its own.
+icu::BreakIterator* characterBreaker()
+{
+    thread_local std::unique_ptr<icu::BreakIterator> breaker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> created(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_FAILURE(status) ? nullptr : std::move(created);
+    }();
+    return breaker.get();
+}
+
+// Calls `visit(cluster)` for each cluster of one run of valid UTF-8 until it
+// returns false; returns false when stopped.
+template <typename Visit>
+bool visitValidRun(std::string_view run, Visit& visit)
 {
     if (run.empty())
-        return;
+        return true;
+    // In ASCII every byte is a cluster of its own except a CR LF pair.
+    bool ascii = true;
+    for (char c : run)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const bool crlf = run[i] == '\r' && i + 1 < run.size() && run[i + 1] == '\n';
+            if (!visit(run.substr(i, crlf ? 2 : 1)))
+                return false;
+            i += crlf ? 1 : 0;
+        }
+        return true;
+    }
+    auto* breaker = characterBreaker();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UText, UTextCloser> text(
         utext_openUTF8(nullptr, run.data(), static_cast<int64_t>(run.size()), &status));
-    if (U_FAILURE(status)) {
-        out.push_back(run);
-        return;
-    }
-    breaker.setText(text.get(), status);
-    if (U_FAILURE(status)) {
-        out.push_back(run);
-        return;
-    }
-    int32_t start = breaker.first();
-    for (int32_t end = breaker.next(); end != icu::BreakIterator::DONE; end = breaker.next()) {
-        out.push_back(run.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    if (breaker)
+        breaker->setText(text.get(), status);
+    if (!breaker || U_FAILURE(status))
+        return visit(run);
+    int32_t start = breaker->first();
+    for (int32_t end = breaker->next(); end != icu::BreakIterator::DONE; end = breaker->next()) {
+        if (!visit(run.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))))
+            return false;
         start = end;
     }
+    return true;
 }
 
-} // namespace
-
-std::vector<std::string_view> graphemes(std::string_view text)
+// Break iterators report byte offsets only for well-formed text, so the text
+// is cut into valid runs and the bad bytes between them.
+template <typename Visit>
+void visitClusters(std::string_view text, Visit visit)
 {
-    std::vector<std::string_view> out;
-    if (text.empty())
-        return out;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> breaker(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) {
-        out.push_back(text);
-        return out;
-    }
-    // Break iterators report byte offsets only for well-formed text, so the
-    // text is split into valid runs and the bad bytes between them.
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     int32_t runStart = 0;
@@ -63,13 +78,36 @@ std::vector<std::string_view> graphemes(std::string_view text)
         U8_NEXT(bytes, i, length, c);
         if (c >= 0)
             continue;
-        appendClusters(text.substr(static_cast<std::size_t>(runStart), static_cast<std::size_t>(at - runStart)), *breaker, out);
-        for (int32_t bad = at; bad < i; ++bad)
-            out.push_back(text.substr(static_cast<std::size_t>(bad), 1));
+        if (!visitValidRun(text.substr(static_cast<std::size_t>(runStart), static_cast<std::size_t>(at - runStart)), visit))
+            return;
+        for (int32_t bad = at; bad < i; ++bad) {
+            if (!visit(text.substr(static_cast<std::size_t>(bad), 1)))
+                return;
+        }
         runStart = i;
     }
-    appendClusters(text.substr(static_cast<std::size_t>(runStart)), *breaker, out);
+    visitValidRun(text.substr(static_cast<std::size_t>(runStart)), visit);
+}
+
+} // namespace
+
+std::vector<std::string_view> graphemes(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    visitClusters(text, [&](std::string_view cluster) {
+        out.push_back(cluster);
+        return true;
+    });
     return out;
+}
+
+bool exceedsGraphemes(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return false;
+    std::size_t count = 0;
+    visitClusters(text, [&](std::string_view) { return ++count <= limit; });
+    return count > limit;
 }
 
 char32_t firstCodePoint(std::string_view text)

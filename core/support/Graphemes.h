@@ -10,6 +10,10 @@ namespace quillmere::utf8 {
 // to the text exactly; each byte of an invalid sequence stands alone.
 std::vector<std::string_view> graphemes(std::string_view text);
 
+// Whether the text has more than `limit` user-perceived characters; stops
+// counting once it knows, so it is cheap on huge texts.
+bool exceedsGraphemes(std::string_view text, std::size_t limit);
+
 // The first code point of the text, or nothing for empty or invalid UTF-8.
 char32_t firstCodePoint(std::string_view text);
 
