@@ -8,74 +8,78 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-constexpr std::array<int, 256> makeTable()
+int valueOf(char c)
 {
-    std::array<int, 256> table{};
-    for (auto& value : table)
-        value = -1;
-    for (int i = 0; i < 64; ++i)
-        table[static_cast<unsigned char>(kAlphabet[i])] = i;
-    return table;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
 }
-
-constexpr std::array<int, 256> kTable = makeTable();
 
 } // namespace
 
-std::string encode(const std::vector<std::uint8_t>& bytes)
+std::string encode(std::span<const uint8_t> bytes)
 {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += kAlphabet[n & 63];
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t v = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += kAlphabet[v & 63];
     }
     const std::size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        const std::uint32_t n = bytes[i] << 16;
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += "==";
-    } else if (rest == 2) {
-        const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
+    if (rest > 0) {
+        uint32_t v = uint32_t(bytes[i]) << 16;
+        if (rest == 2)
+            v |= uint32_t(bytes[i + 1]) << 8;
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
         out += '=';
     }
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> decode(std::string_view text)
+std::optional<std::vector<uint8_t>> decode(std::string_view text)
 {
     if (text.size() % 4 != 0)
         return std::nullopt;
     std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=')
-        padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
-    std::vector<std::uint8_t> out;
+    while (padding < text.size() && text[text.size() - 1 - padding] == '=')
+        ++padding;
+    if (padding > 2)
+        return std::nullopt;
+
+    std::vector<uint8_t> out;
     out.reserve(text.size() / 4 * 3);
+    const std::size_t dataLength = text.size() - padding;
     for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        std::uint32_t n = 0;
-        for (std::size_t j = 0; j < 4; ++j) {
-            const auto c = static_cast<unsigned char>(text[i + j]);
-            int value = kTable[c];
-            if (c == '=' && last && j >= 4 - padding)
-                value = 0;
-            if (value < 0)
+        std::array<int, 4> quad{};
+        int present = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (i + k >= dataLength)
+                break;
+            quad[k] = valueOf(text[i + k]);
+            if (quad[k] < 0)
                 return std::nullopt;
-            n = (n << 6) | static_cast<std::uint32_t>(value);
+            ++present;
         }
-        out.push_back(static_cast<std::uint8_t>(n >> 16));
-        if (!last || padding < 2)
-            out.push_back(static_cast<std::uint8_t>(n >> 8));
-        if (!last || padding < 1)
-            out.push_back(static_cast<std::uint8_t>(n));
+        const uint32_t v = (uint32_t(quad[0]) << 18) | (uint32_t(quad[1]) << 12) | (uint32_t(quad[2]) << 6) | uint32_t(quad[3]);
+        out.push_back(static_cast<uint8_t>(v >> 16));
+        if (present > 2)
+            out.push_back(static_cast<uint8_t>(v >> 8));
+        if (present > 3)
+            out.push_back(static_cast<uint8_t>(v));
     }
     return out;
 }
