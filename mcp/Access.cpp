@@ -116,10 +116,14 @@ Access::Access(const AccessSettings& settings)
                 skippedApps_.insert(lowercasedAscii(app));
         }
     }
-    std::optional<std::vector<Snippet>> stored;
-    if (settings.snippetsList)
-        stored = Snippet::decodeList(*settings.snippetsList);
-    snippets_ = stored ? std::move(*stored) : Snippet::examples();
+    snippets_ = Snippet::examples();
+    if (settings.snippetsList) {
+        try {
+            snippets_ = Snippet::decodeList(*settings.snippetsList);
+        } catch (const std::exception&) {
+            // An unreadable list counts as none stored.
+        }
+    }
 }
 
 bool Access::safe(std::string_view text, const std::optional<std::string>& app)
@@ -128,7 +132,8 @@ bool Access::safe(std::string_view text, const std::optional<std::string>& app)
         return true;
     if (ClipRules::isVerificationCode(text, app))
         return false;
-    if (!SensitiveText::find(text, SensitiveText::allKinds).empty())
+    static const std::set<SensitiveText::Kind> kEveryKind(SensitiveText::allCases.begin(), SensitiveText::allCases.end());
+    if (!SensitiveText::find(text, kEveryKind).empty())
         return false;
     for (auto line : nonEmptyLines(text)) {
         if (line.starts_with(SmartAction::codePrefix))
