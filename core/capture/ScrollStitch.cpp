@@ -21,41 +21,39 @@ inline unsigned weightedLuma(const std::uint8_t* pixel) {
 
 int usableWidth(int width, int ignoringRight) { return width - std::max(ignoringRight, 0); }
 
-std::uint64_t rowPrint(const std::uint8_t* row, int usable) {
-    if (usable < 2)
-        return 0;
-    const unsigned first = weightedLuma(row) >> 11;
-    std::uint64_t hash = (fnvOffsetBasis ^ first) * fnvPrime;
-    bool varied = false;
-    for (int x = 1; x < usable; ++x) {
-        const unsigned value = weightedLuma(row + 4 * x) >> 11;
-        hash = (hash ^ value) * fnvPrime;
-        varied |= value != first;
-    }
+// Quantised luma of a run of pixels; a separate pass so that it vectorises.
+void lumaRow(const std::uint8_t* row, int count, unsigned shift, std::uint8_t* out) {
+    for (int x = 0; x < count; ++x)
+        out[x] = static_cast<std::uint8_t>(weightedLuma(row + 4 * x) >> shift);
+}
+
+std::uint64_t finishedPrint(std::uint64_t hash, bool varied) {
     if (!varied)
         return 0;
     return hash == 0 ? 1 : hash;
 }
 
-// Four rows at a time: the hash chain of one row is serial, so interleaving
-// independent rows keeps the multiplier busy.
-void rowPrints4(const std::uint8_t* rows[4], int usable, std::uint64_t out[4]) {
-    unsigned first[4];
-    std::uint64_t hash[4];
-    unsigned varied[4] = {0, 0, 0, 0};
-    for (int r = 0; r < 4; ++r) {
-        first[r] = weightedLuma(rows[r]) >> 11;
+// FNV-1a over the five-bit lumas of `rows` rows at once: the hash chain of
+// one row is serial, so interleaving independent rows keeps the multiplier busy.
+template <int rows>
+void hashRows(const std::uint8_t* const* lumas, int usable, std::uint64_t* out) {
+    std::uint64_t hash[rows];
+    unsigned first[rows];
+    unsigned varied[rows];
+    for (int r = 0; r < rows; ++r) {
+        first[r] = lumas[r][0];
         hash[r] = (fnvOffsetBasis ^ first[r]) * fnvPrime;
+        varied[r] = 0;
     }
     for (int x = 1; x < usable; ++x) {
-        for (int r = 0; r < 4; ++r) {
-            const unsigned value = weightedLuma(rows[r] + 4 * x) >> 11;
+        for (int r = 0; r < rows; ++r) {
+            const unsigned value = lumas[r][x];
             hash[r] = (hash[r] ^ value) * fnvPrime;
             varied[r] |= value ^ first[r];
         }
     }
-    for (int r = 0; r < 4; ++r)
-        out[r] = varied[r] == 0 ? 0 : (hash[r] == 0 ? 1 : hash[r]);
+    for (int r = 0; r < rows; ++r)
+        out[r] = finishedPrint(hash[r], varied[r] != 0);
 }
 
 struct Band {
@@ -148,21 +146,29 @@ struct ProfilePair {
 
 std::vector<std::uint64_t> rowPrints(std::span<const std::uint8_t> rgba, int width, int height,
                                      std::size_t bytesPerRow, int ignoringRight) {
-    std::vector<std::uint64_t> prints(static_cast<std::size_t>(std::max(height, 0)));
-    if (height <= 0)
-        return prints;
-    assert(rgba.size() >= bytesPerRow * std::size_t(height - 1) + std::size_t(width) * 4);
+    std::vector<std::uint64_t> prints(static_cast<std::size_t>(std::max(height, 0)), 0);
     const int usable = usableWidth(width, ignoringRight);
-    const auto rowAt = [&](int y) { return rgba.data() + bytesPerRow * std::size_t(y); };
+    if (height <= 0 || usable < 2)
+        return prints; // rows narrower than two pixels print 0
+    assert(rgba.size() >= bytesPerRow * std::size_t(height - 1) + std::size_t(width) * 4);
+    constexpr int block = 4;
+    std::vector<std::uint8_t> lumas(std::size_t(usable) * block);
+    const std::uint8_t* rows[block];
+    for (int r = 0; r < block; ++r)
+        rows[r] = lumas.data() + std::size_t(usable) * std::size_t(r);
     int y = 0;
-    if (usable >= 2) {
-        for (; y + 4 <= height; y += 4) {
-            const std::uint8_t* rows[4] = {rowAt(y), rowAt(y + 1), rowAt(y + 2), rowAt(y + 3)};
-            rowPrints4(rows, usable, prints.data() + y);
+    for (; y < height; y += block) {
+        const int count = std::min(block, height - y);
+        for (int r = 0; r < count; ++r)
+            lumaRow(rgba.data() + bytesPerRow * std::size_t(y + r), usable, 11,
+                    lumas.data() + std::size_t(usable) * std::size_t(r));
+        if (count == block) {
+            hashRows<block>(rows, usable, prints.data() + y);
+        } else {
+            for (int r = 0; r < count; ++r)
+                hashRows<1>(rows + r, usable, prints.data() + y + r);
         }
     }
-    for (; y < height; ++y)
-        prints[y] = rowPrint(rowAt(y), usable);
     return prints;
 }
 
@@ -177,8 +183,9 @@ std::vector<std::uint8_t> rowProfiles(std::span<const std::uint8_t> rgba, int wi
     int start[profileBins + 1];
     for (int bin = 0; bin <= profileBins; ++bin)
         start[bin] = int((std::int64_t(bin) * w + profileBins - 1) / profileBins);
+    std::vector<std::uint8_t> lumas(static_cast<std::size_t>(w));
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba.data() + bytesPerRow * std::size_t(y);
+        lumaRow(rgba.data() + bytesPerRow * std::size_t(y), w, 8, lumas.data());
         std::uint8_t* out = profiles.data() + std::size_t(y) * profileBins;
         for (int bin = 0; bin < profileBins; ++bin) {
             const int count = start[bin + 1] - start[bin];
@@ -186,7 +193,7 @@ std::vector<std::uint8_t> rowProfiles(std::span<const std::uint8_t> rgba, int wi
                 continue;
             std::uint32_t sum = 0;
             for (int x = start[bin]; x < start[bin + 1]; ++x)
-                sum += weightedLuma(row + 4 * x) >> 8;
+                sum += lumas[std::size_t(x)];
             out[bin] = static_cast<std::uint8_t>(sum / std::uint32_t(count));
         }
     }
