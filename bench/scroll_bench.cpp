@@ -79,6 +79,31 @@ void BM_JoinFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_JoinFrame)->Unit(benchmark::kMillisecond);
 
+// Placing alone, with prints and profiles made beforehand (as the capture
+// does while the next frame is being grabbed).
+void BM_PlaceFrame(benchmark::State& state) {
+    const std::size_t rowBytes = page().rowBytes();
+    std::vector<std::vector<std::uint64_t>> prints;
+    std::vector<std::vector<std::uint8_t>> profiles;
+    for (int i = 0; i < frames; ++i) {
+        const auto frame = frameAt(i);
+        prints.push_back(ScrollStitch::rowPrints(frame.bytes, frameWidth, frameHeight, rowBytes, 0));
+        profiles.push_back(ScrollStitch::rowProfiles(frame.bytes, frameWidth, frameHeight, rowBytes, 0));
+    }
+    for (auto _ : state) {
+        ScrollJoiner<PixelRow> joiner(0.2);
+        for (int i = 0; i < frames; ++i) {
+            const auto* rows = frameAt(i).rows;
+            benchmark::DoNotOptimize(joiner.add(prints[std::size_t(i)], profiles[std::size_t(i)], [&](int y) {
+                const auto* row = rows + rowBytes * std::size_t(y);
+                return PixelRow(row, row + rowBytes);
+            }));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * frames);
+}
+BENCHMARK(BM_PlaceFrame)->Unit(benchmark::kMillisecond);
+
 void BM_RowPrints(benchmark::State& state) {
     const auto frame = frameAt(0);
     for (auto _ : state)
