@@ -1,0 +1,192 @@
+// The history store's reads. None throws: a failure answers empty.
+#include "core/history/ClipRules.h"
+#include "core/history/ClipSchema.h"
+#include "core/history/ClipStore.h"
+#include "core/history/ClipStoreError.h"
+
+#include <sqlite3.h>
+
+namespace quillmere {
+
+namespace {
+
+// LIKE conditions over the folded search body, one per search word.
+struct SearchPart {
+    std::vector<std::string> patterns;
+    std::vector<std::string> conditions;
+
+    explicit SearchPart(std::string_view search)
+    {
+        for (const auto& word : ClipRules::searchWords(search)) {
+            std::string pattern = "%";
+            bool escaped = false;
+            for (const char c : word) {
+                if (c == '\\' || c == '%' || c == '_') {
+                    pattern += '\\';
+                    escaped = true;
+                }
+                pattern += c;
+            }
+            pattern += '%';
+            patterns.push_back(std::move(pattern));
+            // The trigram index serves only a plain two-argument LIKE, so the
+            // escape clause is added only where a word needs it.
+            conditions.emplace_back(escaped ? "f.body LIKE ? ESCAPE '\\'" : "f.body LIKE ?");
+        }
+    }
+
+    bool empty() const { return patterns.empty(); }
+    std::string_view join() const { return empty() ? std::string_view{} : "JOIN clip_fts f ON f.rowid = c.id"; }
+
+    void bind(sqlite::Statement& statement, int firstIndex) const
+    {
+        for (const auto& pattern : patterns)
+            statement.bindText(firstIndex++, std::string_view(pattern));
+    }
+};
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string out;
+    for (const auto& part : parts) {
+        if (!out.empty())
+            out += separator;
+        out += part;
+    }
+    return out;
+}
+
+std::string limitText(int limit)
+{
+    return std::to_string(limit < 1 ? 1 : limit);
+}
+
+std::optional<ClipItem> first(std::vector<ClipItem> items)
+{
+    if (items.empty())
+        return std::nullopt;
+    return std::move(items.front());
+}
+
+std::optional<ClipKind> kindOf(ClipFilter filter)
+{
+    switch (filter) {
+    case ClipFilter::text: return ClipKind::text;
+    case ClipFilter::link: return ClipKind::link;
+    case ClipFilter::image: return ClipKind::image;
+    case ClipFilter::files: return ClipKind::files;
+    case ClipFilter::all:
+    case ClipFilter::pinned: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int ClipStore::count()
+{
+    try {
+        return static_cast<int>(scalar("SELECT COUNT(*) FROM clip"));
+    } catch (const ClipStoreError&) {
+        return 0;
+    }
+}
+
+std::optional<ClipItem> ClipStore::find(std::span<const std::uint8_t> hash)
+{
+    try {
+        return first(query("SELECT " + std::string(schema::clipColumns) + " FROM clip WHERE hash = ? LIMIT 1",
+                           [&](sqlite::Statement& statement) { statement.bindBlob(1, hash); }));
+    } catch (const ClipStoreError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ClipItem> ClipStore::item(std::int64_t id)
+{
+    try {
+        return first(query("SELECT " + std::string(schema::clipColumns) + " FROM clip WHERE id = ?",
+                           [&](sqlite::Statement& statement) { statement.bindInt64(1, id); }));
+    } catch (const ClipStoreError&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<ClipItem> ClipStore::items(ClipFilter filter, std::string_view search, int limit)
+{
+    const SearchPart words(search);
+    const auto kind = kindOf(filter);
+
+    std::vector<std::string> conditions;
+    if (kind)
+        conditions.emplace_back("c.kind = ?");
+    else if (filter == ClipFilter::pinned)
+        conditions.emplace_back("c.pinned = 1");
+    conditions.insert(conditions.end(), words.conditions.begin(), words.conditions.end());
+
+    const std::string where = conditions.empty() ? std::string() : "WHERE " + joined(conditions, " AND ");
+    const std::string_view order =
+        filter == ClipFilter::all && words.empty() ? "c.pinned DESC, c.used DESC" : "c.used DESC";
+    const std::string sql = "SELECT " + std::string(schema::prefixedClipColumns) + " FROM clip c " +
+                            std::string(words.join()) + " " + where + " ORDER BY " + std::string(order) +
+                            " LIMIT " + limitText(limit);
+    try {
+        return query(sql, [&](sqlite::Statement& statement) {
+            if (kind)
+                statement.bindText(1, rawValue(*kind));
+            words.bind(statement, kind ? 2 : 1);
+        });
+    } catch (const ClipStoreError&) {
+        return {};
+    }
+}
+
+std::vector<ClipItem> ClipStore::items(std::int64_t collectionID, std::string_view search, int limit)
+{
+    const SearchPart words(search);
+    std::vector<std::string> conditions{"i.collection = ?"};
+    conditions.insert(conditions.end(), words.conditions.begin(), words.conditions.end());
+    const std::string sql = "SELECT " + std::string(schema::prefixedClipColumns) +
+                            " FROM clip c JOIN collection_item i ON i.clip = c.id " + std::string(words.join()) +
+                            " WHERE " + joined(conditions, " AND ") + " ORDER BY i.added DESC LIMIT " +
+                            limitText(limit);
+    try {
+        return query(sql, [&](sqlite::Statement& statement) {
+            statement.bindInt64(1, collectionID);
+            words.bind(statement, 2);
+        });
+    } catch (const ClipStoreError&) {
+        return {};
+    }
+}
+
+std::vector<ClipCollection> ClipStore::collections()
+{
+    std::vector<ClipCollection> result;
+    sqlite::Statement statement;
+    if (db_.prepare("SELECT c.id, c.name, c.symbol, (SELECT COUNT(*) FROM collection_item i WHERE i.collection = "
+                    "c.id)\nFROM collection c ORDER BY c.position, c.id",
+                    statement) != SQLITE_OK ||
+        !statement)
+        return result;
+    while (statement.step() == SQLITE_ROW) {
+        result.push_back(ClipCollection{statement.columnInt64(0), statement.columnText(1).value_or(""),
+                                        statement.columnText(2).value_or(std::string(ClipCollection::symbols[0])),
+                                        static_cast<int>(statement.columnInt64(3))});
+    }
+    return result;
+}
+
+std::set<std::int64_t> ClipStore::collections(std::int64_t clipID)
+{
+    std::set<std::int64_t> result;
+    sqlite::Statement statement;
+    if (db_.prepare("SELECT collection FROM collection_item WHERE clip = ?", statement) != SQLITE_OK || !statement)
+        return result;
+    statement.bindInt64(1, clipID);
+    while (statement.step() == SQLITE_ROW)
+        result.insert(statement.columnInt64(0));
+    return result;
+}
+
+} // namespace quillmere
