@@ -8,7 +8,7 @@ namespace quillmere::CaptureGeometry {
 
 Rect rect(Point from, Point to)
 {
-    return Rect(std::min(from.x, to.x), std::min(from.y, to.y), std::abs(from.x - to.x), std::abs(from.y - to.y));
+    return makeRect(std::min(from.x, to.x), std::min(from.y, to.y), std::abs(from.x - to.x), std::abs(from.y - to.y));
 }
 
 std::optional<Rect> pixelRect(const Rect& rect, Size screenSize, Size imageSize)
@@ -18,17 +18,17 @@ std::optional<Rect> pixelRect(const Rect& rect, Size screenSize, Size imageSize)
     const double sx = imageSize.width / screenSize.width;
     const double sy = imageSize.height / screenSize.height;
     // Screen-local y grows upwards, image rows downwards.
-    const Rect candidate = Rect(rect.minX() * sx, (screenSize.height - rect.maxY()) * sy,
-                                rect.width() * sx, rect.height() * sy).integral();
-    const Rect clipped = candidate.intersection(Rect(0, 0, imageSize.width, imageSize.height));
-    if (clipped.isNull() || clipped.width() < 1 || clipped.height() < 1)
+    const Rect candidate = integral(makeRect(rect.minX() * sx, (screenSize.height - maxY(rect)) * sy,
+                                             rect.width() * sx, rect.height() * sy));
+    const Rect clipped = intersection(candidate, makeRect(0, 0, imageSize.width, imageSize.height));
+    if (isNull(clipped) || clipped.width() < 1 || clipped.height() < 1)
         return std::nullopt;
     return clipped;
 }
 
 Rect localRect(const Rect& fromGlobal, const Rect& screenFrame, double primaryHeight)
 {
-    return Rect(fromGlobal.minX() - screenFrame.minX(), primaryHeight - fromGlobal.maxY() - screenFrame.minY(),
+    return makeRect(fromGlobal.minX() - screenFrame.minX(), primaryHeight - maxY(fromGlobal) - screenFrame.minY(),
                 fromGlobal.size.width, fromGlobal.size.height);
 }
 
@@ -61,15 +61,15 @@ Size fit(Size size, Size in)
 Rect loupeFrame(Point pointer, Size size, const Rect& in, double gap)
 {
     double x = pointer.x + gap;
-    if (in.maxX() < pointer.x + gap + size.width)
+    if (maxX(in) < pointer.x + gap + size.width)
         x = pointer.x - gap - size.width;
     double y = pointer.y - gap - size.height;
     if (y < in.minY())
         y = pointer.y + gap;
     // Upper limits last: a loupe larger than the bounds keeps its top-right inside.
-    x = std::min(std::max(x, in.minX()), in.maxX() - size.width);
-    y = std::min(std::max(y, in.minY()), in.maxY() - size.height);
-    return Rect(x, y, size.width, size.height);
+    x = std::min(std::max(x, in.minX()), maxX(in) - size.width);
+    y = std::min(std::max(y, in.minY()), maxY(in) - size.height);
+    return makeRect(x, y, size.width, size.height);
 }
 
 Rect sampleRect(Point around, int radius, Size imageSize)
@@ -77,7 +77,7 @@ Rect sampleRect(Point around, int radius, Size imageSize)
     const double n = 2.0 * radius + 1;
     const double x = std::min(std::max(std::floor(around.x) - radius, 0.0), std::max(imageSize.width - n, 0.0));
     const double y = std::min(std::max(std::floor(around.y) - radius, 0.0), std::max(imageSize.height - n, 0.0));
-    return Rect(x, y, n, n);
+    return makeRect(x, y, n, n);
 }
 
 std::string hex(int r, int g, int b)

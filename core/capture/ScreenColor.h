@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/support/Bitmap.h"
-#include "core/support/Geometry.h"
+#include "core/capture/RectMath.h"
 
 #include <array>
 #include <optional>

@@ -97,9 +97,9 @@ Point ScreenRuler::endpoint(Point point, const Bitmap* snappingTo) const
     if (snappingTo && !snappingTo->empty()) {
         const double wx = std::ceil(5 * scaleX);
         const double wy = std::ceil(5 * scaleY);
-        const Rect area = Rect(px - wx - 1, py - wy - 1, 2 * wx + 2, 2 * wy + 2)
-                              .intersection(Rect(0, 0, snappingTo->width, snappingTo->height));
-        if (!area.isEmpty()) {
+        const Rect area = intersection(makeRect(px - wx - 1, py - wy - 1, 2 * wx + 2, 2 * wy + 2),
+                                       makeRect(0, 0, snappingTo->width, snappingTo->height));
+        if (!isEmpty(area)) {
             const Window window = cut(*snappingTo, area);
             const int x0 = static_cast<int>(px) - window.left;
             const int y0 = static_cast<int>(py) - window.top;

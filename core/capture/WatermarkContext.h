@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/support/Geometry.h"
+#include "core/capture/RectMath.h"
 
 #include <nlohmann/json.hpp>
 

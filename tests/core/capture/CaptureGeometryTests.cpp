@@ -32,53 +32,53 @@ void expectPoint(Point actual, Point expected)
 
 TEST(Geometry, StandardisesIntersectsAndRoundsOutwards)
 {
-    expectRect(Rect(10, 20, -5, -10).standardized(), Rect(5, 10, 5, 10));
-    expectRect(Rect(0, 0, 10, 10).intersection(Rect(5, -5, 10, 10)), Rect(5, 0, 5, 5));
-    EXPECT_TRUE(Rect(0, 0, 10, 10).intersection(Rect(20, 20, 5, 5)).isNull());
-    EXPECT_TRUE(Rect::null().isEmpty());
-    expectRect(Rect(0.5, 1.2, 2, 2).integral(), Rect(0, 1, 3, 3));
-    EXPECT_TRUE(Rect(0, 0, 4, 4).contains({0, 0}));
-    EXPECT_FALSE(Rect(0, 0, 4, 4).contains({4, 1}));
+    expectRect(intersection(makeRect(0, 0, 10, 10), makeRect(5, -5, 10, 10)), makeRect(5, 0, 5, 5));
+    expectRect(intersection(makeRect(10, 10, -10, -10), makeRect(5, -5, 10, 10)), makeRect(5, 0, 5, 5));
+    EXPECT_TRUE(isNull(intersection(makeRect(0, 0, 10, 10), makeRect(20, 20, 5, 5))));
+    EXPECT_TRUE(isEmpty(nullRect()));
+    expectRect(integral(makeRect(0.5, 1.2, 2, 2)), makeRect(0, 1, 3, 3));
+    expectRect(integral(makeRect(2.5, 3.2, -2, -2)), makeRect(0, 1, 3, 3));
+    EXPECT_DOUBLE_EQ(maxX(makeRect(10, 0, -4, 1)), 10);
 }
 
 TEST(CaptureGeometry, RectSpannedByTwoPoints)
 {
-    expectRect(cg::rect({10, 50}, {30, 20}), Rect(10, 20, 20, 30));
+    expectRect(cg::rect({10, 50}, {30, 20}), makeRect(10, 20, 20, 30));
 }
 
 TEST(CaptureGeometry, PixelRectFlipsAndScales)
 {
-    const auto pixels = cg::pixelRect(Rect(100, 100, 50, 20), {1000, 800}, {2000, 1600});
+    const auto pixels = cg::pixelRect(makeRect(100, 100, 50, 20), {1000, 800}, {2000, 1600});
     ASSERT_TRUE(pixels);
-    expectRect(*pixels, Rect(200, 1360, 100, 40));
+    expectRect(*pixels, makeRect(200, 1360, 100, 40));
 
     // Partly outside: clipped to the image.
-    const auto clipped = cg::pixelRect(Rect(-10, -10, 20, 20), {1000, 800}, {1000, 800});
+    const auto clipped = cg::pixelRect(makeRect(-10, -10, 20, 20), {1000, 800}, {1000, 800});
     ASSERT_TRUE(clipped);
-    expectRect(*clipped, Rect(0, 790, 10, 10));
+    expectRect(*clipped, makeRect(0, 790, 10, 10));
 
     // Fractions grow outwards to whole pixels.
-    const auto fractional = cg::pixelRect(Rect(0.25, 0.25, 0.5, 0.5), {100, 100}, {100, 100});
+    const auto fractional = cg::pixelRect(makeRect(0.25, 0.25, 0.5, 0.5), {100, 100}, {100, 100});
     ASSERT_TRUE(fractional);
-    expectRect(*fractional, Rect(0, 99, 1, 1));
+    expectRect(*fractional, makeRect(0, 99, 1, 1));
 }
 
 TEST(CaptureGeometry, PixelRectGivesNoneWithoutAWholePixel)
 {
-    EXPECT_FALSE(cg::pixelRect(Rect(2000, 2000, 10, 10), {1000, 800}, {2000, 1600}));
-    EXPECT_FALSE(cg::pixelRect(Rect(10, 10, 0, 20), {1000, 800}, {2000, 1600}));
-    EXPECT_FALSE(cg::pixelRect(Rect(10, 10, 20, 20), {0, 0}, {2000, 1600}));
-    EXPECT_FALSE(cg::pixelRect(Rect(10, 10, 20, 20), {1000, 0}, {2000, 1600}));
+    EXPECT_FALSE(cg::pixelRect(makeRect(2000, 2000, 10, 10), {1000, 800}, {2000, 1600}));
+    EXPECT_FALSE(cg::pixelRect(makeRect(10, 10, 0, 20), {1000, 800}, {2000, 1600}));
+    EXPECT_FALSE(cg::pixelRect(makeRect(10, 10, 20, 20), {0, 0}, {2000, 1600}));
+    EXPECT_FALSE(cg::pixelRect(makeRect(10, 10, 20, 20), {1000, 0}, {2000, 1600}));
     // Touching the image's edge only.
-    EXPECT_FALSE(cg::pixelRect(Rect(1000, 0, 10, 10), {1000, 800}, {1000, 800}));
+    EXPECT_FALSE(cg::pixelRect(makeRect(1000, 0, 10, 10), {1000, 800}, {1000, 800}));
 }
 
 TEST(CaptureGeometry, LocalRectFromWindowList)
 {
-    expectRect(cg::localRect(Rect(100, 50, 200, 100), Rect(0, 0, 1440, 900), 900), Rect(100, 750, 200, 100));
+    expectRect(cg::localRect(makeRect(100, 50, 200, 100), makeRect(0, 0, 1440, 900), 900), makeRect(100, 750, 200, 100));
     // A second screen to the right of and above the primary one.
-    expectRect(cg::localRect(Rect(1500, -300, 100, 100), Rect(1440, 200, 1920, 1080), 900),
-               Rect(60, 900, 100, 100));
+    expectRect(cg::localRect(makeRect(1500, -300, 100, 100), makeRect(1440, 200, 1920, 1080), 900),
+               makeRect(60, 900, 100, 100));
 }
 
 TEST(CaptureGeometry, ArrowHead)
@@ -121,23 +121,23 @@ TEST(CaptureGeometry, FitNeverEnlarges)
 
 TEST(CaptureGeometry, LoupeFlipsAwayFromEdges)
 {
-    const Rect bounds(0, 0, 1000, 800);
+    const Rect bounds = makeRect(0, 0, 1000, 800);
     // Room to the right and below.
-    expectRect(cg::loupeFrame({500, 400}, {120, 120}, bounds, 20), Rect(520, 260, 120, 120));
+    expectRect(cg::loupeFrame({500, 400}, {120, 120}, bounds, 20), makeRect(520, 260, 120, 120));
     // Near the right edge: left of the pointer.
-    expectRect(cg::loupeFrame({950, 400}, {120, 120}, bounds, 20), Rect(810, 260, 120, 120));
+    expectRect(cg::loupeFrame({950, 400}, {120, 120}, bounds, 20), makeRect(810, 260, 120, 120));
     // Near the bottom edge (y up): above the pointer.
-    expectRect(cg::loupeFrame({500, 50}, {120, 120}, bounds, 20), Rect(520, 70, 120, 120));
+    expectRect(cg::loupeFrame({500, 50}, {120, 120}, bounds, 20), makeRect(520, 70, 120, 120));
     // Larger than the bounds: the upper limits win.
-    expectRect(cg::loupeFrame({50, 50}, {300, 300}, Rect(0, 0, 200, 200), 20), Rect(-100, -100, 300, 300));
+    expectRect(cg::loupeFrame({50, 50}, {300, 300}, makeRect(0, 0, 200, 200), 20), makeRect(-100, -100, 300, 300));
 }
 
 TEST(CaptureGeometry, SampleSquareStaysInsideTheImage)
 {
-    expectRect(cg::sampleRect({0.5, 0.5}, 4, {100, 100}), Rect(0, 0, 9, 9));
-    expectRect(cg::sampleRect({99.9, 99.9}, 4, {100, 100}), Rect(91, 91, 9, 9));
-    expectRect(cg::sampleRect({50.7, 20.2}, 4, {100, 100}), Rect(46, 16, 9, 9));
-    expectRect(cg::sampleRect({3, 3}, 4, {5, 5}), Rect(0, 0, 9, 9));
+    expectRect(cg::sampleRect({0.5, 0.5}, 4, {100, 100}), makeRect(0, 0, 9, 9));
+    expectRect(cg::sampleRect({99.9, 99.9}, 4, {100, 100}), makeRect(91, 91, 9, 9));
+    expectRect(cg::sampleRect({50.7, 20.2}, 4, {100, 100}), makeRect(46, 16, 9, 9));
+    expectRect(cg::sampleRect({3, 3}, 4, {5, 5}), makeRect(0, 0, 9, 9));
 }
 
 TEST(CaptureGeometry, HexClampsEachComponent)
