@@ -129,6 +129,11 @@ std::string resolve(std::string_view text, const WatermarkContext& in)
     return result;
 }
 
+std::string resolvedText(const Watermark& watermark, const WatermarkContext& in)
+{
+    return resolve(watermark.text, in);
+}
+
 std::string appending(WatermarkVariable variable, std::string_view to)
 {
     const std::size_t lineStart = to.rfind('\n');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/capture/Watermark.h"
 #include "core/capture/WatermarkContext.h"
 #include "core/capture/WatermarkVariable.h"
 
@@ -14,6 +15,9 @@ namespace quillmere::WatermarkText {
 
 // The text to draw; may be empty.
 std::string resolve(std::string_view text, const WatermarkContext& in);
+
+// The same for the watermark's own text.
+std::string resolvedText(const Watermark& watermark, const WatermarkContext& in);
 
 // The text with the placeholder's token added at its end, after " · "
 // unless the last line is empty or ends with "@" or "©".

@@ -84,6 +84,13 @@ TEST(WatermarkText, ResolvesPlaceholdersAndDropsEmptyParts)
         EXPECT_EQ(WatermarkText::resolve(row.text, context(row.user, row.app)), row.expected) << row.text;
 }
 
+TEST(WatermarkText, ResolvesAWatermarksOwnText)
+{
+    Watermark confidential;
+    confidential.text = "{user} · {date} {time}\nInternal";
+    EXPECT_EQ(WatermarkText::resolvedText(confidential, context()), "2026-12-16 08:04\nInternal");
+}
+
 TEST(WatermarkText, ResolvesSize)
 {
     EXPECT_EQ(WatermarkText::resolve("{size} · {app}", context({}, {}, Size{1919.5, 1080})), "1920 × 1080");
