@@ -120,14 +120,15 @@ std::map<std::string, std::optional<PackShortcut>> ConfigImport::shortcutsAfter(
 std::vector<ConfigImport::ShortcutConflict> ConfigImport::shortcutConflicts() const
 {
     std::map<std::pair<std::int64_t, std::uint64_t>, ShortcutConflict> buckets;
-    for (const auto& [action, chord] : shortcutsAfter()) {
-        if (!chord)
+    for (const auto& [action, bound] : shortcutsAfter()) {
+        if (!bound)
             continue;
-        auto [bucket, created] = buckets.try_emplace({chord->keyCode, chord->modifiers});
+        const PackShortcut& chord = *bound;
+        auto [bucket, created] = buckets.try_emplace({chord.keyCode, chord.modifiers});
         if (created) {
-            bucket->second.keys = *chord;
+            bucket->second.keys = chord;
             const auto& system = PackShortcut::system();
-            bucket->second.system = std::any_of(system.begin(), system.end(), [&](const PackShortcut& s) { return s.sameKeys(*chord); });
+            bucket->second.system = std::any_of(system.begin(), system.end(), [&](const PackShortcut& s) { return s.sameKeys(chord); });
         }
         bucket->second.actions.push_back(action);
     }
