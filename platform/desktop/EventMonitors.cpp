@@ -10,6 +10,27 @@
 
 namespace quillmere::desktop {
 
+namespace {
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 LocalKeyMonitor::LocalKeyMonitor(Handler handler)
     : handler_(std::move(handler))
 {
@@ -28,17 +49,24 @@ bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !watched->isWidgetType())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (isModifierKey(key->key()))
+        return false; // the platform reports these as flag changes, not key-downs
     const int modifiers = key->modifiers().toInt();
+    const bool askedAlready = asked_ && asked_->receiver == watched && asked_->key == key->key()
+        && asked_->modifiers == modifiers && asked_->timestamp == key->timestamp();
     if (type == QEvent::ShortcutOverride) {
         // Seen before any menu key equivalent; a consumed key is kept from
-        // the shortcuts and its press that follows is swallowed.
-        const bool consumed = handler_(keyEventFromQt(*key), static_cast<QWidget*>(watched)->window());
-        asked_ = Asked{watched, key->key(), modifiers, consumed};
+        // the shortcuts and its press that follows is swallowed. Qt may offer
+        // one press for override more than once.
+        const bool consumed = askedAlready
+            ? asked_->consumed
+            : handler_(keyEventFromQt(*key), static_cast<QWidget*>(watched)->window());
+        asked_ = Asked{watched, key->key(), modifiers, key->timestamp(), consumed};
         if (consumed)
             key->accept();
         return consumed;
     }
-    if (asked_ && asked_->receiver == watched && asked_->key == key->key() && asked_->modifiers == modifiers) {
+    if (askedAlready) {
         const bool consumed = asked_->consumed;
         asked_.reset();
         return consumed;

@@ -31,6 +31,7 @@ private:
         QPointer<QObject> receiver;
         int key;
         int modifiers;
+        quint64 timestamp;
         bool consumed;
     };
     Handler handler_;

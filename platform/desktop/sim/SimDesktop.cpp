@@ -237,9 +237,12 @@ void SimDesktop::deliverToSelf(const KeyEvent& event)
         target = QApplication::activeWindow();
     if (!target)
         return;
+    // Each press gets its own time stamp, as real input does.
+    static ulong timestamp = 0;
     auto qtEvent = qtKeyEventFrom(event);
+    qtEvent->setTimestamp(++timestamp);
     if (event.isDown()
-        && qt_sendShortcutOverrideEvent(target, 0, qtEvent->key(), qtEvent->modifiers(), qtEvent->text(), false, 1))
+        && qt_sendShortcutOverrideEvent(target, timestamp, qtEvent->key(), qtEvent->modifiers(), qtEvent->text(), false, 1))
         return;
     QCoreApplication::sendEvent(target, qtEvent.get());
 }
