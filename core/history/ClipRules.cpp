@@ -1,0 +1,185 @@
+#include "core/history/ClipRules.h"
+
+#include "core/support/TextFold.h"
+#include "core/support/Utf8.h"
+#include "core/support/WhiteSpace.h"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace quillmere::ClipRules {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kCodeApps{"com.apple.MobileSMS", "com.apple.mail"};
+constexpr std::size_t kMaxCodeTextLength = 160;
+constexpr std::size_t kMaxAddressLength = 4096;
+
+constexpr char16_t kBareCodePattern[] = u"^[0-9]{4,8}$";
+constexpr char16_t kExclusionPattern[] =
+    u"\\b(status|postal|zip|area|country|error|exit|return|dead|source|promo|discount|bar|qr)\\s+code\\b";
+constexpr char16_t kCodePattern[] =
+    u"(验证码|校验码|动态码|\\bcode\\b|\\bpasscode\\b|\\bOTP\\b|\\bPIN\\b)[^0-9]{0,12}(?<![0-9A-Za-z-])[0-9]{4,8}(?![0-9])"
+    u"|(?<![0-9A-Za-z-])[0-9]{4,8}(?![0-9])[^0-9]{0,24}(验证码|校验码|动态码|\\bcode\\b|\\bpasscode\\b|\\bOTP\\b|\\bPIN\\b)";
+
+std::unique_ptr<icu::RegexPattern> compile(const char16_t* pattern, uint32_t flags)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError{};
+    std::unique_ptr<icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(icu::UnicodeString(pattern), flags, parseError, status));
+    if (U_FAILURE(status))
+        return nullptr;
+    return compiled;
+}
+
+// Compiled once, on first use; a pattern is safe to share between threads.
+struct CodePatterns {
+    std::unique_ptr<icu::RegexPattern> bare = compile(kBareCodePattern, 0);
+    std::unique_ptr<icu::RegexPattern> exclusion = compile(kExclusionPattern, UREGEX_CASE_INSENSITIVE);
+    std::unique_ptr<icu::RegexPattern> code = compile(kCodePattern, UREGEX_CASE_INSENSITIVE);
+};
+
+const CodePatterns& codePatterns()
+{
+    static const CodePatterns patterns;
+    return patterns;
+}
+
+bool matches(const icu::RegexPattern* pattern, const icu::UnicodeString& text)
+{
+    if (!pattern)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
+    if (U_FAILURE(status))
+        return false;
+    const bool found = matcher->find(status);
+    return U_SUCCESS(status) && found;
+}
+
+bool isAsciiAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Characters a registered host name may hold besides letters and digits
+// (RFC 3986 unreserved, sub-delims and percent escapes); bytes beyond ASCII
+// are international names.
+bool isHostCharacter(char c)
+{
+    if (static_cast<unsigned char>(c) >= 0x80 || isAsciiAlpha(c) || isAsciiDigit(c))
+        return true;
+    return std::string_view("-._~%!$&'()*+,;=").find(c) != std::string_view::npos;
+}
+
+std::string lowercasedAscii(std::string_view text)
+{
+    std::string out(text);
+    std::ranges::transform(out, out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return out;
+}
+
+} // namespace
+
+bool isVerificationCode(std::string_view text, const std::optional<std::string>& app)
+{
+    const auto trimmed = text::trimWhiteSpace(text);
+    const auto unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(trimmed.data(), static_cast<std::int32_t>(trimmed.size())));
+    const auto& patterns = codePatterns();
+
+    if (app && std::ranges::find(kCodeApps, *app) != kCodeApps.end() && matches(patterns.bare.get(), unicode))
+        return true;
+    if (utf8::graphemeCount(trimmed) > kMaxCodeTextLength)
+        return false;
+    if (matches(patterns.exclusion.get(), unicode))
+        return false;
+    return matches(patterns.code.get(), unicode);
+}
+
+std::optional<double> timeToLive(AppRule rule, const std::optional<std::string>& text,
+                                 const std::optional<std::string>& app)
+{
+    if (text && isVerificationCode(*text, app))
+        return codeLife;
+    if (rule == AppRule::hourly)
+        return hourly;
+    return std::nullopt;
+}
+
+std::optional<WebAddress> webAddress(std::string_view text)
+{
+    const auto trimmed = text::trimWhiteSpace(text);
+    if (trimmed.empty() || utf8::graphemeCount(trimmed) > kMaxAddressLength || text::containsWhiteSpace(trimmed))
+        return std::nullopt;
+
+    // scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) ":"
+    const auto colon = trimmed.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !isAsciiAlpha(trimmed[0]))
+        return std::nullopt;
+    const auto schemeText = trimmed.substr(0, colon);
+    if (!std::ranges::all_of(schemeText, [](char c) {
+            return isAsciiAlpha(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+        }))
+        return std::nullopt;
+    auto scheme = lowercasedAscii(schemeText);
+    if (scheme != "http" && scheme != "https")
+        return std::nullopt;
+
+    auto rest = trimmed.substr(colon + 1);
+    if (!rest.starts_with("//"))
+        return std::nullopt;
+    rest.remove_prefix(2);
+    auto authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+
+    std::string_view host;
+    std::string_view afterHost;
+    if (authority.starts_with('[')) {
+        const auto close = authority.find(']');
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        host = authority.substr(0, close + 1);
+        afterHost = authority.substr(close + 1);
+    } else {
+        const auto portColon = authority.find(':');
+        host = authority.substr(0, portColon);
+        afterHost = portColon == std::string_view::npos ? std::string_view{} : authority.substr(portColon);
+        if (!std::ranges::all_of(host, isHostCharacter))
+            return std::nullopt;
+    }
+    if (!afterHost.empty()) {
+        if (afterHost[0] != ':' || !std::ranges::all_of(afterHost.substr(1), isAsciiDigit))
+            return std::nullopt;
+    }
+    if (host.empty() || host == "[]")
+        return std::nullopt;
+    return WebAddress{std::string(trimmed), std::move(scheme), std::string(host)};
+}
+
+ClipKind kind(std::string_view text)
+{
+    return webAddress(text) ? ClipKind::link : ClipKind::text;
+}
+
+std::string fold(std::string_view text)
+{
+    return text::foldForSearch(text);
+}
+
+std::vector<std::string> searchWords(std::string_view text)
+{
+    return text::splitAtWhiteSpace(fold(text));
+}
+
+} // namespace quillmere::ClipRules
