@@ -86,3 +86,19 @@ std::string defaultsKey(ShortcutAction action)
 }
 
 } // namespace quillmere::shortcut_action
+
+#include "app/shell/L.h"
+
+namespace quillmere {
+
+std::string shortcut_action::title(ShortcutAction action)
+{
+    return L(std::string(englishTitle(action))).toStdString();
+}
+
+std::string Shortcut::display() const
+{
+    return display(L("Space").toStdString());
+}
+
+} // namespace quillmere

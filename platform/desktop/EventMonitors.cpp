@@ -43,6 +43,12 @@ LocalKeyMonitor::~LocalKeyMonitor()
         qApp->removeEventFilter(this);
 }
 
+void LocalKeyMonitor::remove()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
 bool LocalKeyMonitor::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();

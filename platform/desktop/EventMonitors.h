@@ -23,6 +23,9 @@ public:
     explicit LocalKeyMonitor(Handler handler);
     ~LocalKeyMonitor() override;
 
+    // Stops watching at once; safe from inside the handler.
+    void remove();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
