@@ -27,7 +27,8 @@ QByteArray runXclip(const QStringList& arguments, const QByteArray& input = {})
         xclip.write(input);
         xclip.closeWriteChannel();
     }
-    QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
+    if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
+        return "<xclip did not finish>";
     return xclip.readAllStandardOutput();
 }
 
