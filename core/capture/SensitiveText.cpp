@@ -20,9 +20,8 @@ namespace {
 enum class Scan {
     // An ordinary left-to-right search.
     plain,
-    // The pattern refuses to start inside its own leading run; the search
-    // restarts with opaque bounds after each match, so a match may still
-    // begin right where the previous one ended, as in a plain search.
+    // `regex` refuses to start inside its own leading run, `plainForm` does
+    // not; see runLedMatches.
     runStarts,
     // `starts` finds candidate positions; after the full pattern fails at
     // one, the rest of the run it began in (characters of `run`) is skipped,
@@ -39,6 +38,7 @@ struct Pattern {
     const IcuRegex* starts = nullptr;
     bool (*inRun)(char16_t) = nullptr;
     std::vector<int32_t> (*candidates)(std::u16string_view) = nullptr;
+    const IcuRegex* plainForm = nullptr;
 };
 
 bool isBase64UrlChar(char16_t c)
@@ -129,6 +129,7 @@ std::vector<int32_t> ipStarts(std::u16string_view t) { return numberLedStarts(t,
 
 struct PatternTable {
     IcuRegex jwtStart{u"\\beyJ"};
+    IcuRegex emailPlain{u"[A-Z0-9._%+\\-]+@[A-Z0-9.\\-]+\\.[A-Z]{2,}", UREGEX_CASE_INSENSITIVE};
 
     std::vector<Pattern> email;
     std::vector<Pattern> phone;
@@ -142,7 +143,7 @@ struct PatternTable {
     {
         email.push_back({IcuRegex(u"(?<![A-Z0-9._%+\\-])[A-Z0-9._%+\\-]+@[A-Z0-9.\\-]+\\.[A-Z]{2,}",
                                   UREGEX_CASE_INSENSITIVE),
-                         Scan::runStarts});
+                         Scan::runStarts, nullptr, nullptr, nullptr, &emailPlain});
 
         phone.push_back({IcuRegex(u"(?<![\\d])(?:\\+?86[\\s\\-]?)?1[3-9]\\d[\\s\\-]?\\d{4}[\\s\\-]?\\d{4}(?![\\d])"),
                          Scan::candidateStarts, nullptr, nullptr, &mobileStarts});
@@ -237,19 +238,10 @@ void forEachMatch(const Pattern& pattern, const Utf16Text& text, Take&& take)
             take(candidateOf(m));
         return;
 
-    case Scan::runStarts: {
-        int32_t from = 0;
-        while (from <= length) {
-            m.region(from, length, status);
-            m.useTransparentBounds(false);
-            if (U_FAILURE(status) || !m.find(status) || U_FAILURE(status))
-                return;
-            take(candidateOf(m));
-            const int32_t end = m.end(status);
-            from = end > from ? end : from + 1;
-        }
+    case Scan::runStarts:
+        for (const auto& [start, end] : runLedMatches(*pattern.plainForm, pattern.regex, text.string()))
+            take(Candidate{start, end, false});
         return;
-    }
 
     case Scan::candidateStarts: {
         int32_t from = 0;

@@ -47,7 +47,7 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text)
         const int32_t at = i;
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
-        if (c < 0 || !chars::isNewline(static_cast<char32_t>(c)))
+        if (c < 0 || !charset::isNewline(static_cast<char32_t>(c)))
             continue;
         if (at > start)
             out.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
@@ -99,7 +99,7 @@ std::optional<ClipLook::RGBA> rgbFunction(std::string_view s)
     for (std::size_t i = 0; i <= inner.size(); ++i) {
         if (i < inner.size() && inner[i] != ',' && inner[i] != ' ' && inner[i] != '/')
             continue;
-        const auto piece = chars::trimWhitespace(inner.substr(start, i - start));
+        const auto piece = charset::trimWhitespace(inner.substr(start, i - start));
         if (!piece.empty())
             pieces.push_back(piece);
         start = i + 1;
@@ -132,7 +132,7 @@ std::string shortened(std::string_view text, std::size_t limit)
             joined += ' ';
         joined += line;
     }
-    const auto trimmed = chars::trimWhitespace(joined);
+    const auto trimmed = charset::trimWhitespace(joined);
     if (!utf8::exceedsGraphemes(trimmed, limit))
         return std::string(trimmed);
     return utf8::graphemePrefix(trimmed, limit) + "\u2026";
@@ -155,7 +155,7 @@ std::string withCount(std::string format, std::size_t count)
 
 ClipLook linkLook(const ClipItem& item)
 {
-    const auto parsed = url::parse(chars::trimWhitespaceAndNewlines(item.text));
+    const auto parsed = url::parse(charset::trimWhitespaceAndNewlines(item.text));
     if (!parsed || !parsed->host)
         return {ClipLook::Text{}};
     std::string host = *parsed->host;
@@ -171,7 +171,7 @@ ClipLook linkLook(const ClipItem& item)
 
 ClipLook textLook(const ClipItem& item)
 {
-    const auto trimmed = chars::trimWhitespaceAndNewlines(item.text);
+    const auto trimmed = charset::trimWhitespaceAndNewlines(item.text);
     if (auto rgba = ClipLook::color(trimmed))
         return {std::move(*rgba)};
     if (ClipLook::isEmail(trimmed))
@@ -243,7 +243,7 @@ std::optional<ClipLook::RGBA> ClipLook::color(std::string_view text)
 bool ClipLook::isEmail(std::string_view text)
 {
     // The pattern admits ASCII only, so bytes count characters here.
-    if (chars::containsWhitespaceOrNewline(text) || text.size() > kMaxEmailCharacters)
+    if (charset::containsWhitespaceOrNewline(text) || text.size() > kMaxEmailCharacters)
         return false;
     const auto at = text.find('@');
     if (at == std::string_view::npos || at == 0)

@@ -64,7 +64,7 @@ std::vector<SmartAction> SmartAction::actions(const ClipItem& item)
 {
     const auto look = ClipLook::of(item);
     if (std::holds_alternative<ClipLook::Link>(look.value)) {
-        const auto trimmed = chars::trimWhitespaceAndNewlines(item.text);
+        const auto trimmed = charset::trimWhitespaceAndNewlines(item.text);
         if (!url::parse(trimmed))
             return {};
         return {{OpenLink{std::string(trimmed)}}};

@@ -57,7 +57,7 @@ bool isSentenceEnd(std::string_view character)
     if (character == "." || character == "!" || character == "?" || character == "\u3002" || character == "\uFF01"
         || character == "\uFF1F")
         return true;
-    return chars::isNewline(utf8::firstCodePoint(character));
+    return charset::isNewline(utf8::firstCodePoint(character));
 }
 
 bool isLetter(std::string_view character)
@@ -107,7 +107,7 @@ std::vector<std::string_view> lines(std::string_view text)
         const int32_t at = i;
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
-        if (c < 0 || !chars::isNewline(static_cast<char32_t>(c)))
+        if (c < 0 || !charset::isNewline(static_cast<char32_t>(c)))
             continue;
         out.push_back(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(at - lineStart)));
         if (c == '\r' && i < length && bytes[i] == '\n')
@@ -185,7 +185,7 @@ bool hasForbiddenControl(std::string_view text)
     for (int32_t i = 0; i < length;) {
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
-        if (c >= 0 && c != '\t' && c != '\n' && chars::isControl(static_cast<char32_t>(c)))
+        if (c >= 0 && c != '\t' && c != '\n' && charset::isControl(static_cast<char32_t>(c)))
             return true;
     }
     return false;
@@ -320,7 +320,7 @@ std::string TextTransform::tidy(std::string_view text)
 {
     std::vector<std::string> kept;
     for (const auto line : lines(text)) {
-        auto tidied = std::string(chars::trimWhitespace(collapseBlanks(line)));
+        auto tidied = std::string(charset::trimWhitespace(collapseBlanks(line)));
         if (!tidied.empty() || (!kept.empty() && !kept.back().empty()))
             kept.push_back(std::move(tidied));
     }
@@ -337,7 +337,7 @@ std::string TextTransform::tidy(std::string_view text)
 
 std::optional<std::string> TextTransform::json(std::string_view text, bool pretty)
 {
-    const auto trimmed = chars::trimWhitespaceAndNewlines(text);
+    const auto trimmed = charset::trimWhitespaceAndNewlines(text);
     if (trimmed.empty() || (trimmed.front() != '{' && trimmed.front() != '['))
         return std::nullopt;
     if (nestingDepth(trimmed) > kMaxJsonDepth)
@@ -357,8 +357,8 @@ std::optional<std::string> TextTransform::json(std::string_view text, bool prett
 
 std::optional<std::string> TextTransform::cleanLinkOf(std::string_view text)
 {
-    const auto trimmed = chars::trimWhitespaceAndNewlines(text);
-    if (chars::containsWhitespaceOrNewline(trimmed))
+    const auto trimmed = charset::trimWhitespaceAndNewlines(text);
+    if (charset::containsWhitespaceOrNewline(trimmed))
         return std::nullopt;
     auto link = url::parse(trimmed);
     if (!link || !link->scheme || !link->scheme->starts_with("http") || !link->query)
@@ -386,7 +386,7 @@ std::optional<std::string> TextTransform::cleanLinkOf(std::string_view text)
 
 std::optional<std::string> TextTransform::base64DecodeOf(std::string_view text)
 {
-    std::string normalized(chars::trimWhitespaceAndNewlines(text));
+    std::string normalized(charset::trimWhitespaceAndNewlines(text));
     for (char& c : normalized) {
         if (c == '-')
             c = '+';

@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-namespace quillmere::chars {
+namespace quillmere::charset {
 
 namespace {
 
@@ -92,4 +92,4 @@ bool containsWhitespaceOrNewline(std::string_view text)
     return false;
 }
 
-} // namespace quillmere::chars
+} // namespace quillmere::charset

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-// Character classes and trimming in the desktop platform's sense. Bytes that
+// Character sets and trimming in the desktop platform's sense. Bytes that
 // are not valid UTF-8 belong to no class, so they are never trimmed away.
-namespace quillmere::chars {
+namespace quillmere::charset {
 
 // Space separators (Zs) and the tab.
 bool isWhitespace(char32_t c);
@@ -21,4 +21,4 @@ std::string_view trimWhitespaceAndNewlines(std::string_view text);
 
 bool containsWhitespaceOrNewline(std::string_view text);
 
-} // namespace quillmere::chars
+} // namespace quillmere::charset

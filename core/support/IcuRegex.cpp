@@ -75,4 +75,38 @@ std::unique_ptr<icu::RegexMatcher> IcuRegex::matcher(const icu::UnicodeString& t
     return m;
 }
 
+std::vector<std::pair<int32_t, int32_t>> runLedMatches(const IcuRegex& plain, const IcuRegex& guarded,
+                                                       const icu::UnicodeString& text)
+{
+    std::vector<std::pair<int32_t, int32_t>> found;
+    const auto anchored = plain.matcher(text);
+    const auto search = guarded.matcher(text);
+    anchored->useTransparentBounds(true);
+    anchored->useAnchoringBounds(false);
+    search->useTransparentBounds(true);
+    const int32_t length = text.length();
+    int32_t from = 0;
+    while (from <= length) {
+        UErrorCode status = U_ZERO_ERROR;
+        anchored->region(from, length, status);
+        if (U_SUCCESS(status) && anchored->lookingAt(status) && U_SUCCESS(status)) {
+            const int32_t end = anchored->end(status);
+            found.emplace_back(from, end);
+            from = end > from ? end : from + 1;
+            continue;
+        }
+        status = U_ZERO_ERROR;
+        if (from + 1 > length)
+            break;
+        search->region(from + 1, length, status);
+        if (U_FAILURE(status) || !search->find(status) || U_FAILURE(status))
+            break;
+        const int32_t start = search->start(status);
+        const int32_t end = search->end(status);
+        found.emplace_back(start, end);
+        from = end > start ? end : start + 1;
+    }
+    return found;
+}
+
 } // namespace quillmere

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <unicode/regex.h>
@@ -54,5 +55,14 @@ public:
 private:
     std::unique_ptr<icu::RegexPattern> pattern_;
 };
+
+// The matches of a left-to-right search for `plain`, in linear time for
+// patterns led by a character run. `guarded` is the same pattern with each
+// run-led alternative refusing to start right after a character of its run
+// (a negative look-behind); a match there would also have matched one
+// position earlier. Only at the position where a search resumes, after the
+// previous match, is the unguarded pattern tried.
+std::vector<std::pair<int32_t, int32_t>> runLedMatches(const IcuRegex& plain, const IcuRegex& guarded,
+                                                       const icu::UnicodeString& text);
 
 } // namespace quillmere

@@ -46,6 +46,7 @@ TEST(SensitiveText, FindsWhatEachKindAccepts)
     const Case cases[] = {
         {"", {}},
         {"write to John.Doe@Example.COM today", {{Kind::email, "John.Doe@Example.COM"}}},
+        {"a@b.co1@x.io", {{Kind::email, "a@b.co"}, {Kind::email, "1@x.io"}}}, // the second starts where the first ends
         // cards: grouped and plain, Luhn and the all-same-digit rule
         {"card 4111 1111 1111 1111 ok", {{Kind::card, "4111 1111 1111 1111"}}},
         {"card 4111 1111 1111 1112 ok", {}},
@@ -149,22 +150,21 @@ TEST(SensitiveText, HostileMegabyteTextsStayFast)
             out += unit;
         return out;
     };
-    const std::vector<std::pair<const char*, std::string>> inputs = {
-        {"letters", std::string(kSize, 'a')},
-        {"digits", std::string(kSize, '7')},
-        {"local part without domain", repeat("a.b_c+") + "@"},
-        {"domain without top level", "a@" + repeat("b.c-")},
-        {"many at signs", repeat("a@b.c")},
-        {"jwt starts", repeat("-eyJ")},
-        {"jwt segments", repeat("eyJabcdefgh.") + "!"},
-        {"labels", repeat("password: ")},
-        {"plus numbers", repeat("+123456789012345678901234 ")},
-        {"grouped digits", repeat("1234 ")},
-        {"dotted numbers", repeat("1.")},
-        {"iban groups", repeat("AB12 CDEF ")},
-        {"almost cards", repeat("4111 1111 1111 11112 ")},
-        {"whitespace", std::string(kSize, ' ')},
-    };
+    std::vector<std::pair<const char*, std::string>> inputs;
+    inputs.emplace_back("letters", std::string(kSize, 'a'));
+    inputs.emplace_back("digits", std::string(kSize, '7'));
+    inputs.emplace_back("local part without domain", repeat("a.b_c+") + "@");
+    inputs.emplace_back("domain without top level", "a@" + repeat("b.c-"));
+    inputs.emplace_back("many at signs", repeat("a@b.c"));
+    inputs.emplace_back("jwt starts", repeat("-eyJ"));
+    inputs.emplace_back("jwt segments", repeat("eyJabcdefgh.") + "!");
+    inputs.emplace_back("labels", repeat("password: "));
+    inputs.emplace_back("plus numbers", repeat("+123456789012345678901234 "));
+    inputs.emplace_back("grouped digits", repeat("1234 "));
+    inputs.emplace_back("dotted numbers", repeat("1."));
+    inputs.emplace_back("iban groups", repeat("AB12 CDEF "));
+    inputs.emplace_back("almost cards", repeat("4111 1111 1111 11112 "));
+    inputs.emplace_back("whitespace", std::string(kSize, ' '));
     for (const auto& [name, text] : inputs) {
         // Processor time, with headroom for a busy machine: a quadratic scan
         // of one megabyte takes minutes, a linear one about half a second.

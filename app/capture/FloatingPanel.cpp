@@ -1,0 +1,99 @@
+#include "app/capture/FloatingPanel.h"
+
+#include "platform/desktop/Backend.h"
+#include "platform/desktop/Screens.h"
+#include "platform/desktop/WindowTraits.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace quillmere {
+
+FloatingPanel::FloatingPanel(QSize size)
+    : QWidget(nullptr,
+        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    desktop::markNonActivating(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    resize(size);
+}
+
+void FloatingPanel::setHasShadow(bool shadow)
+{
+    hasShadow_ = shadow;
+    setWindowFlag(Qt::NoDropShadowWindowHint, !shadow);
+}
+
+void FloatingPanel::setIgnoresMouseEvents(bool ignore)
+{
+    ignoresMouseEvents_ = ignore;
+    setAttribute(Qt::WA_TransparentForMouseEvents, ignore);
+    setWindowFlag(Qt::WindowTransparentForInput, ignore);
+}
+
+void FloatingPanel::setContentView(QWidget* content)
+{
+    if (content_)
+        content_->deleteLater();
+    content_ = content;
+    if (content)
+        layout()->addWidget(content);
+}
+
+desktop::Rect FloatingPanel::frame() const
+{
+    return desktop::screens::fromQt(QRectF(geometry()));
+}
+
+void FloatingPanel::setFrameOrigin(desktop::Point origin)
+{
+    const QRect placed = desktop::screens::toQt(desktop::Rect{origin, {double(width()), double(height())}});
+    move(placed.topLeft());
+}
+
+void FloatingPanel::orderFrontRegardless()
+{
+    // Some platforms (the offscreen one among them) hand activation to any
+    // window shown; give it back so the key window stays where it was.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    show();
+    if (desktop::backend() == desktop::Backend::live)
+        raise(); // the offscreen platform keeps no stacking order
+
+    if (QApplication::activeWindow() == this && previous && previous != this)
+        previous->activateWindow();
+}
+
+void FloatingPanel::orderOut()
+{
+    hide();
+}
+
+void FloatingPanel::makeKey()
+{
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    activateWindow();
+}
+
+void FloatingPanel::mousePressEvent(QMouseEvent* event)
+{
+    makeKey();
+    QWidget::mousePressEvent(event);
+}
+
+void FloatingPanel::hideEvent(QHideEvent* event)
+{
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    QWidget::hideEvent(event);
+}
+
+} // namespace quillmere

@@ -1,0 +1,115 @@
+#include "app/capture/Toast.h"
+
+#include "app/capture/FloatingPanel.h"
+#include "platform/desktop/Screens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+namespace quillmere {
+
+namespace {
+
+QPointer<FloatingPanel> currentPanel;
+Toast::Timing timing;
+
+// The capsule: label on a translucent rounded background.
+class ToastCapsule : public QWidget {
+public:
+    ToastCapsule(const QString& message, const QString& symbol)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setProperty("symbol", symbol);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(16, 10, 16, 10);
+        auto* label = new QLabel(message, this);
+        label->setObjectName("message");
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(false);
+        QFont font = label->font();
+        font.setPointSizeF(13);
+        font.setWeight(QFont::Medium);
+        label->setFont(font);
+        layout->addWidget(label);
+        setFixedSize(sizeHint());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor material = palette().color(QPalette::Window);
+        material.setAlphaF(0.92f);
+        const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double radius = bounds.height() / 2;
+        painter.setPen(QPen(palette().color(QPalette::Mid), 0.5));
+        painter.setBrush(material);
+        painter.drawRoundedRect(bounds, radius, radius);
+    }
+};
+
+void fadeOut(FloatingPanel* panel)
+{
+    auto* fade = new QPropertyAnimation(panel, "windowOpacity", panel);
+    fade->setDuration(static_cast<int>(timing.fade.count()));
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    QObject::connect(fade, &QPropertyAnimation::finished, panel, [panel] {
+        panel->orderOut();
+        if (currentPanel == panel) {
+            currentPanel = nullptr;
+            panel->deleteLater();
+        }
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+void Toast::show(const QString& message, const QString& symbol)
+{
+    if (currentPanel) {
+        // Replaced: hidden at once, without a fade.
+        currentPanel->orderOut();
+        currentPanel->deleteLater();
+        currentPanel = nullptr;
+    }
+    // With no screen attached there is nowhere to show it.
+    const auto screen = desktop::screens::underPointer();
+    if (!screen)
+        return;
+
+    auto* capsule = new ToastCapsule(message, symbol);
+    auto* panel = new FloatingPanel(capsule->size());
+    panel->setHasShadow(false);
+    panel->setIgnoresMouseEvents(true);
+    panel->setContentView(capsule);
+    panel->setWindowOpacity(1.0);
+
+    const desktop::Rect visible = screen->visibleFrame;
+    panel->setFrameOrigin({visible.midX() - panel->width() / 2.0, visible.minY() + bottomMargin});
+    panel->orderFrontRegardless();
+    currentPanel = panel;
+
+    QTimer::singleShot(timing.visible, panel, [panel] {
+        if (currentPanel == panel)
+            fadeOut(panel);
+    });
+}
+
+FloatingPanel* Toast::current()
+{
+    return currentPanel.data();
+}
+
+void Toast::setTiming(Timing newTiming)
+{
+    timing = newTiming;
+}
+
+} // namespace quillmere

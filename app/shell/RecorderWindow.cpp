@@ -1,0 +1,49 @@
+#include "app/shell/RecorderWindow.h"
+
+#include "app/shell/L.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace quillmere {
+
+RecorderWindow::RecorderWindow(const QString& title)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+{
+    setWindowTitle(title);
+    auto* prompt = new QLabel(L("Press the new shortcut"), this);
+    QFont promptFont = prompt->font();
+    promptFont.setPointSizeF(15);
+    promptFont.setWeight(QFont::DemiBold);
+    prompt->setFont(promptFont);
+
+    auto* hint = new QLabel(L("Escape cancels. Delete removes the shortcut."), this);
+    QFont hintFont = hint->font();
+    hintFont.setPointSizeF(12);
+    hint->setFont(hintFont);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(6);
+    layout->setContentsMargins(28, 22, 28, 22);
+    layout->addWidget(prompt);
+    layout->addWidget(hint);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed = rect();
+        placed.moveCenter(screen->availableGeometry().center());
+        move(placed.topLeft());
+    }
+}
+
+void RecorderWindow::closeEvent(QCloseEvent* event)
+{
+    emit closing(this);
+    QWidget::closeEvent(event);
+}
+
+} // namespace quillmere

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/desktop/KeyEvent.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace quillmere::desktop {
+
+// Sees every key-down the app's own windows receive, before they do (and
+// before menu key equivalents). The handler returns true to consume the
+// event. Removed when the object goes.
+class LocalKeyMonitor final : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<bool(const KeyEvent& event, QWidget* window)>;
+
+    explicit LocalKeyMonitor(Handler handler);
+    ~LocalKeyMonitor() override;
+
+    // Stops watching at once; safe from inside the handler.
+    void remove();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Asked {
+        QPointer<QObject> receiver;
+        int key;
+        int modifiers;
+        quint64 timestamp;
+        bool consumed;
+    };
+    Handler handler_;
+    // A key the handler already saw as a shortcut override, so its press
+    // that follows is not handled twice.
+    std::optional<Asked> asked_;
+};
+
+// Observes key-downs sent to other applications. Inactive where the session
+// cannot watch other applications' keys.
+class GlobalKeyMonitor {
+public:
+    using Handler = std::function<void(const KeyEvent& event)>;
+
+    explicit GlobalKeyMonitor(Handler handler);
+    ~GlobalKeyMonitor();
+    GlobalKeyMonitor(const GlobalKeyMonitor&) = delete;
+    GlobalKeyMonitor& operator=(const GlobalKeyMonitor&) = delete;
+
+    bool isActive() const { return active_; }
+    void deliver(const KeyEvent& event) const { handler_(event); }
+
+private:
+    Handler handler_;
+    bool active_ = false;
+};
+
+// A keyboard tap of the login session, placed at the head: it sees every
+// key-down before any application and may swallow it (the handler returns
+// false), and hears pointer clicks.
+class EventTap {
+public:
+    using KeyHandler = std::function<bool(const KeyEvent& event)>;
+    using PointerHandler = std::function<void()>;
+
+    EventTap(KeyHandler onKeyDown, PointerHandler onPointerDown);
+    ~EventTap();
+    EventTap(const EventTap&) = delete;
+    EventTap& operator=(const EventTap&) = delete;
+
+    // False when the session refused the tap.
+    bool isActive() const { return active_; }
+    bool keyDown(const KeyEvent& event) const { return onKeyDown_(event); }
+    void pointerDown() const { onPointerDown_(); }
+
+private:
+    KeyHandler onKeyDown_;
+    PointerHandler onPointerDown_;
+    bool active_ = false;
+};
+
+namespace events {
+// Posts a synthetic key event at the hardware level; false where the session
+// does not take synthetic events.
+bool postKey(const KeyEvent& event);
+} // namespace events
+
+} // namespace quillmere::desktop

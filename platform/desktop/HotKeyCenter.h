@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+
+namespace quillmere::desktop {
+
+// Global hot keys: a chord registered under a four-character signature and a
+// number fires wherever the keyboard focus is.
+class HotKeyCenter : public QObject {
+    Q_OBJECT
+public:
+    static HotKeyCenter& shared();
+
+    // False when the chord is taken (by another application or already by
+    // this one) or cannot be grabbed.
+    virtual bool registerHotKey(int keyCode, std::uint32_t carbonModifiers, std::uint32_t signature, std::uint32_t id) = 0;
+    virtual void unregisterHotKey(std::uint32_t signature, std::uint32_t id) = 0;
+
+signals:
+    // Emitted synchronously when a registered chord is pressed.
+    void pressed(quint32 signature, quint32 id);
+};
+
+} // namespace quillmere::desktop

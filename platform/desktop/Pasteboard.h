@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quillmere::desktop {
+
+// Pasteboard type names, as the platform spells them.
+namespace pasteboardType {
+inline constexpr const char* string = "public.utf8-plain-text";
+inline constexpr const char* rtf = "public.rtf";
+inline constexpr const char* html = "public.html";
+inline constexpr const char* png = "public.png";
+inline constexpr const char* tiff = "public.tiff";
+inline constexpr const char* fileURL = "public.file-url";
+inline constexpr const char* url = "public.url";
+} // namespace pasteboardType
+
+// One pasteboard item: its data under each type, in the order written.
+class PasteboardItem {
+public:
+    void setData(const std::string& type, QByteArray data);
+    void setString(const std::string& type, const std::string& text);
+
+    std::optional<QByteArray> data(const std::string& type) const;
+    std::optional<std::string> string(const std::string& type) const;
+    bool hasType(const std::string& type) const;
+    std::vector<std::string> types() const;
+
+    friend bool operator==(const PasteboardItem&, const PasteboardItem&) = default;
+
+private:
+    std::vector<std::pair<std::string, QByteArray>> entries_;
+};
+
+// The general pasteboard. The change count grows with every clearing, so a
+// watcher that remembers it notices any new contents.
+class Pasteboard {
+public:
+    virtual ~Pasteboard() = default;
+
+    static Pasteboard& general();
+
+    virtual long changeCount() const = 0;
+    // Empties the pasteboard; returns the new change count.
+    virtual long clearContents() = 0;
+    // Adds the items after a clearing; false when nothing could be written.
+    virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;
+    virtual std::vector<PasteboardItem> items() const = 0;
+
+    // The types of all items, each once, in item order.
+    std::vector<std::string> types() const;
+    // Data or text of the first item holding the type.
+    std::optional<QByteArray> data(const std::string& type) const;
+    std::optional<std::string> string(const std::string& type) const;
+    // Clears the pasteboard and writes the text alone.
+    bool setString(const std::string& text);
+};
+
+} // namespace quillmere::desktop

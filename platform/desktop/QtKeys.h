@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/desktop/KeyEvent.h"
+
+#include <Qt>
+
+#include <memory>
+#include <optional>
+
+class QKeyEvent;
+
+// Translation between Qt's keys and the platform's virtual key codes and
+// modifier bits. On Linux, Ctrl plays Command and Super (Qt's Meta) plays
+// Control; Alt is Option.
+namespace quillmere::desktop {
+
+ModifierFlags modifiersFromQt(Qt::KeyboardModifiers modifiers);
+Qt::KeyboardModifiers modifiersToQt(ModifierFlags modifiers);
+
+std::optional<int> keyCodeFromQt(int qtKey, bool keypad = false);
+int qtKeyFromKeyCode(int keyCode);
+
+KeyEvent keyEventFromQt(const QKeyEvent& event);
+std::unique_ptr<QKeyEvent> qtKeyEventFrom(const KeyEvent& event);
+
+} // namespace quillmere::desktop

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/desktop/Geometry.h"
+
+#include <QPointF>
+#include <QRect>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QScreen;
+
+namespace quillmere::desktop {
+
+// One display, in global points (y up).
+struct Screen {
+    std::string name;
+    Rect frame;
+    // The frame without the menu bar (and what else the session reserves).
+    Rect visibleFrame;
+    double backingScale = 1;
+
+    friend bool operator==(const Screen&, const Screen&) = default;
+};
+
+// The attached screens in the system's order: the primary one first.
+namespace screens {
+
+// Height of the menu bar the simulated desktop keeps at the top of every screen.
+inline constexpr double simulatedMenuBarHeight = 24;
+
+std::vector<Screen> all();
+std::optional<Screen> main();
+// The first screen whose frame holds the pointer, else the main screen;
+// none only when no screen is attached.
+std::optional<Screen> underPointer();
+Point pointerLocation();
+
+// Conversions between global points (y up) and Qt's global coordinates
+// (y down, origin at the primary screen's top-left).
+Point fromQt(QPointF point);
+QPointF toQt(Point point);
+Rect fromQt(const QRectF& rect);
+QRect toQt(const Rect& rect);
+
+QScreen* qtScreen(const Screen& screen);
+
+} // namespace screens
+
+} // namespace quillmere::desktop

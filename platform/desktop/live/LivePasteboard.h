@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/desktop/Pasteboard.h"
+
+#include <QObject>
+
+namespace quillmere::desktop {
+
+// The X11 clipboard through QClipboard. Types travel as MIME types (custom
+// types under their own name); X11 holds one item, so several file items
+// share one URI list.
+class LivePasteboard final : public QObject, public Pasteboard {
+    Q_OBJECT
+public:
+    LivePasteboard();
+
+    long changeCount() const override { return changeCount_; }
+    long clearContents() override;
+    bool writeItems(const std::vector<PasteboardItem>& items) override;
+    std::vector<PasteboardItem> items() const override;
+
+    static std::string mimeTypeFor(const std::string& type);
+    static std::string typeForMimeType(const std::string& mimeType);
+
+private:
+    long changeCount_ = 0;
+};
+
+} // namespace quillmere::desktop

@@ -1,0 +1,286 @@
+#include "platform/desktop/sim/SimDesktop.h"
+
+#include "platform/desktop/EventMonitors.h"
+#include "platform/desktop/KeyboardLayout.h"
+#include "platform/desktop/QtKeys.h"
+#include "platform/desktop/Screens.h"
+#include "platform/desktop/WindowTraits.h"
+#include "platform/desktop/sim/SimServices.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+// Exported by Qt Gui for its test library: offers a key to the shortcut map
+// the way a real key press is; true when a shortcut took it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+    const QString& text, bool autorep, ushort count);
+
+namespace quillmere::desktop {
+
+namespace {
+
+constexpr std::int64_t firstSimulatedPid = 1000;
+
+void eraseLastCharacter(std::string& text)
+{
+    if (text.empty())
+        return;
+    std::size_t end = text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.erase(end);
+}
+
+} // namespace
+
+SimDesktop& SimDesktop::shared()
+{
+    static SimDesktop* desktop = new SimDesktop; // lives as long as the process
+    return *desktop;
+}
+
+SimDesktop::SimDesktop()
+    : workspace_(std::make_unique<SimWorkspace>(*this))
+    , permissionService_(std::make_unique<SimPermissions>(*this))
+    , hotKeys_(std::make_unique<SimHotKeyCenter>(*this))
+{
+    if (qApp)
+        qApp->installEventFilter(this);
+    reset();
+}
+
+SimDesktop::~SimDesktop() = default;
+
+void SimDesktop::reset()
+{
+    applications_.clear();
+    nextPid_ = firstSimulatedPid;
+    takenChords_.clear();
+    queue_.clear();
+    permissions = {};
+    accessibilityPrompts = 0;
+    screenRecordingRequests = 0;
+    sounds.clear();
+    openedURLs.clear();
+    pasteboard_.reset();
+    hotKeys_->reset();
+    frontPid_ = addApplication("Finder", "com.apple.finder");
+    if (const auto first = screens::main())
+        movePointer({first->frame.midX(), first->frame.midY()});
+}
+
+std::int64_t SimDesktop::addApplication(const std::string& name, const std::string& bundleIdentifier, ActivationPolicy policy)
+{
+    SimApplication app;
+    app.pid = nextPid_++;
+    app.name = name;
+    app.bundleIdentifier = bundleIdentifier;
+    app.activationPolicy = policy;
+    applications_.push_back(std::move(app));
+    return applications_.back().pid;
+}
+
+void SimDesktop::removeApplication(std::int64_t pid)
+{
+    std::erase_if(applications_, [pid](const SimApplication& app) { return app.pid == pid; });
+    std::erase_if(takenChords_, [pid](const auto& entry) { return entry.second == pid; });
+    if (frontPid_ == pid)
+        makeFront(applications_.empty() ? selfPid() : applications_.front().pid);
+}
+
+SimApplication* SimDesktop::application(std::int64_t pid)
+{
+    for (SimApplication& app : applications_)
+        if (app.pid == pid)
+            return &app;
+    return nullptr;
+}
+
+SimApplication* SimDesktop::application(const std::string& bundleIdentifier)
+{
+    for (SimApplication& app : applications_)
+        if (app.bundleIdentifier == bundleIdentifier)
+            return &app;
+    return nullptr;
+}
+
+std::int64_t SimDesktop::selfPid() const
+{
+    return QCoreApplication::applicationPid();
+}
+
+bool SimDesktop::makeFront(std::int64_t pid)
+{
+    if (pid != selfPid() && !application(pid))
+        return false;
+    if (frontPid_ != pid) {
+        frontPid_ = pid;
+        workspace_->announceFrontChange();
+    }
+    return true;
+}
+
+void SimDesktop::movePointer(Point location)
+{
+    pointer_ = location;
+    QCursor::setPos(screens::toQt(location).toPoint());
+}
+
+void SimDesktop::takeChord(std::int64_t pid, int keyCode, std::uint32_t carbonModifiers)
+{
+    takenChords_[{keyCode, carbonModifiers}] = pid;
+}
+
+void SimDesktop::releaseChord(int keyCode, std::uint32_t carbonModifiers)
+{
+    takenChords_.erase({keyCode, carbonModifiers});
+}
+
+bool SimDesktop::isChordTaken(int keyCode, std::uint32_t carbonModifiers) const
+{
+    return takenChords_.contains({keyCode, carbonModifiers});
+}
+
+void SimDesktop::post(const KeyEvent& event)
+{
+    queue_.push_back(event);
+    if (!deliveryScheduled_) {
+        deliveryScheduled_ = true;
+        QTimer::singleShot(0, this, [this] { deliverPostedEvents(); });
+    }
+}
+
+void SimDesktop::pressKey(int keyCode, ModifierFlags modifiers)
+{
+    post(makeKeyEvent(keyCode, modifiers, KeyEvent::Type::keyDown));
+    post(makeKeyEvent(keyCode, modifiers, KeyEvent::Type::keyUp));
+}
+
+void SimDesktop::deliverPostedEvents()
+{
+    deliveryScheduled_ = false;
+    while (!queue_.empty()) {
+        const KeyEvent event = queue_.front();
+        queue_.pop_front();
+        deliver(event);
+    }
+}
+
+int SimDesktop::beeps() const
+{
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), "beep"));
+}
+
+void SimDesktop::addTap(EventTap* tap)
+{
+    taps_.insert(taps_.begin(), tap);
+}
+
+void SimDesktop::removeTap(EventTap* tap)
+{
+    std::erase(taps_, tap);
+}
+
+void SimDesktop::addGlobalMonitor(GlobalKeyMonitor* monitor)
+{
+    globalMonitors_.push_back(monitor);
+}
+
+void SimDesktop::removeGlobalMonitor(GlobalKeyMonitor* monitor)
+{
+    std::erase(globalMonitors_, monitor);
+}
+
+void SimDesktop::deliver(const KeyEvent& event)
+{
+    // Session taps first, head first; a tap may swallow the key.
+    if (event.isDown()) {
+        const std::vector<EventTap*> taps = taps_;
+        for (const EventTap* tap : taps)
+            if (!tap->keyDown(event))
+                return;
+    }
+    const std::uint32_t chord = carbonModifiers(event.modifiers);
+    if (event.isDown() && hotKeys_->press(event.keyCode, chord))
+        return;
+    if (event.isDown()) {
+        if (auto taken = takenChords_.find({event.keyCode, chord}); taken != takenChords_.end()) {
+            if (SimApplication* owner = application(taken->second))
+                ++owner->hotKeyPresses;
+            return;
+        }
+    }
+    if (isSelfFront()) {
+        deliverToSelf(event);
+        return;
+    }
+    SimApplication* front = application(frontPid_);
+    if (!front)
+        return;
+    if (event.isDown()) {
+        const std::vector<GlobalKeyMonitor*> monitors = globalMonitors_;
+        for (const GlobalKeyMonitor* monitor : monitors)
+            monitor->deliver(event);
+    }
+    receive(*front, event, pasteboard_.string(pasteboardType::string).value_or(""));
+}
+
+void SimDesktop::deliverToSelf(const KeyEvent& event)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (!target)
+        return;
+    // Each press gets its own time stamp, as real input does.
+    static ulong timestamp = 0;
+    auto qtEvent = qtKeyEventFrom(event);
+    qtEvent->setTimestamp(++timestamp);
+    if (event.isDown()
+        && qt_sendShortcutOverrideEvent(target, timestamp, qtEvent->key(), qtEvent->modifiers(), qtEvent->text(), false, 1))
+        return;
+    QCoreApplication::sendEvent(target, qtEvent.get());
+}
+
+void SimDesktop::receive(SimApplication& app, const KeyEvent& event, const std::string& pasteboardText)
+{
+    app.received.push_back(event);
+    if (!event.isDown())
+        return;
+    const bool command = event.modifiers & modifier::command;
+    const bool control = event.modifiers & modifier::control;
+    const KeyboardLayout* layout = KeyboardLayout::current();
+    if (command && layout && layout->translate(event.keyCode) == "v") {
+        app.text += pasteboardText;
+        app.pastes.push_back(pasteboardText);
+        return;
+    }
+    if (command || control)
+        return;
+    if (event.keyCode == keycode::deleteKey) {
+        eraseLastCharacter(app.text);
+        return;
+    }
+    const std::string& typed = event.characters;
+    if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 0x20 && typed[0] != 0x7f)
+        app.text += typed;
+}
+
+bool SimDesktop::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on one of the app's ordinary windows makes the app front, as
+    // on the real desktop; its floating panels never do.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (!isNonActivating(widget))
+            makeFront(selfPid());
+    }
+    return false;
+}
+
+} // namespace quillmere::desktop

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/desktop/Geometry.h"
+#include "platform/desktop/KeyEvent.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/desktop/sim/SimPasteboard.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace quillmere::desktop {
+
+class EventTap;
+class GlobalKeyMonitor;
+class SimHotKeyCenter;
+class SimPermissions;
+class SimWorkspace;
+
+// One simulated application besides this one: it keeps what it receives so
+// tests can see what was typed or pasted into it.
+struct SimApplication {
+    std::int64_t pid = 0;
+    std::string name;
+    std::string bundleIdentifier;
+    ActivationPolicy activationPolicy = ActivationPolicy::regular;
+    QIcon icon;
+
+    std::vector<KeyEvent> received;
+    // The text of its focused field: typing adds, Delete removes, ⌘V pastes.
+    std::string text;
+    std::vector<std::string> pastes;
+    int hotKeyPresses = 0;
+};
+
+// The deterministic desktop the app runs on under the offscreen platform:
+// other applications and the front one, the pointer, permissions, the
+// general pasteboard, an in-order event queue, hot keys and sounds. One per
+// process; tests reset it.
+class SimDesktop final : public QObject {
+    Q_OBJECT
+public:
+    struct PermissionFlags {
+        bool accessibility = true;
+        bool eventTap = true;
+        bool screenRecording = true;
+        bool secureKeyboardEntry = false;
+    };
+
+    static SimDesktop& shared();
+    ~SimDesktop() override;
+
+    // Back to the starting state: the app itself and a Finder (front), the
+    // pointer in the middle of the first screen, all permissions granted,
+    // an empty pasteboard and event queue, no chords taken, no sounds.
+    void reset();
+
+    // Applications.
+    std::int64_t addApplication(const std::string& name, const std::string& bundleIdentifier,
+        ActivationPolicy policy = ActivationPolicy::regular);
+    void removeApplication(std::int64_t pid);
+    SimApplication* application(std::int64_t pid);
+    SimApplication* application(const std::string& bundleIdentifier);
+    const std::vector<SimApplication>& applications() const { return applications_; }
+    std::int64_t selfPid() const;
+    std::int64_t frontPid() const { return frontPid_; }
+    bool isSelfFront() const { return frontPid_ == selfPid(); }
+    // Makes the application front and tells the workspace's observers.
+    bool makeFront(std::int64_t pid);
+
+    // Pointer.
+    Point pointerLocation() const { return pointer_; }
+    void movePointer(Point location);
+
+    // Chords another application holds as its own hot key.
+    void takeChord(std::int64_t pid, int keyCode, std::uint32_t carbonModifiers);
+    void releaseChord(int keyCode, std::uint32_t carbonModifiers);
+    bool isChordTaken(int keyCode, std::uint32_t carbonModifiers) const;
+
+    // Permissions.
+    PermissionFlags permissions;
+    int accessibilityPrompts = 0;
+    int screenRecordingRequests = 0;
+
+    // Events: posted events wait in a queue and are delivered in order on
+    // the next turn of the event loop, or at once by deliverPostedEvents().
+    void post(const KeyEvent& event);
+    // Posts key-down and key-up of a key, as a person pressing it.
+    void pressKey(int keyCode, ModifierFlags modifiers = 0);
+    void deliverPostedEvents();
+    std::size_t pendingEvents() const { return queue_.size(); }
+
+    // Sounds played, in order ("beep" for the alert sound).
+    std::vector<std::string> sounds;
+    int beeps() const;
+    // Addresses opened through the workspace.
+    std::vector<QUrl> openedURLs;
+
+    SimPasteboard& pasteboard() { return pasteboard_; }
+    SimWorkspace& workspace() { return *workspace_; }
+    SimPermissions& permissionService() { return *permissionService_; }
+    SimHotKeyCenter& hotKeys() { return *hotKeys_; }
+
+    // Taps and monitors register themselves here.
+    void addTap(EventTap* tap);
+    void removeTap(EventTap* tap);
+    void addGlobalMonitor(GlobalKeyMonitor* monitor);
+    void removeGlobalMonitor(GlobalKeyMonitor* monitor);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SimDesktop();
+    void deliver(const KeyEvent& event);
+    void deliverToSelf(const KeyEvent& event);
+    static void receive(SimApplication& app, const KeyEvent& event, const std::string& pasteboardText);
+
+    std::vector<SimApplication> applications_;
+    std::int64_t nextPid_ = 0;
+    std::int64_t frontPid_ = 0;
+    Point pointer_;
+    std::map<std::tuple<int, std::uint32_t>, std::int64_t> takenChords_;
+    std::deque<KeyEvent> queue_;
+    bool deliveryScheduled_ = false;
+    std::vector<EventTap*> taps_;
+    std::vector<GlobalKeyMonitor*> globalMonitors_;
+    SimPasteboard pasteboard_;
+    std::unique_ptr<SimWorkspace> workspace_;
+    std::unique_ptr<SimPermissions> permissionService_;
+    std::unique_ptr<SimHotKeyCenter> hotKeys_;
+};
+
+} // namespace quillmere::desktop

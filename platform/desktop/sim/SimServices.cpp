@@ -1,0 +1,127 @@
+#include "platform/desktop/sim/SimServices.h"
+
+#include "platform/desktop/sim/SimDesktop.h"
+
+#include <QApplication>
+
+namespace quillmere::desktop {
+
+namespace {
+
+RunningApplication describe(const SimApplication& app, bool front)
+{
+    return {app.pid, app.name, app.bundleIdentifier, app.icon, app.activationPolicy, front};
+}
+
+} // namespace
+
+std::vector<RunningApplication> SimWorkspace::runningApplications() const
+{
+    std::vector<RunningApplication> list{currentApplication()};
+    for (const SimApplication& app : desktop_.applications())
+        list.push_back(describe(app, app.pid == desktop_.frontPid()));
+    return list;
+}
+
+std::optional<RunningApplication> SimWorkspace::frontmostApplication() const
+{
+    if (desktop_.isSelfFront())
+        return currentApplication();
+    if (const SimApplication* app = desktop_.application(desktop_.frontPid()))
+        return describe(*app, true);
+    return std::nullopt;
+}
+
+RunningApplication SimWorkspace::currentApplication() const
+{
+    RunningApplication self;
+    self.pid = desktop_.selfPid();
+    self.name = QApplication::applicationName().isEmpty() ? "Quillmere" : QApplication::applicationName().toStdString();
+    self.bundleIdentifier = "app.quillmere.Quillmere";
+    self.icon = QApplication::windowIcon();
+    self.activationPolicy = ActivationPolicy::accessory;
+    self.active = desktop_.isSelfFront();
+    return self;
+}
+
+bool SimWorkspace::activate(std::int64_t pid)
+{
+    return desktop_.makeFront(pid);
+}
+
+bool SimWorkspace::open(const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    desktop_.openedURLs.push_back(url);
+    return true;
+}
+
+bool SimPermissions::accessibilityTrusted() const
+{
+    return desktop_.permissions.accessibility;
+}
+
+bool SimPermissions::promptForAccessibility()
+{
+    if (!desktop_.permissions.accessibility)
+        ++desktop_.accessibilityPrompts;
+    return desktop_.permissions.accessibility;
+}
+
+bool SimPermissions::canMakeEventTap() const
+{
+    return desktop_.permissions.eventTap;
+}
+
+bool SimPermissions::screenRecordingPreflight() const
+{
+    return desktop_.permissions.screenRecording;
+}
+
+bool SimPermissions::requestScreenRecording()
+{
+    ++desktop_.screenRecordingRequests;
+    return desktop_.permissions.screenRecording;
+}
+
+bool SimPermissions::secureKeyboardEntry() const
+{
+    return desktop_.permissions.secureKeyboardEntry;
+}
+
+bool SimHotKeyCenter::registerHotKey(int keyCode, std::uint32_t carbonModifiers, std::uint32_t signature, std::uint32_t id)
+{
+    if (desktop_.isChordTaken(keyCode, carbonModifiers) || isRegistered(keyCode, carbonModifiers)
+        || chords_.contains({signature, id}))
+        return false;
+    chords_[{signature, id}] = {keyCode, carbonModifiers};
+    return true;
+}
+
+void SimHotKeyCenter::unregisterHotKey(std::uint32_t signature, std::uint32_t id)
+{
+    chords_.erase({signature, id});
+}
+
+bool SimHotKeyCenter::press(int keyCode, std::uint32_t carbonModifiers)
+{
+    for (const auto& [key, chord] : chords_) {
+        if (chord == std::tuple{keyCode, carbonModifiers}) {
+            const auto [signature, id] = key;
+            emit pressed(signature, id);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SimHotKeyCenter::isRegistered(int keyCode, std::uint32_t carbonModifiers) const
+{
+    for (const auto& entry : chords_)
+        if (entry.second == std::tuple{keyCode, carbonModifiers})
+            return true;
+    return false;
+}
+
+} // namespace quillmere::desktop

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/desktop/HotKeyCenter.h"
+#include "platform/desktop/Permissions.h"
+#include "platform/desktop/Workspace.h"
+
+#include <map>
+#include <tuple>
+
+namespace quillmere::desktop {
+
+class SimDesktop;
+
+class SimWorkspace final : public Workspace {
+    Q_OBJECT
+public:
+    explicit SimWorkspace(SimDesktop& desktop) : desktop_(desktop) {}
+
+    std::vector<RunningApplication> runningApplications() const override;
+    std::optional<RunningApplication> frontmostApplication() const override;
+    RunningApplication currentApplication() const override;
+    bool activate(std::int64_t pid) override;
+    bool open(const QUrl& url) override;
+
+    void announceFrontChange() { emit frontApplicationChanged(); }
+
+private:
+    SimDesktop& desktop_;
+};
+
+class SimPermissions final : public Permissions {
+public:
+    explicit SimPermissions(SimDesktop& desktop) : desktop_(desktop) {}
+
+    bool accessibilityTrusted() const override;
+    bool promptForAccessibility() override;
+    bool canMakeEventTap() const override;
+    bool screenRecordingPreflight() const override;
+    bool requestScreenRecording() override;
+    bool secureKeyboardEntry() const override;
+
+private:
+    SimDesktop& desktop_;
+};
+
+class SimHotKeyCenter final : public HotKeyCenter {
+    Q_OBJECT
+public:
+    explicit SimHotKeyCenter(SimDesktop& desktop) : desktop_(desktop) {}
+
+    bool registerHotKey(int keyCode, std::uint32_t carbonModifiers, std::uint32_t signature, std::uint32_t id) override;
+    void unregisterHotKey(std::uint32_t signature, std::uint32_t id) override;
+
+    // Fires the hot key the chord belongs to; false when none does.
+    bool press(int keyCode, std::uint32_t carbonModifiers);
+    bool isRegistered(int keyCode, std::uint32_t carbonModifiers) const;
+    std::size_t count() const { return chords_.size(); }
+    void reset() { chords_.clear(); }
+
+private:
+    SimDesktop& desktop_;
+    // (signature, id) -> (key code, modifiers)
+    std::map<std::tuple<std::uint32_t, std::uint32_t>, std::tuple<int, std::uint32_t>> chords_;
+};
+
+} // namespace quillmere::desktop

@@ -1,0 +1,236 @@
+#include "platform/desktop/EventMonitors.h"
+#include "platform/desktop/HotKeyCenter.h"
+#include "platform/desktop/Pasteboard.h"
+#include "platform/desktop/Permissions.h"
+#include "platform/desktop/Screens.h"
+#include "platform/desktop/Sound.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/desktop/sim/SimDesktop.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quillmere::desktop {
+namespace {
+
+class SimDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override { sim().reset(); }
+    static SimDesktop& sim() { return SimDesktop::shared(); }
+};
+
+TEST_F(SimDesktopTest, ScreensFollowTheShippedConfigInPointsWithYUp)
+{
+    const auto list = screens::all();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].frame, (Rect{{0, 0}, {1440, 900}}));
+    EXPECT_EQ(list[0].visibleFrame, (Rect{{0, 0}, {1440, 876}}));
+    EXPECT_EQ(list[0].backingScale, 2);
+    // Top edges aligned: the taller second screen reaches below the first.
+    EXPECT_EQ(list[1].frame, (Rect{{1440, -180}, {1920, 1080}}));
+    EXPECT_EQ(list[1].backingScale, 1);
+
+    sim().movePointer({2000, 500});
+    EXPECT_EQ(screens::underPointer()->name, list[1].name);
+    sim().movePointer({5000, 5000});
+    EXPECT_EQ(screens::underPointer()->name, list[0].name);
+}
+
+TEST_F(SimDesktopTest, CoordinateConversionRoundTrips)
+{
+    const Rect rect{{100, 200}, {300, 50}};
+    EXPECT_EQ(screens::toQt(rect), QRect(100, 650, 300, 50));
+    EXPECT_EQ(screens::fromQt(QRectF(screens::toQt(rect))), rect);
+    EXPECT_EQ(screens::fromQt(QPointF(10, 0)), (Point{10, 900}));
+}
+
+TEST_F(SimDesktopTest, PasteboardKeepsItemsTypesAndChangeCount)
+{
+    Pasteboard& board = Pasteboard::general();
+    const long before = board.changeCount();
+    EXPECT_EQ(board.clearContents(), before + 1);
+    PasteboardItem first;
+    first.setString(pasteboardType::string, "hello");
+    first.setData("app.quillmere.self-copy", {});
+    PasteboardItem second;
+    second.setString(pasteboardType::fileURL, "file:///tmp/a.txt");
+    ASSERT_TRUE(board.writeItems({first, second}));
+
+    ASSERT_EQ(board.items().size(), 2u);
+    EXPECT_EQ(board.string(pasteboardType::string), "hello");
+    EXPECT_EQ(board.data("app.quillmere.self-copy"), QByteArray());
+    EXPECT_EQ(board.types(),
+        (std::vector<std::string>{pasteboardType::string, "app.quillmere.self-copy", pasteboardType::fileURL}));
+    EXPECT_FALSE(board.data(pasteboardType::png));
+
+    board.setString("next");
+    EXPECT_EQ(board.changeCount(), before + 2);
+    EXPECT_EQ(board.items().size(), 1u);
+}
+
+TEST_F(SimDesktopTest, WorkspaceReportsFrontApplicationChanges)
+{
+    Workspace& workspace = Workspace::shared();
+    const auto editor = sim().addApplication("Editor", "com.example.editor");
+    QSignalSpy changes(&workspace, &Workspace::frontApplicationChanged);
+
+    EXPECT_EQ(workspace.frontmostApplication()->bundleIdentifier, "com.apple.finder");
+    EXPECT_TRUE(workspace.activate(editor));
+    EXPECT_EQ(workspace.frontmostApplication()->name, "Editor");
+    EXPECT_FALSE(workspace.activate(424242));
+    workspace.activateSelf();
+    EXPECT_TRUE(workspace.isSelfFront());
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(workspace.runningApplications().size(), 3u);
+
+    EXPECT_TRUE(workspace.open(QUrl("https://example.com/")));
+    EXPECT_EQ(sim().openedURLs.size(), 1u);
+}
+
+TEST_F(SimDesktopTest, TypingAndPastingReachTheFrontApplicationInOrder)
+{
+    const auto editor = sim().addApplication("Editor", "com.example.editor");
+    sim().makeFront(editor);
+    Pasteboard::general().setString(" world");
+
+    sim().pressKey(keycode::h);
+    sim().pressKey(keycode::i);
+    sim().pressKey(keycode::x);
+    sim().pressKey(keycode::deleteKey);
+    sim().pressKey(keycode::v, modifier::command);
+    EXPECT_EQ(sim().pendingEvents(), 10u);
+    sim().deliverPostedEvents();
+
+    const SimApplication* app = sim().application(editor);
+    EXPECT_EQ(app->text, "hi world");
+    EXPECT_EQ(app->pastes, std::vector<std::string>{" world"});
+    EXPECT_EQ(app->received.size(), 10u);
+}
+
+TEST_F(SimDesktopTest, TapSeesKeysFirstAndMayConsumeThem)
+{
+    const auto editor = sim().addApplication("Editor", "com.example.editor");
+    sim().makeFront(editor);
+    std::vector<int> seen;
+    EventTap tap([&](const KeyEvent& event) {
+        seen.push_back(event.keyCode);
+        // Lets marked events through untouched, swallows "x".
+        return event.carriesOwnMark() || event.keyCode != keycode::x;
+    }, [] {});
+    ASSERT_TRUE(tap.isActive());
+    std::vector<int> observed;
+    GlobalKeyMonitor monitor([&](const KeyEvent& event) { observed.push_back(event.keyCode); });
+
+    KeyEvent marked = makeKeyEvent(keycode::x, 0);
+    marked.userData = ownEventMark;
+    sim().pressKey(keycode::x);
+    events::postKey(marked);
+    sim().pressKey(keycode::a);
+    QTest::qWait(0);
+
+    EXPECT_EQ(seen, (std::vector<int>{keycode::x, keycode::x, keycode::a}));
+    EXPECT_EQ(observed, (std::vector<int>{keycode::x, keycode::a}));
+    EXPECT_EQ(sim().application(editor)->text, "xa");
+}
+
+TEST_F(SimDesktopTest, NoTapWithoutThePermission)
+{
+    sim().permissions.eventTap = false;
+    EventTap tap([](const KeyEvent&) { return true; }, [] {});
+    EXPECT_FALSE(tap.isActive());
+    EXPECT_FALSE(Permissions::shared().canMakeEventTap());
+}
+
+TEST_F(SimDesktopTest, PermissionsPromptsAndSoundsAreRecorded)
+{
+    sim().permissions.accessibility = false;
+    EXPECT_FALSE(Permissions::shared().promptForAccessibility());
+    EXPECT_EQ(sim().accessibilityPrompts, 1);
+    sim().permissions.screenRecording = false;
+    EXPECT_FALSE(Permissions::shared().screenRecordingPreflight());
+    EXPECT_FALSE(Permissions::shared().requestScreenRecording());
+    EXPECT_EQ(sim().screenRecordingRequests, 1);
+
+    sound::beep();
+    sound::play("Tink");
+    EXPECT_EQ(sim().sounds, (std::vector<std::string>{"beep", "Tink"}));
+    EXPECT_EQ(sim().beeps(), 1);
+}
+
+TEST_F(SimDesktopTest, HotKeysAreRefusedWhenTakenAndFireOtherwise)
+{
+    HotKeyCenter& center = HotKeyCenter::shared();
+    const auto other = sim().addApplication("Grabber", "com.example.grabber");
+    sim().takeChord(other, keycode::k, carbon::cmdKey);
+    EXPECT_FALSE(center.registerHotKey(keycode::k, carbon::cmdKey, 1, 1));
+    ASSERT_TRUE(center.registerHotKey(keycode::j, carbon::cmdKey, 1, 2));
+    EXPECT_FALSE(center.registerHotKey(keycode::j, carbon::cmdKey, 1, 3));
+
+    QSignalSpy pressed(&center, &HotKeyCenter::pressed);
+    sim().pressKey(keycode::j, modifier::command);
+    sim().pressKey(keycode::k, modifier::command);
+    sim().deliverPostedEvents();
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed.at(0).at(1).toUInt(), 2u);
+    EXPECT_EQ(sim().application(other)->hotKeyPresses, 1);
+
+    center.unregisterHotKey(1, 2);
+    EXPECT_TRUE(center.registerHotKey(keycode::j, carbon::cmdKey, 1, 4));
+    center.unregisterHotKey(1, 4);
+}
+
+TEST_F(SimDesktopTest, LocalMonitorSeesKeysOfOwnWindowsBeforeThem)
+{
+    QLineEdit field;
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+
+    std::vector<KeyEvent> seen;
+    {
+        LocalKeyMonitor monitor([&](const KeyEvent& event, QWidget* window) {
+            EXPECT_EQ(window, &field);
+            seen.push_back(event);
+            return event.keyCode == keycode::b; // swallow "b"
+        });
+        QTest::keyClicks(&field, "abc");
+        QTest::keyClick(&field, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QTest::keyClicks(&field, "d");
+
+    EXPECT_EQ(field.text(), "acd");
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].keyCode, keycode::a);
+    EXPECT_EQ(seen[0].charactersIgnoringModifiers, "a");
+    EXPECT_EQ(seen[3].keyCode, keycode::k);
+    EXPECT_EQ(seen[3].modifiers & modifier::chordMask, modifier::command | modifier::shift);
+}
+
+TEST_F(SimDesktopTest, PostedKeysReachTheAppsFocusedFieldWhenItIsFront)
+{
+    QLineEdit field;
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+    Workspace::shared().activateSelf();
+
+    std::vector<KeyEvent> seen;
+    LocalKeyMonitor monitor([&](const KeyEvent& event, QWidget*) {
+        seen.push_back(event);
+        return false;
+    });
+    sim().pressKey(keycode::q);
+    sim().pressKey(keycode::w, modifier::shift | modifier::capsLock);
+    sim().deliverPostedEvents();
+    EXPECT_EQ(field.text(), "qW");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].keyCode, keycode::w);
+}
+
+} // namespace
+} // namespace quillmere::desktop
