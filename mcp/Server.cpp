@@ -73,8 +73,9 @@ private:
         } catch (const std::exception&) {
         }
         // A reply is never an empty line.
-        return R"({"error":{"code":)" + std::to_string(kInternalError) + R"(,"message":"Internal error"},"id":)"
-            + json::write(id_) + R"(,"jsonrpc":"2.0"})";
+        return R"({"error":{"code":)" + std::to_string(kInternalError) + R"(,"message":)"
+            + json::write(nlohmann::json(localize_("Internal error"))) + R"(},"id":)" + json::write(id_)
+            + R"(,"jsonrpc":"2.0"})";
     }
 
     const Localize& localize_;

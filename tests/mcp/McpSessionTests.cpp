@@ -20,10 +20,10 @@ protected:
     Server server{folder.path(), "app.quillmere.Quillmere",
         [this](bool) {
             ++preferenceReads;
-            AccessSettings settings;
-            settings.enabled = enabled;
             if (onRead)
                 onRead();
+            AccessSettings settings;
+            settings.enabled = enabled;
             return settings;
         },
         {}};
