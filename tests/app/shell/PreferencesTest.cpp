@@ -326,8 +326,9 @@ TEST(Preferences, AFolderReplacedAtItsPathRenewsTheBookmark)
     f.start().chooseCaptureFolder(folder);
     const auto first = f.reader().dataForKey("capture.folderBookmark");
 
-    std::filesystem::remove(folder);
-    std::filesystem::create_directories(f.dir.path() / "placeholder"); // keeps the old inode from coming back
+    // The old folder moves away rather than going, so its inode cannot be
+    // handed to the new folder and make it look like the same one.
+    std::filesystem::rename(folder, f.dir.path() / "Shots (old)");
     std::filesystem::create_directories(folder);
     EXPECT_EQ(f.restart().captureFolder(), folder);
     EXPECT_NE(f.reader().dataForKey("capture.folderBookmark"), first);
