@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/capture/Backdrop.h"
-#include "core/capture/Geometry.h"
 #include "core/support/Bitmap.h"
+#include "core/support/Geometry.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,10 +1,8 @@
 #include "core/capture/KeystrokeLog.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include "core/support/IcuText.h"
+#include "core/support/TextCase.h"
 
-#include <memory>
 #include <unordered_map>
 
 namespace quillmere {
@@ -27,41 +25,15 @@ const std::unordered_map<int, std::string_view>& names()
     return table;
 }
 
-icu::UnicodeString unicode(std::string_view text)
-{
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text)
-{
-    std::string result;
-    text.toUTF8String(result);
-    return result;
-}
-
-std::string upperCased(std::string_view text)
-{
-    auto upper = unicode(text);
-    upper.toUpper(icu::Locale::getRoot());
-    return utf8(upper);
-}
-
 // The last `count` user-perceived characters.
 std::string lastCharacters(const std::string& text, int count)
 {
-    const auto whole = unicode(text);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status))
+    const auto whole = icu_text::toUnicode(text);
+    const auto ends = icu_text::characterEnds(whole);
+    if (!ends || ends->size() <= static_cast<std::size_t>(count))
         return text;
-    characters->setText(whole);
-    int32_t start = characters->last();
-    for (int kept = 0; kept < count && start > 0; ++kept)
-        start = characters->previous();
-    if (start <= 0)
-        return text;
-    return utf8(whole.tempSubString(start));
+    const int32_t start = (*ends)[ends->size() - static_cast<std::size_t>(count) - 1];
+    return icu_text::toUtf8(whole.tempSubString(start));
 }
 
 bool controlOptionOrCommand(KeystrokeLog::Modifiers modifiers)
@@ -94,7 +66,7 @@ std::string KeystrokeLog::describe(int keyCode, std::string_view characters, Mod
     if (const auto keyName = name(keyCode))
         text += *keyName;
     else if (controlOptionOrCommand(modifiers))
-        text += upperCased(characters);
+        text += text::uppercased(characters);
     else
         text += characters;
     return text;

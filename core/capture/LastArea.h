@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/capture/Geometry.h"
+#include "core/support/Geometry.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/support/Geometry.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -44,11 +46,7 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-struct PixelSize {
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const PixelSize&, const PixelSize&) = default;
-};
+using PixelSize = Size;
 
 // One recognised line of a screenshot: its text, its box, and one box per
 // character (grapheme cluster) of the text, or none.

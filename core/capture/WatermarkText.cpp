@@ -1,9 +1,9 @@
 #include "core/capture/WatermarkText.h"
 
-#include "core/support/Trim.h"
+#include "core/support/CharacterClass.h"
+#include "core/support/IcuText.h"
 
 #include <unicode/regex.h>
-#include <unicode/unistr.h>
 
 #include <memory>
 #include <optional>
@@ -13,17 +13,8 @@ namespace quillmere::WatermarkText {
 
 namespace {
 
-icu::UnicodeString unicode(std::string_view text)
-{
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text)
-{
-    std::string result;
-    text.toUTF8String(result);
-    return result;
-}
+using icu_text::toUnicode;
+using icu_text::toUtf8;
 
 // Compiled once; a pattern is safe to share, each use makes its own matcher.
 const icu::RegexPattern* separatorPattern()
@@ -31,7 +22,7 @@ const icu::RegexPattern* separatorPattern()
     static const std::unique_ptr<icu::RegexPattern> pattern = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
-            unicode("\\s*[·•|｜／/]\\s*|\\s+[-–—]\\s+|\\s{2,}"), 0, status));
+            toUnicode("\\s*[·•|｜／/]\\s*|\\s+[-–—]\\s+|\\s{2,}"), 0, status));
         return U_FAILURE(status) ? nullptr : std::move(compiled);
     }();
     return pattern.get();
@@ -44,7 +35,7 @@ struct Part {
 
 std::vector<Part> split(std::string_view line)
 {
-    const icu::UnicodeString text = unicode(line);
+    const icu::UnicodeString text = toUnicode(line);
     std::vector<Part> parts;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(
@@ -57,11 +48,11 @@ std::vector<Part> split(std::string_view line)
     while (matcher->find(status) && U_SUCCESS(status)) {
         const int32_t start = matcher->start(status);
         const int32_t end = matcher->end(status);
-        parts.push_back({utf8(separator), utf8(text.tempSubStringBetween(partStart, start))});
+        parts.push_back({toUtf8(separator), toUtf8(text.tempSubStringBetween(partStart, start))});
         separator = text.tempSubStringBetween(start, end);
         partStart = end;
     }
-    parts.push_back({utf8(separator), utf8(text.tempSubString(partStart))});
+    parts.push_back({toUtf8(separator), toUtf8(text.tempSubString(partStart))});
     return parts;
 }
 
@@ -93,14 +84,14 @@ std::string resolveLine(std::string_view line, const WatermarkContext& context)
         const auto filled = fill(part.body, context);
         if (!filled)
             continue;
-        const auto trimmed = trim::whitespace(*filled);
+        const auto trimmed = charset::trimWhitespace(*filled);
         if (trimmed.empty())
             continue;
         if (!result.empty())
             result += part.separator;
         result += trimmed;
     }
-    return std::string(trim::whitespace(result));
+    return std::string(charset::trimWhitespace(result));
 }
 
 } // namespace
@@ -138,7 +129,7 @@ std::string appending(WatermarkVariable variable, std::string_view to)
 {
     const std::size_t lineStart = to.rfind('\n');
     const std::string_view lastLine =
-        trim::whitespace(lineStart == std::string_view::npos ? to : to.substr(lineStart + 1));
+        charset::trimWhitespace(lineStart == std::string_view::npos ? to : to.substr(lineStart + 1));
     const bool joins = !lastLine.empty() && !lastLine.ends_with("@") && !lastLine.ends_with("©");
     if (!joins)
         return std::string(to) + token(variable);

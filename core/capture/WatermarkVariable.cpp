@@ -1,8 +1,8 @@
 #include "core/capture/WatermarkVariable.h"
 
+#include "core/support/CharacterClass.h"
 #include "core/support/NumberText.h"
 #include "core/support/PosixDateFormat.h"
-#include "core/support/Trim.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ std::optional<std::string> name(const std::optional<std::string>& text)
 {
     if (!text)
         return std::nullopt;
-    const auto trimmed = trim::whitespaceAndNewlines(*text);
+    const auto trimmed = charset::trimWhitespaceAndNewlines(*text);
     if (trimmed.empty())
         return std::nullopt;
     return std::string(trimmed);

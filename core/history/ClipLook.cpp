@@ -7,8 +7,6 @@
 #include "core/support/Url.h"
 #include "core/support/Utf8.h"
 
-#include <unicode/utf8.h>
-
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -40,21 +38,10 @@ bool isAsciiDigit(char c)
 std::vector<std::string_view> nonEmptyLines(std::string_view text)
 {
     std::vector<std::string_view> out;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t start = 0;
-    for (int32_t i = 0; i < length;) {
-        const int32_t at = i;
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0 || !charset::isNewline(static_cast<char32_t>(c)))
-            continue;
-        if (at > start)
-            out.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
-        start = i;
+    for (const auto line : charset::lines(text)) {
+        if (!line.empty())
+            out.push_back(line);
     }
-    if (length > start)
-        out.push_back(text.substr(static_cast<std::size_t>(start)));
     return out;
 }
 

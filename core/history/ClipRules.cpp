@@ -1,8 +1,8 @@
 #include "core/history/ClipRules.h"
 
+#include "core/support/CharacterClass.h"
 #include "core/support/TextFold.h"
 #include "core/support/Utf8.h"
-#include "core/support/WhiteSpace.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -92,7 +92,7 @@ std::string lowercasedAscii(std::string_view text)
 
 bool isVerificationCode(std::string_view text, const std::optional<std::string>& app)
 {
-    const auto trimmed = text::trimWhiteSpace(text);
+    const auto trimmed = charset::trimUnicodeWhiteSpace(text);
     const auto unicode = icu::UnicodeString::fromUTF8(
         icu::StringPiece(trimmed.data(), static_cast<std::int32_t>(trimmed.size())));
     const auto& patterns = codePatterns();
@@ -118,8 +118,8 @@ std::optional<double> timeToLive(AppRule rule, const std::optional<std::string>&
 
 std::optional<WebAddress> webAddress(std::string_view text)
 {
-    const auto trimmed = text::trimWhiteSpace(text);
-    if (trimmed.empty() || utf8::graphemeCount(trimmed) > kMaxAddressLength || text::containsWhiteSpace(trimmed))
+    const auto trimmed = charset::trimUnicodeWhiteSpace(text);
+    if (trimmed.empty() || utf8::graphemeCount(trimmed) > kMaxAddressLength || charset::containsUnicodeWhiteSpace(trimmed))
         return std::nullopt;
 
     // scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) ":"
@@ -179,7 +179,7 @@ std::string fold(std::string_view text)
 
 std::vector<std::string> searchWords(std::string_view text)
 {
-    return text::splitAtWhiteSpace(fold(text));
+    return charset::splitAtUnicodeWhiteSpace(fold(text));
 }
 
 } // namespace quillmere::ClipRules

@@ -1,5 +1,6 @@
 #include "core/history/Snippet.h"
 
+#include "core/support/CharacterClass.h"
 #include "core/support/Characters.h"
 #include "core/support/JsonRead.h"
 #include "core/support/JsonWriter.h"
@@ -14,7 +15,7 @@ bool Snippet::isUsable() const
     if (characters.size() < 2)
         return false;
     for (const auto character : characters) {
-        if (chars::isWhitespace(chars::firstScalar(character)))
+        if (charset::isUnicodeWhiteSpace(chars::firstScalar(character)))
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "core/support/Base64.h"
 #include "core/support/CharacterClass.h"
 #include "core/support/Graphemes.h"
+#include "core/support/JsonRead.h"
 #include "core/support/JsonWriter.h"
 #include "core/support/TextCase.h"
 #include "core/support/TextFold.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr std::size_t kLongTextCharacters = 200'000;
 constexpr std::size_t kSlugMaxCharacters = 200;
 // Deeper JSON is declined rather than walked recursively.
-constexpr int kMaxJsonDepth = 512;
+constexpr std::size_t kMaxJsonDepth = 512;
 
 struct Entry {
     std::string_view rawValue;
@@ -96,28 +97,6 @@ std::string titleCaseWord(std::string_view word, bool first)
     return lower;
 }
 
-// Lines split at every newline character, a CR LF pair counting as one break.
-std::vector<std::string_view> lines(std::string_view text)
-{
-    std::vector<std::string_view> out;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t lineStart = 0;
-    for (int32_t i = 0; i < length;) {
-        const int32_t at = i;
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0 || !charset::isNewline(static_cast<char32_t>(c)))
-            continue;
-        out.push_back(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(at - lineStart)));
-        if (c == '\r' && i < length && bytes[i] == '\n')
-            ++i;
-        lineStart = i;
-    }
-    out.push_back(text.substr(static_cast<std::size_t>(lineStart)));
-    return out;
-}
-
 std::string collapseBlanks(std::string_view line)
 {
     std::string out;
@@ -134,30 +113,6 @@ std::string collapseBlanks(std::string_view line)
         }
     }
     return out;
-}
-
-// The deepest nesting of brackets outside strings.
-int nestingDepth(std::string_view text)
-{
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
 }
 
 bool hasOnlyFiniteNumbers(const nlohmann::ordered_json& value)
@@ -185,7 +140,7 @@ bool hasForbiddenControl(std::string_view text)
     for (int32_t i = 0; i < length;) {
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
-        if (c >= 0 && c != '\t' && c != '\n' && charset::isControl(static_cast<char32_t>(c)))
+        if (c >= 0 && c != '\t' && c != '\n' && charset::isControlOrFormat(static_cast<char32_t>(c)))
             return true;
     }
     return false;
@@ -319,7 +274,7 @@ std::string TextTransform::sentenceCaseOf(std::string_view text)
 std::string TextTransform::tidy(std::string_view text)
 {
     std::vector<std::string> kept;
-    for (const auto line : lines(text)) {
+    for (const auto line : charset::lines(text)) {
         auto tidied = std::string(charset::trimWhitespace(collapseBlanks(line)));
         if (!tidied.empty() || (!kept.empty() && !kept.back().empty()))
             kept.push_back(std::move(tidied));
@@ -340,7 +295,7 @@ std::optional<std::string> TextTransform::json(std::string_view text, bool prett
     const auto trimmed = charset::trimWhitespaceAndNewlines(text);
     if (trimmed.empty() || (trimmed.front() != '{' && trimmed.front() != '['))
         return std::nullopt;
-    if (nestingDepth(trimmed) > kMaxJsonDepth)
+    if (!quillmere::json::nestingWithin(trimmed, kMaxJsonDepth))
         return std::nullopt;
     const auto value = nlohmann::ordered_json::parse(trimmed, nullptr, false);
     if (value.is_discarded() || !hasOnlyFiniteNumbers(value))

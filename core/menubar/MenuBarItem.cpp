@@ -1,6 +1,8 @@
 #include "core/menubar/MenuBarLayout.h"
 
 #include "core/menubar/MenuBarText.h"
+#include "core/support/Characters.h"
+#include "core/support/TextCase.h"
 
 #include <array>
 
@@ -140,7 +142,7 @@ std::string Item::panelTitle() const
         return pieces.empty() ? *label : mt::trimBlanks(pieces.front());
     }
     if (label) {
-        const auto lowerOwner = mt::lowercased(owner);
+        const auto lowerOwner = text::lowercased(owner);
         const bool decoratedOwner = mt::contains(lowerOwner, "helper") || mt::contains(lowerOwner, "menubar")
             || mt::contains(lowerOwner, "agent");
         if (decoratedOwner && !mt::contains(*label, owner))
@@ -168,9 +170,9 @@ std::optional<std::string> Item::panelSubtitle() const
 bool operator==(const Item& a, const Item& b)
 {
     const auto optionalEqual = [](const std::optional<std::string>& x, const std::optional<std::string>& y) {
-        return x.has_value() == y.has_value() && (!x || mt::canonicallyEqual(*x, *y));
+        return x.has_value() == y.has_value() && (!x || chars::canonicallyEqual(*x, *y));
     };
-    return a.windowID == b.windowID && mt::canonicallyEqual(a.owner, b.owner) && optionalEqual(a.bundleID, b.bundleID)
+    return a.windowID == b.windowID && chars::canonicallyEqual(a.owner, b.owner) && optionalEqual(a.bundleID, b.bundleID)
         && optionalEqual(a.title, b.title) && a.frame == b.frame;
 }
 

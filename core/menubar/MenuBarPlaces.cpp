@@ -1,6 +1,8 @@
 #include "core/menubar/MenuBarLayout.h"
 
 #include "core/menubar/MenuBarText.h"
+#include "core/support/Characters.h"
+#include "core/support/TextCase.h"
 
 #include <algorithm>
 
@@ -116,7 +118,7 @@ std::optional<std::string> panelKey(int index)
 
 std::optional<int> panelIndex(std::string_view key)
 {
-    const auto upper = menubar_text::uppercased(key);
+    const auto upper = text::uppercased(key);
     const auto& keys = panelKeys();
     const auto found = std::find(keys.begin(), keys.end(), upper);
     if (found == keys.end())
@@ -154,7 +156,7 @@ std::set<std::string> changed(const std::map<std::string, std::string>& before,
     std::set<std::string> keys;
     for (const auto& [key, label] : after) {
         const auto old = before.find(key);
-        if (old != before.end() && !menubar_text::canonicallyEqual(old->second, label))
+        if (old != before.end() && !chars::canonicallyEqual(old->second, label))
             keys.insert(key);
     }
     return keys;

@@ -17,11 +17,10 @@ struct Grapheme {
 
 std::vector<Grapheme> graphemes(std::string_view text);
 
-// Removes blanks (space separators and tab) from both ends.
+// Removes blanks (space separators and tab) from both ends, whole characters
+// at a time: a blank carrying a combining mark goes too, unlike with
+// charset::trimWhitespace.
 std::string trimBlanks(std::string_view text);
-
-// Canonically equivalent texts are equal (precomposed vs decomposed).
-bool canonicallyEqual(std::string_view a, std::string_view b);
 
 // Equal when letter case is ignored.
 bool equalIgnoringCase(std::string_view a, std::string_view b);
@@ -32,8 +31,5 @@ std::string foldAndTrim(std::string_view text);
 bool contains(std::string_view text, std::string_view part);
 bool startsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);
-
-std::string lowercased(std::string_view text);
-std::string uppercased(std::string_view text);
 
 } // namespace quillmere::menubar_text

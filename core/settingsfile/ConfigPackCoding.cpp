@@ -1,10 +1,10 @@
 #include "core/settingsfile/ConfigPack.h"
 
 #include "core/support/Base64.h"
-#include "core/support/Characters.h"
 #include "core/support/Dates.h"
 #include "core/support/JsonRead.h"
 #include "core/support/JsonWriter.h"
+#include "core/support/TextCase.h"
 
 #include <cmath>
 
@@ -286,7 +286,7 @@ bool ConfigPack::accepts(std::string_view path)
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0)
         return false;
-    const auto extension = chars::lowercased(name.substr(dot + 1));
+    const auto extension = text::lowercased(name.substr(dot + 1));
     return extension == "quillmereconfig" || extension == "marlindconfig";
 }
 

@@ -1,13 +1,13 @@
 #include "core/settingsfile/PackShortcut.h"
 
-#include "core/support/Characters.h"
+#include "core/support/TextCase.h"
 #include "core/support/Utf8.h"
 
 namespace quillmere {
 
 std::optional<PackShortcut> PackShortcut::sanitized() const
 {
-    const std::string label = utf8::graphemePrefix(chars::lowercased(key), 4);
+    const std::string label = utf8::graphemePrefix(text::lowercased(key), 4);
     const bool valid = keyCode >= 0 && keyCode <= 127 && (modifiers & (command | option | control)) != 0 && !label.empty();
     if (!valid)
         return std::nullopt;

@@ -46,7 +46,17 @@ std::string_view trim(std::string_view text, Predicate inClass)
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
+bool decodedIsUnicodeWhiteSpace(UChar32 c)
+{
+    return c >= 0 && u_isUWhiteSpace(c);
+}
+
 } // namespace
+
+bool isUnicodeWhiteSpace(char32_t c)
+{
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
 
 bool isWhitespace(char32_t c)
 {
@@ -66,10 +76,20 @@ bool isWhitespaceOrNewline(char32_t c)
     return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
 
-bool isControl(char32_t c)
+bool isControlCode(char32_t c)
+{
+    return u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR;
+}
+
+bool isControlOrFormat(char32_t c)
 {
     const auto type = u_charType(static_cast<UChar32>(c));
     return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
+}
+
+std::string_view trimUnicodeWhiteSpace(std::string_view text)
+{
+    return trim(text, isUnicodeWhiteSpace);
 }
 
 std::string_view trimWhitespace(std::string_view text)
@@ -82,6 +102,15 @@ std::string_view trimWhitespaceAndNewlines(std::string_view text)
     return trim(text, isWhitespaceOrNewline);
 }
 
+bool containsUnicodeWhiteSpace(std::string_view text)
+{
+    for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
+        if (decodedIsUnicodeWhiteSpace(next(text, i)))
+            return true;
+    }
+    return false;
+}
+
 bool containsWhitespaceOrNewline(std::string_view text)
 {
     for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
@@ -90,6 +119,44 @@ bool containsWhitespaceOrNewline(std::string_view text)
             return true;
     }
     return false;
+}
+
+std::vector<std::string> splitAtUnicodeWhiteSpace(std::string_view text)
+{
+    std::vector<std::string> pieces;
+    std::size_t pieceStart = std::string_view::npos;
+    for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
+        const auto start = static_cast<std::size_t>(i);
+        const bool space = decodedIsUnicodeWhiteSpace(next(text, i));
+        if (space && pieceStart != std::string_view::npos) {
+            pieces.emplace_back(text.substr(pieceStart, start - pieceStart));
+            pieceStart = std::string_view::npos;
+        } else if (!space && pieceStart == std::string_view::npos) {
+            pieceStart = start;
+        }
+    }
+    if (pieceStart != std::string_view::npos)
+        pieces.emplace_back(text.substr(pieceStart));
+    return pieces;
+}
+
+std::vector<std::string_view> lines(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t lineStart = 0;
+    for (int32_t i = 0; i < length;) {
+        const int32_t at = i;
+        const UChar32 c = next(text, i);
+        if (c < 0 || !isNewline(static_cast<char32_t>(c)))
+            continue;
+        out.push_back(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(at - lineStart)));
+        if (c == '\r' && i < length && text[static_cast<std::size_t>(i)] == '\n')
+            ++i;
+        lineStart = i;
+    }
+    out.push_back(text.substr(static_cast<std::size_t>(lineStart)));
+    return out;
 }
 
 } // namespace quillmere::charset

@@ -14,21 +14,19 @@ std::vector<std::string_view> split(std::string_view text);
 // The first Unicode scalar of a character; U+FFFD for empty or invalid text.
 char32_t firstScalar(std::string_view character);
 
-bool isWhitespace(char32_t scalar);        // Unicode White_Space
-bool isLetterOrNumber(char32_t scalar);    // alphabetic or with a numeric type
-bool isControl(char32_t scalar);           // general category Cc
+// Alphabetic or with a numeric type. White space and control classes are in
+// CharacterClass.h.
+bool isLetterOrNumber(char32_t scalar);
 
-// Whitespace and line breaks cut from both ends.
+// Invalid UTF-8 replaced, then Unicode white space (line breaks too) cut from
+// both ends; charset::trimUnicodeWhiteSpace is the same on valid text.
 std::string trimmed(std::string_view text);
 
-// Control characters removed; line feeds kept when `keepLineFeeds`.
+// Control characters (Cc) removed; line feeds kept when `keepLineFeeds`.
 std::string withoutControls(std::string_view text, bool keepLineFeeds);
 
 // Canonical composition (NFC); invalid UTF-8 is replaced first.
 std::string nfc(std::string_view text);
 bool canonicallyEqual(std::string_view a, std::string_view b);
-
-// Unicode default lower-case mapping.
-std::string lowercased(std::string_view text);
 
 } // namespace quillmere::chars

@@ -1,8 +1,9 @@
 #include "core/support/TextFold.h"
 
+#include "core/support/IcuText.h"
+
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 namespace quillmere::text {
 
@@ -27,7 +28,7 @@ std::string foldForSearch(std::string_view text)
     if (U_FAILURE(status))
         return std::string(text);
 
-    const auto input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    const auto input = icu_text::toUnicode(text);
     // Decompose after folding so precomposed letters expose their marks.
     auto decomposed = nfd->normalize(caseFold->normalize(input, status), status);
     if (U_FAILURE(status))
@@ -44,9 +45,7 @@ std::string foldForSearch(std::string_view text)
     auto composed = nfc->normalize(stripped, status);
     if (U_FAILURE(status))
         return std::string(text);
-    std::string out;
-    composed.toUTF8String(out);
-    return out;
+    return icu_text::toUtf8(composed);
 }
 
 } // namespace quillmere::text

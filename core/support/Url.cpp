@@ -1,5 +1,6 @@
 #include "core/support/Url.h"
 
+#include "core/support/Hex.h"
 #include "core/support/Utf8.h"
 
 #include <cstring>
@@ -16,17 +17,6 @@ bool isAlpha(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool isUnreserved(char c)
@@ -52,7 +42,7 @@ bool hasOnlyUrlCharacters(std::string_view text)
         if (c == '%') {
             if (i + 2 >= text.size())
                 return false;
-            if (hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0)
+            if (hex::digitValue(text[i + 1]) < 0 || hex::digitValue(text[i + 2]) < 0)
                 return false;
             i += 2;
         } else if (!isUrlCharacter(c)) {
@@ -201,8 +191,8 @@ std::optional<std::string> removingPercentEncoding(std::string_view text)
         }
         if (text.size() - i < 3)
             return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
+        const int high = hex::digitValue(text[i + 1]);
+        const int low = hex::digitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += static_cast<char>(high * 16 + low);

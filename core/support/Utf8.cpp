@@ -1,37 +1,21 @@
 #include "core/support/Utf8.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
+#include "core/support/IcuText.h"
 
-#include <memory>
+#include <unicode/utf8.h>
 
 namespace quillmere::utf8 {
 
-namespace {
+using icu_text::toUnicode;
 
-icu::UnicodeString toUnicode(std::string_view text)
+bool isAscii(std::string_view text)
 {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-// Calls `onBoundary(offsetInUtf16)` after every grapheme cluster until it returns false.
-template <typename Callback>
-void forEachGraphemeEnd(const icu::UnicodeString& text, Callback onBoundary)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status))
-        return;
-    it->setText(text);
-    it->first();
-    for (int32_t end = it->next(); end != icu::BreakIterator::DONE; end = it->next()) {
-        if (!onBoundary(end))
-            return;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
     }
+    return true;
 }
-
-} // namespace
 
 bool isValid(std::string_view text)
 {
@@ -50,9 +34,7 @@ std::string sanitized(std::string_view text)
 {
     if (isValid(text))
         return std::string(text);
-    std::string out;
-    toUnicode(text).toUTF8String(out); // ICU maps each bad sequence to U+FFFD
-    return out;
+    return icu_text::toUtf8(toUnicode(text)); // ICU maps each bad sequence to U+FFFD
 }
 
 std::u16string toUtf16(std::string_view text)
@@ -63,9 +45,7 @@ std::u16string toUtf16(std::string_view text)
 
 std::string fromUtf16(std::u16string_view text)
 {
-    std::string out;
-    icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())).toUTF8String(out);
-    return out;
+    return icu_text::toUtf8(icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())));
 }
 
 std::size_t utf16Length(std::string_view text)
@@ -75,28 +55,17 @@ std::size_t utf16Length(std::string_view text)
 
 std::size_t graphemeCount(std::string_view text)
 {
-    std::size_t count = 0;
-    forEachGraphemeEnd(toUnicode(text), [&](int32_t) {
-        ++count;
-        return true;
-    });
-    return count;
+    return icu_text::characterCount(toUnicode(text)).value_or(0);
 }
 
 std::string graphemePrefix(std::string_view text, std::size_t count)
 {
-    const auto unicode = toUnicode(text);
-    int32_t cut = 0;
-    std::size_t seen = 0;
     if (count == 0)
         return {};
-    forEachGraphemeEnd(unicode, [&](int32_t end) {
-        cut = end;
-        return ++seen < count;
-    });
-    std::string out;
-    unicode.tempSubString(0, cut).toUTF8String(out);
-    return out;
+    const auto unicode = toUnicode(text);
+    const auto ends = icu_text::characterEnds(unicode, count);
+    const int32_t cut = ends && !ends->empty() ? ends->back() : 0;
+    return icu_text::toUtf8(unicode.tempSubString(0, cut));
 }
 
 } // namespace quillmere::utf8

@@ -9,6 +9,7 @@
 namespace quillmere::utf8 {
 
 bool isValid(std::string_view text);
+bool isAscii(std::string_view text);
 
 // Invalid sequences become U+FFFD; valid text comes back unchanged.
 std::string sanitized(std::string_view text);

@@ -1,5 +1,7 @@
 #include "core/support/Uuid.h"
 
+#include "core/support/Hex.h"
+
 #include <openssl/rand.h>
 
 #include <stdexcept>
@@ -7,17 +9,6 @@
 namespace quillmere {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
 
@@ -46,8 +37,8 @@ std::optional<Uuid> Uuid::parse(std::string_view text)
             ++i;
             continue;
         }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
+        const int high = hex::digitValue(text[i]);
+        const int low = hex::digitValue(text[i + 1]);
         if (high < 0 || low < 0 || isHyphenPosition(i + 1))
             return std::nullopt;
         id.bytes[byte++] = static_cast<std::uint8_t>(high << 4 | low);

@@ -1,7 +1,10 @@
 #pragma once
 
 // Desktop geometry in points, in global coordinates whose origin is the
-// bottom-left corner of the first screen, y growing upwards.
+// bottom-left corner of the first screen, y growing upwards. Kept apart from
+// core/support/Geometry.h: a frame here is never standardised, compares
+// member by member and hit-tests half-open, and users of this namespace name
+// its types unqualified next to the core's.
 
 namespace quillmere::desktop {
 
