@@ -13,7 +13,7 @@ namespace quillmere {
 
 namespace {
 
-struct Spec {
+struct Conversion {
     bool leftAlign = false;
     bool plus = false;
     bool space = false;
@@ -78,17 +78,17 @@ std::string appendUtf8(char32_t c)
     return utf8::fromUtf16(units);
 }
 
-std::string pad(std::string body, const Spec& spec, bool numeric)
+std::string pad(std::string body, const Conversion& conversion, bool numeric)
 {
-    if (spec.width < 0)
+    if (conversion.width < 0)
         return body;
     const auto length = static_cast<int>(utf8::utf16Length(body));
-    if (length >= spec.width)
+    if (length >= conversion.width)
         return body;
-    const auto missing = static_cast<std::size_t>(spec.width - length);
-    if (spec.leftAlign)
+    const auto missing = static_cast<std::size_t>(conversion.width - length);
+    if (conversion.leftAlign)
         return body + std::string(missing, ' ');
-    if (numeric && spec.zeroPad) {
+    if (numeric && conversion.zeroPad) {
         // Zeros go after any sign or 0x prefix.
         std::size_t after = 0;
         if (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' '))
@@ -100,30 +100,30 @@ std::string pad(std::string body, const Spec& spec, bool numeric)
     return std::string(missing, ' ') + body;
 }
 
-std::string signed_(std::string digits, bool negative, const Spec& spec)
+std::string signed_(std::string digits, bool negative, const Conversion& conversion)
 {
     if (negative)
         return "-" + digits;
-    if (spec.plus)
+    if (conversion.plus)
         return "+" + digits;
-    if (spec.space)
+    if (conversion.space)
         return " " + digits;
     return digits;
 }
 
-std::string formatInteger(const FormatArgument& argument, const Spec& spec)
+std::string formatInteger(const FormatArgument& argument, const Conversion& conversion)
 {
     const std::int64_t value = asInteger(argument);
     char buffer[72];
-    const char c = spec.conversion;
+    const char c = conversion.conversion;
     if (c == 'd' || c == 'i') {
         const bool negative = value < 0;
         const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr;
         std::string digits(buffer, end);
-        if (spec.precision >= 0 && static_cast<int>(digits.size()) < spec.precision)
-            digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
-        return signed_(std::move(digits), negative, spec);
+        if (conversion.precision >= 0 && static_cast<int>(digits.size()) < conversion.precision)
+            digits.insert(0, static_cast<std::size_t>(conversion.precision) - digits.size(), '0');
+        return signed_(std::move(digits), negative, conversion);
     }
     const auto bits = static_cast<std::uint64_t>(value);
     const int base = c == 'o' ? 8 : (c == 'x' || c == 'X') ? 16 : 10;
@@ -132,28 +132,28 @@ std::string formatInteger(const FormatArgument& argument, const Spec& spec)
     if (c == 'X')
         for (auto& ch : digits)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (spec.precision >= 0 && static_cast<int>(digits.size()) < spec.precision)
-        digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
-    if (spec.alternate && bits != 0 && base == 16)
+    if (conversion.precision >= 0 && static_cast<int>(digits.size()) < conversion.precision)
+        digits.insert(0, static_cast<std::size_t>(conversion.precision) - digits.size(), '0');
+    if (conversion.alternate && bits != 0 && base == 16)
         digits.insert(0, c == 'X' ? "0X" : "0x");
-    if (spec.alternate && base == 8 && digits.front() != '0')
+    if (conversion.alternate && base == 8 && digits.front() != '0')
         digits.insert(0, "0");
     return digits;
 }
 
-std::string formatReal(const FormatArgument& argument, const Spec& spec, const NumberStyle& style)
+std::string formatReal(const FormatArgument& argument, const Conversion& conversion, const NumberStyle& style)
 {
     const double value = asDouble(argument);
-    const char c = spec.conversion;
+    const char c = conversion.conversion;
     const bool upper = c == 'F' || c == 'E' || c == 'G';
     if (!std::isfinite(value)) {
         std::string word = std::isnan(value) ? "nan" : "inf";
         if (upper)
             for (auto& ch : word)
                 ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        return signed_(word, std::signbit(value) && !std::isnan(value), spec);
+        return signed_(word, std::signbit(value) && !std::isnan(value), conversion);
     }
-    const int precision = spec.precision >= 0 ? std::min(spec.precision, 300) : 6;
+    const int precision = conversion.precision >= 0 ? std::min(conversion.precision, 300) : 6;
     std::chars_format form = std::chars_format::fixed;
     if (c == 'e' || c == 'E')
         form = std::chars_format::scientific;
@@ -166,14 +166,14 @@ std::string formatReal(const FormatArgument& argument, const Spec& spec, const N
     if (result.ec != std::errc())
         return {};
     std::string digits(buffer, result.ptr);
-    if (spec.alternate && precision == 0 && form == std::chars_format::fixed)
+    if (conversion.alternate && precision == 0 && form == std::chars_format::fixed)
         digits += '.';
     if (upper)
         for (auto& ch : digits)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if (const auto point = digits.find('.'); point != std::string::npos)
         digits.replace(point, 1, style.decimalSeparator);
-    return signed_(std::move(digits), std::signbit(value) && value != 0.0, spec);
+    return signed_(std::move(digits), std::signbit(value) && value != 0.0, conversion);
 }
 
 } // namespace
@@ -223,22 +223,22 @@ std::string formatString(std::string_view format, std::span<const FormatArgument
                 at = probe + 1;
             }
         }
-        Spec spec;
+        Conversion conversion;
         for (; at < format.size(); ++at) {
             const char flag = format[at];
-            if (flag == '-') spec.leftAlign = true;
-            else if (flag == '+') spec.plus = true;
-            else if (flag == ' ') spec.space = true;
-            else if (flag == '0') spec.zeroPad = true;
-            else if (flag == '#') spec.alternate = true;
+            if (flag == '-') conversion.leftAlign = true;
+            else if (flag == '+') conversion.plus = true;
+            else if (flag == ' ') conversion.space = true;
+            else if (flag == '0') conversion.zeroPad = true;
+            else if (flag == '#') conversion.alternate = true;
             else if (flag == '\'') continue; // grouping: numbers here are never grouped
             else break;
         }
         if (at < format.size() && format[at] >= '1' && format[at] <= '9')
-            spec.width = readNumber(format, at);
+            conversion.width = readNumber(format, at);
         if (at < format.size() && format[at] == '.') {
             ++at;
-            spec.precision = readNumber(format, at);
+            conversion.precision = readNumber(format, at);
         }
         while (at < format.size() && std::string_view("hlqLzjt").find(format[at]) != std::string_view::npos)
             ++at;
@@ -246,32 +246,32 @@ std::string formatString(std::string_view format, std::span<const FormatArgument
             out.append(format.substr(start));
             break;
         }
-        spec.conversion = format[at++];
+        conversion.conversion = format[at++];
         const std::size_t index = position ? *position : nextArgument++;
-        const bool known = std::string_view("@sdiuxXocCfFeEgG").find(spec.conversion) != std::string_view::npos;
+        const bool known = std::string_view("@sdiuxXocCfFeEgG").find(conversion.conversion) != std::string_view::npos;
         if (!known || index >= arguments.size()) {
             out.append(format.substr(start, at - start));
             continue;
         }
         const FormatArgument& argument = arguments[index];
-        switch (spec.conversion) {
+        switch (conversion.conversion) {
         case '@':
         case 's': {
             std::string text = describe(argument);
-            if (spec.precision >= 0)
-                text = utf8::graphemePrefix(text, static_cast<std::size_t>(spec.precision));
-            out += pad(std::move(text), spec, false);
+            if (conversion.precision >= 0)
+                text = utf8::graphemePrefix(text, static_cast<std::size_t>(conversion.precision));
+            out += pad(std::move(text), conversion, false);
             break;
         }
         case 'c':
         case 'C':
-            out += pad(appendUtf8(static_cast<char32_t>(asInteger(argument))), spec, false);
+            out += pad(appendUtf8(static_cast<char32_t>(asInteger(argument))), conversion, false);
             break;
         case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-            out += pad(formatReal(argument, spec, style), spec, true);
+            out += pad(formatReal(argument, conversion, style), conversion, true);
             break;
         default:
-            out += pad(formatInteger(argument, spec), spec, true);
+            out += pad(formatInteger(argument, conversion), conversion, true);
         }
     }
     return out;
