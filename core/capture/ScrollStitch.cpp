@@ -53,19 +53,44 @@ std::uint64_t finishedPrint(std::uint64_t hash, bool varied) {
     return hash == 0 ? 1 : hash;
 }
 
+// Asks for the pixels of the rows to come a few cache lines at a time, so that
+// reading memory overlaps with hashing instead of following it.
+class Warmer {
+public:
+    Warmer(const std::uint8_t* from, std::size_t bytes, int steps)
+        : at_(from), end_(from + bytes), perStep_(bytes / cacheLine / std::size_t(std::max(steps, 1)) + 1) {}
+
+    void step() {
+        for (std::size_t k = 0; k < perStep_ && at_ < end_; ++k, at_ += cacheLine)
+            __builtin_prefetch(at_);
+    }
+
+private:
+    static constexpr std::size_t cacheLine = 64;
+    const std::uint8_t* at_;
+    const std::uint8_t* end_;
+    std::size_t perStep_;
+};
+
+constexpr int hashChunk = 16; // columns hashed between two warming steps
+
 // FNV-1a over the five-bit lumas of four rows at once: the hash chain of one
 // row is serial, so interleaving independent rows keeps the multiplier busy.
 void hashFourRows(const std::uint8_t* row0, const std::uint8_t* row1, const std::uint8_t* row2,
-                  const std::uint8_t* row3, int usable, std::uint64_t* out) {
+                  const std::uint8_t* row3, int usable, Warmer& warmer, std::uint64_t* out) {
     std::uint64_t h0 = (fnvOffsetBasis ^ row0[0]) * fnvPrime;
     std::uint64_t h1 = (fnvOffsetBasis ^ row1[0]) * fnvPrime;
     std::uint64_t h2 = (fnvOffsetBasis ^ row2[0]) * fnvPrime;
     std::uint64_t h3 = (fnvOffsetBasis ^ row3[0]) * fnvPrime;
-    for (int x = 1; x < usable; ++x) {
-        h0 = (h0 ^ row0[x]) * fnvPrime;
-        h1 = (h1 ^ row1[x]) * fnvPrime;
-        h2 = (h2 ^ row2[x]) * fnvPrime;
-        h3 = (h3 ^ row3[x]) * fnvPrime;
+    for (int from = 1; from < usable; from += hashChunk) {
+        warmer.step();
+        const int to = std::min(from + hashChunk, usable);
+        for (int x = from; x < to; ++x) {
+            h0 = (h0 ^ row0[x]) * fnvPrime;
+            h1 = (h1 ^ row1[x]) * fnvPrime;
+            h2 = (h2 ^ row2[x]) * fnvPrime;
+            h3 = (h3 ^ row3[x]) * fnvPrime;
+        }
     }
     out[0] = h0;
     out[1] = h1;
@@ -86,9 +111,16 @@ void binMeans(const std::uint8_t* lumas, const int* start, std::uint8_t* out) {
         const int count = start[bin + 1] - start[bin];
         if (count <= 0)
             continue;
+        const std::uint8_t* run = lumas + start[bin];
         std::uint32_t sum = 0;
-        for (int x = start[bin]; x < start[bin + 1]; ++x)
-            sum += lumas[x];
+        // 257 lumas of at most 255 fit 16 bits; narrow sums vectorise better.
+        for (int from = 0; from < count; from += 257) {
+            const int to = std::min(count, from + 257);
+            std::uint16_t part = 0;
+            for (int x = from; x < to; ++x)
+                part = std::uint16_t(part + run[x]);
+            sum += part;
+        }
         out[bin] = static_cast<std::uint8_t>(sum / std::uint32_t(count));
     }
 }
@@ -135,8 +167,11 @@ void scanRows(const std::uint8_t* rgba, int width, int height, std::size_t bytes
             continue;
         std::uint64_t hashes[block];
         if (count == block) {
+            const int ahead = std::min(block, height - y - block);
+            const std::size_t aheadBytes = ahead > 0 ? bytesPerRow * std::size_t(ahead) : 0;
+            Warmer warmer(rgba + bytesPerRow * std::size_t(y + block), aheadBytes, usable / hashChunk + 1);
             hashFourRows(fives.data(), fives.data() + stride, fives.data() + 2 * stride, fives.data() + 3 * stride,
-                         usable, hashes);
+                         usable, warmer, hashes);
         } else {
             for (int r = 0; r < count; ++r)
                 hashes[r] = hashRow(fives.data() + stride * std::size_t(r), usable);
