@@ -57,9 +57,8 @@ FrameView frameAt(int index) {
 
 ScrollJoiner<PixelRow>::Outcome join(ScrollJoiner<PixelRow>& joiner, const FrameView& frame) {
     const std::size_t rowBytes = page().rowBytes();
-    auto prints = ScrollStitch::rowPrints(frame.bytes, frameWidth, frameHeight, rowBytes, 0);
-    auto profiles = ScrollStitch::rowProfiles(frame.bytes, frameWidth, frameHeight, rowBytes, 0);
-    return joiner.add(std::move(prints), std::move(profiles), [&](int y) {
+    auto rows = ScrollStitch::rowPrintsAndProfiles(frame.bytes, frameWidth, frameHeight, rowBytes, 0);
+    return joiner.add(std::move(rows.prints), std::move(rows.profiles), [&](int y) {
         const auto* row = frame.rows + rowBytes * std::size_t(y);
         return PixelRow(row, row + rowBytes);
     });
@@ -118,6 +117,14 @@ void BM_RowProfiles(benchmark::State& state) {
             ScrollStitch::rowProfiles(frame.bytes, frameWidth, frameHeight, page().rowBytes(), 0));
 }
 BENCHMARK(BM_RowProfiles)->Unit(benchmark::kMillisecond);
+
+void BM_RowPrintsAndProfiles(benchmark::State& state) {
+    const auto frame = frameAt(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ScrollStitch::rowPrintsAndProfiles(frame.bytes, frameWidth, frameHeight, page().rowBytes(), 0));
+}
+BENCHMARK(BM_RowPrintsAndProfiles)->Unit(benchmark::kMillisecond);
 
 // The slow path: a frame that matches nothing goes through the loose match,
 // the trail and the loose relocation over every remembered frame.

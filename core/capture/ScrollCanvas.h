@@ -41,9 +41,11 @@ public:
         place(frameTop, row);
 
         topBar_.clear();
+        topBar_.reserve(std::size_t(top_));
         for (int i = 0; i < top_; ++i)
             topBar_.push_back(row(i));
         bottomBar_.clear();
+        bottomBar_.reserve(std::size_t(bottom_));
         for (int i = frameHeight_ - bottom_; i < frameHeight_; ++i)
             bottomBar_.push_back(row(i));
     }

@@ -14,7 +14,8 @@ namespace {
 constexpr std::uint64_t fnvOffsetBasis = 0xcbf29ce484222325ULL;
 constexpr std::uint64_t fnvPrime = 0x100000001b3ULL;
 
-// Weights 54, 183, 19 sum to 256, so >> 8 gives 8-bit luma and >> 11 five bits.
+// Weights 54, 183, 19 sum to 256, so the weighted sum fits 16 bits;
+// >> 8 gives 8-bit luma and >> 11 five bits.
 inline unsigned weightedLuma(const std::uint8_t* pixel) {
     return 54u * pixel[0] + 183u * pixel[1] + 19u * pixel[2];
 }
@@ -27,33 +28,157 @@ void lumaRow(const std::uint8_t* row, int count, unsigned shift, std::uint8_t* o
         out[x] = static_cast<std::uint8_t>(weightedLuma(row + 4 * x) >> shift);
 }
 
+// Both quantisations from one read of the pixels.
+void lumaRowBoth(const std::uint8_t* row, int count, std::uint8_t* five, std::uint8_t* eight) {
+    for (int x = 0; x < count; ++x) {
+        const unsigned luma = weightedLuma(row + 4 * x);
+        five[x] = static_cast<std::uint8_t>(luma >> 11);
+        eight[x] = static_cast<std::uint8_t>(luma >> 8);
+    }
+}
+
+// Whether any luma differs from the first; kept out of the hash loop, where
+// it would cost as much as the hash itself.
+bool varies(const std::uint8_t* lumas, int count) {
+    const std::uint8_t first = lumas[0];
+    std::uint8_t differences = 0; // bytes, so the loop stays on bytes
+    for (int x = 1; x < count; ++x)
+        differences |= std::uint8_t(lumas[x] ^ first);
+    return differences != 0;
+}
+
 std::uint64_t finishedPrint(std::uint64_t hash, bool varied) {
     if (!varied)
         return 0;
     return hash == 0 ? 1 : hash;
 }
 
-// FNV-1a over the five-bit lumas of `rows` rows at once: the hash chain of
-// one row is serial, so interleaving independent rows keeps the multiplier busy.
-template <int rows>
-void hashRows(const std::uint8_t* const* lumas, int usable, std::uint64_t* out) {
-    std::uint64_t hash[rows];
-    unsigned first[rows];
-    unsigned varied[rows];
-    for (int r = 0; r < rows; ++r) {
-        first[r] = lumas[r][0];
-        hash[r] = (fnvOffsetBasis ^ first[r]) * fnvPrime;
-        varied[r] = 0;
+// Asks for the pixels of the rows to come a few cache lines at a time, so that
+// reading memory overlaps with hashing instead of following it.
+class Warmer {
+public:
+    Warmer(const std::uint8_t* from, std::size_t bytes, int steps)
+        : at_(from), end_(from + bytes), perStep_(bytes / cacheLine / std::size_t(std::max(steps, 1)) + 1) {}
+
+    void step() {
+        for (std::size_t k = 0; k < perStep_ && at_ < end_; ++k, at_ += cacheLine)
+            __builtin_prefetch(at_);
     }
-    for (int x = 1; x < usable; ++x) {
-        for (int r = 0; r < rows; ++r) {
-            const unsigned value = lumas[r][x];
-            hash[r] = (hash[r] ^ value) * fnvPrime;
-            varied[r] |= value ^ first[r];
+
+private:
+    static constexpr std::size_t cacheLine = 64;
+    const std::uint8_t* at_;
+    const std::uint8_t* end_;
+    std::size_t perStep_;
+};
+
+constexpr int hashChunk = 16; // columns hashed between two warming steps
+
+// FNV-1a over the five-bit lumas of four rows at once: the hash chain of one
+// row is serial, so interleaving independent rows keeps the multiplier busy.
+void hashFourRows(const std::uint8_t* row0, const std::uint8_t* row1, const std::uint8_t* row2,
+                  const std::uint8_t* row3, int usable, Warmer& warmer, std::uint64_t* out) {
+    std::uint64_t h0 = (fnvOffsetBasis ^ row0[0]) * fnvPrime;
+    std::uint64_t h1 = (fnvOffsetBasis ^ row1[0]) * fnvPrime;
+    std::uint64_t h2 = (fnvOffsetBasis ^ row2[0]) * fnvPrime;
+    std::uint64_t h3 = (fnvOffsetBasis ^ row3[0]) * fnvPrime;
+    for (int from = 1; from < usable; from += hashChunk) {
+        warmer.step();
+        const int to = std::min(from + hashChunk, usable);
+        for (int x = from; x < to; ++x) {
+            h0 = (h0 ^ row0[x]) * fnvPrime;
+            h1 = (h1 ^ row1[x]) * fnvPrime;
+            h2 = (h2 ^ row2[x]) * fnvPrime;
+            h3 = (h3 ^ row3[x]) * fnvPrime;
         }
     }
-    for (int r = 0; r < rows; ++r)
-        out[r] = finishedPrint(hash[r], varied[r] != 0);
+    out[0] = h0;
+    out[1] = h1;
+    out[2] = h2;
+    out[3] = h3;
+}
+
+std::uint64_t hashRow(const std::uint8_t* lumas, int usable) {
+    std::uint64_t hash = (fnvOffsetBasis ^ lumas[0]) * fnvPrime;
+    for (int x = 1; x < usable; ++x)
+        hash = (hash ^ lumas[x]) * fnvPrime;
+    return hash;
+}
+
+// Mean 8-bit luma per bin of one row; `start` holds the first column of each bin.
+void binMeans(const std::uint8_t* lumas, const int* start, std::uint8_t* out) {
+    for (int bin = 0; bin < profileBins; ++bin) {
+        const int count = start[bin + 1] - start[bin];
+        if (count <= 0)
+            continue;
+        const std::uint8_t* run = lumas + start[bin];
+        std::uint32_t sum = 0;
+        // 257 lumas of at most 255 fit 16 bits; narrow sums vectorise better.
+        for (int from = 0; from < count; from += 257) {
+            const int to = std::min(count, from + 257);
+            std::uint16_t part = 0;
+            for (int x = from; x < to; ++x)
+                part = std::uint16_t(part + run[x]);
+            sum += part;
+        }
+        out[bin] = static_cast<std::uint8_t>(sum / std::uint32_t(count));
+    }
+}
+
+// One pass over the pixels that fills the prints, the profiles or both
+// (a null output is skipped); both outputs start zeroed.
+void scanRows(const std::uint8_t* rgba, int width, int height, std::size_t bytesPerRow, int ignoringRight,
+              std::uint64_t* prints, std::uint8_t* profiles) {
+    if (height <= 0)
+        return;
+    const int usable = usableWidth(width, ignoringRight);
+    const bool hashing = prints != nullptr && usable >= 2; // narrower rows print 0
+    if (!hashing && profiles == nullptr)
+        return;
+    // Profiles read at least the first pixel; prints read only usable ones.
+    const int columns = profiles != nullptr ? std::max(usable, 1) : usable;
+    // Pixel x lies in bin x * 64 / columns, so each bin is a run of columns.
+    int start[profileBins + 1];
+    for (int bin = 0; bin <= profileBins; ++bin)
+        start[bin] = int((std::int64_t(bin) * columns + profileBins - 1) / profileBins);
+
+    constexpr int block = 4;
+    const std::size_t stride = std::size_t(columns);
+    std::vector<std::uint8_t> fives(hashing ? stride * block : 0);
+    std::vector<std::uint8_t> eights(profiles != nullptr ? stride : 0);
+    bool varied[block] = {};
+    for (int y = 0; y < height; y += block) {
+        const int count = std::min(block, height - y);
+        for (int r = 0; r < count; ++r) {
+            const std::uint8_t* row = rgba + bytesPerRow * std::size_t(y + r);
+            std::uint8_t* five = fives.data() + stride * std::size_t(r);
+            if (hashing && profiles != nullptr)
+                lumaRowBoth(row, columns, five, eights.data());
+            else if (hashing)
+                lumaRow(row, columns, 11, five);
+            else
+                lumaRow(row, columns, 8, eights.data());
+            if (hashing)
+                varied[r] = varies(five, usable);
+            if (profiles != nullptr)
+                binMeans(eights.data(), start, profiles + std::size_t(y + r) * profileBins);
+        }
+        if (!hashing)
+            continue;
+        std::uint64_t hashes[block];
+        if (count == block) {
+            const int ahead = std::min(block, height - y - block);
+            const std::size_t aheadBytes = ahead > 0 ? bytesPerRow * std::size_t(ahead) : 0;
+            Warmer warmer(rgba + bytesPerRow * std::size_t(y + block), aheadBytes, usable / hashChunk + 1);
+            hashFourRows(fives.data(), fives.data() + stride, fives.data() + 2 * stride, fives.data() + 3 * stride,
+                         usable, warmer, hashes);
+        } else {
+            for (int r = 0; r < count; ++r)
+                hashes[r] = hashRow(fives.data() + stride * std::size_t(r), usable);
+        }
+        for (int r = 0; r < count; ++r)
+            prints[y + r] = finishedPrint(hashes[r], varied[r]);
+    }
 }
 
 struct Band {
@@ -146,58 +271,31 @@ struct ProfilePair {
 
 std::vector<std::uint64_t> rowPrints(std::span<const std::uint8_t> rgba, int width, int height,
                                      std::size_t bytesPerRow, int ignoringRight) {
-    std::vector<std::uint64_t> prints(static_cast<std::size_t>(std::max(height, 0)), 0);
-    const int usable = usableWidth(width, ignoringRight);
-    if (height <= 0 || usable < 2)
-        return prints; // rows narrower than two pixels print 0
-    assert(rgba.size() >= bytesPerRow * std::size_t(height - 1) + std::size_t(width) * 4);
-    constexpr int block = 4;
-    std::vector<std::uint8_t> lumas(std::size_t(usable) * block);
-    const std::uint8_t* rows[block];
-    for (int r = 0; r < block; ++r)
-        rows[r] = lumas.data() + std::size_t(usable) * std::size_t(r);
-    int y = 0;
-    for (; y < height; y += block) {
-        const int count = std::min(block, height - y);
-        for (int r = 0; r < count; ++r)
-            lumaRow(rgba.data() + bytesPerRow * std::size_t(y + r), usable, 11,
-                    lumas.data() + std::size_t(usable) * std::size_t(r));
-        if (count == block) {
-            hashRows<block>(rows, usable, prints.data() + y);
-        } else {
-            for (int r = 0; r < count; ++r)
-                hashRows<1>(rows + r, usable, prints.data() + y + r);
-        }
-    }
+    std::vector<std::uint64_t> prints(std::size_t(std::max(height, 0)), 0);
+    if (height > 0)
+        assert(rgba.size() >= bytesPerRow * std::size_t(height - 1) + std::size_t(width) * 4);
+    scanRows(rgba.data(), width, height, bytesPerRow, ignoringRight, prints.data(), nullptr);
     return prints;
 }
 
 std::vector<std::uint8_t> rowProfiles(std::span<const std::uint8_t> rgba, int width, int height,
                                       std::size_t bytesPerRow, int ignoringRight) {
     std::vector<std::uint8_t> profiles(std::size_t(std::max(height, 0)) * profileBins, 0);
-    if (height <= 0)
-        return profiles;
-    assert(rgba.size() >= bytesPerRow * std::size_t(height - 1) + std::size_t(width) * 4);
-    const int w = std::max(usableWidth(width, ignoringRight), 1);
-    // Pixel x lies in bin x * 64 / w, so each bin is a run of columns.
-    int start[profileBins + 1];
-    for (int bin = 0; bin <= profileBins; ++bin)
-        start[bin] = int((std::int64_t(bin) * w + profileBins - 1) / profileBins);
-    std::vector<std::uint8_t> lumas(static_cast<std::size_t>(w));
-    for (int y = 0; y < height; ++y) {
-        lumaRow(rgba.data() + bytesPerRow * std::size_t(y), w, 8, lumas.data());
-        std::uint8_t* out = profiles.data() + std::size_t(y) * profileBins;
-        for (int bin = 0; bin < profileBins; ++bin) {
-            const int count = start[bin + 1] - start[bin];
-            if (count <= 0)
-                continue;
-            std::uint32_t sum = 0;
-            for (int x = start[bin]; x < start[bin + 1]; ++x)
-                sum += lumas[std::size_t(x)];
-            out[bin] = static_cast<std::uint8_t>(sum / std::uint32_t(count));
-        }
-    }
+    if (height > 0)
+        assert(rgba.size() >= bytesPerRow * std::size_t(height - 1) + std::size_t(width) * 4);
+    scanRows(rgba.data(), width, height, bytesPerRow, ignoringRight, nullptr, profiles.data());
     return profiles;
+}
+
+RowSignatures rowPrintsAndProfiles(std::span<const std::uint8_t> rgba, int width, int height,
+                                   std::size_t bytesPerRow, int ignoringRight) {
+    RowSignatures result;
+    result.prints.assign(std::size_t(std::max(height, 0)), 0);
+    result.profiles.assign(std::size_t(std::max(height, 0)) * profileBins, 0);
+    if (height > 0)
+        assert(rgba.size() >= bytesPerRow * std::size_t(height - 1) + std::size_t(width) * 4);
+    scanRows(rgba.data(), width, height, bytesPerRow, ignoringRight, result.prints.data(), result.profiles.data());
+    return result;
 }
 
 bool looksStill(std::span<const std::uint64_t> printsA, std::span<const std::uint64_t> printsB,

@@ -37,6 +37,14 @@ std::vector<std::uint64_t> rowPrints(std::span<const std::uint8_t> rgba, int wid
 std::vector<std::uint8_t> rowProfiles(std::span<const std::uint8_t> rgba, int width, int height,
                                       std::size_t bytesPerRow, int ignoringRight);
 
+// Both of the above from one read of the pixels; equal to calling each.
+struct RowSignatures {
+    std::vector<std::uint64_t> prints;
+    std::vector<std::uint8_t> profiles;
+};
+RowSignatures rowPrintsAndProfiles(std::span<const std::uint8_t> rgba, int width, int height,
+                                   std::size_t bytesPerRow, int ignoringRight);
+
 bool looksStill(std::span<const std::uint64_t> printsA, std::span<const std::uint64_t> printsB,
                 std::span<const std::uint8_t> profilesA, std::span<const std::uint8_t> profilesB,
                 double tolerance);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <span>
+#include <tuple>
 
 namespace quillmere {
 namespace {
@@ -92,6 +95,50 @@ TEST(ScrollStitchProfiles, NarrowRowsLeaveBinsEmpty) {
     firstOnly[0] = 255;
     EXPECT_EQ(profilesOf(row, 4), firstOnly);
     EXPECT_EQ(profilesOf(row, 9), firstOnly);
+}
+
+// Row print straight from its definition, to check the fast paths against.
+std::uint64_t referencePrint(const std::uint8_t* row, int usable) {
+    if (usable < 2)
+        return 0;
+    const auto luma = [&](int x) { return (54u * row[4 * x] + 183u * row[4 * x + 1] + 19u * row[4 * x + 2]) >> 11; };
+    std::uint64_t hash = (basis ^ luma(0)) * prime;
+    bool varied = false;
+    for (int x = 1; x < usable; ++x) {
+        hash = (hash ^ luma(x)) * prime;
+        varied = varied || luma(x) != luma(0);
+    }
+    return !varied ? 0 : hash == 0 ? 1 : hash;
+}
+
+TEST(ScrollStitchPrintsAndProfiles, OnePassEqualsTheSeparateFunctions) {
+    struct Shape {
+        int width, height, padding, ignoringRight;
+        int levels; // distinct channel values; few make plain rows likely
+    };
+    const Shape shapes[] = {
+        {300, 37, 0, 0, 256}, {257, 9, 12, 17, 256}, {64, 4, 4, 0, 2}, {63, 3, 0, -2, 256},
+        {5, 11, 8, 3, 1},     {3, 6, 0, 3, 256},     {2, 5, 0, 9, 256}, {1, 7, 4, 0, 256},
+        {90, 0, 0, 0, 256},   {700, 18, 0, 1, 3},
+    };
+    std::uint32_t seed = 1;
+    for (const auto& shape : shapes) {
+        const std::size_t stride = std::size_t(shape.width) * 4 + std::size_t(shape.padding);
+        std::vector<std::uint8_t> pixels(stride * std::size_t(shape.height));
+        for (auto& byte : pixels)
+            byte = std::uint8_t(testing::mix(seed++) % std::uint32_t(shape.levels) * (255 / std::max(shape.levels - 1, 1)));
+        const auto args = std::tuple{std::span<const std::uint8_t>(pixels), shape.width, shape.height, stride,
+                                     shape.ignoringRight};
+        const auto both = std::apply(ScrollStitch::rowPrintsAndProfiles, args);
+        const auto prints = std::apply(ScrollStitch::rowPrints, args);
+        EXPECT_EQ(both.prints, prints) << shape.width << "x" << shape.height;
+        EXPECT_EQ(both.profiles, std::apply(ScrollStitch::rowProfiles, args)) << shape.width << "x" << shape.height;
+        ASSERT_EQ(prints.size(), std::size_t(shape.height));
+        const int usable = shape.width - std::max(shape.ignoringRight, 0);
+        for (int y = 0; y < shape.height; ++y)
+            EXPECT_EQ(prints[std::size_t(y)], referencePrint(pixels.data() + stride * std::size_t(y), usable))
+                << shape.width << "x" << shape.height << " row " << y;
+    }
 }
 
 TEST(ScrollStitchLooksStill, ComparesMeanBinDifference) {
