@@ -5,6 +5,8 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
+#include <optional>
+
 namespace quillmere::text {
 
 namespace {
@@ -17,10 +19,27 @@ bool keepsMark(UChar32 c)
     return c == kCombiningVoicedMark || c == kCombiningSemiVoicedMark;
 }
 
+// For ASCII the whole folding is mapping A–Z to a–z; most copied text is
+// ASCII, and search folds every stored text, so this path matters.
+std::optional<std::string> foldAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
 } // namespace
 
 std::string foldForSearch(std::string_view text)
 {
+    if (auto ascii = foldAscii(text))
+        return std::move(*ascii);
+
     UErrorCode status = U_ZERO_ERROR;
     const auto* caseFold = icu::Normalizer2::getNFKCCasefoldInstance(status);
     const auto* nfd = icu::Normalizer2::getNFDInstance(status);

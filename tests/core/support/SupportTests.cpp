@@ -50,6 +50,15 @@ TEST(TextFold, IgnoresCaseWidthAndDiacriticsButKeepsKanaVoicing)
     EXPECT_NE(text::foldForSearch("\xE3\x81\x8C"), text::foldForSearch("\xE3\x81\x8B"));
 }
 
+TEST(TextFold, AsciiShortcutAgreesWithTheFullFolding)
+{
+    std::string ascii;
+    for (int c = 0; c < 0x80; ++c)
+        ascii.push_back(static_cast<char>(c));
+    // The trailing é sends the whole text through the full Unicode folding.
+    EXPECT_EQ(text::foldForSearch(ascii + "\xC3\xA9"), text::foldForSearch(ascii) + "e");
+}
+
 TEST(Sha256, MatchesKnownDigest)
 {
     // printf 'text:abc' | sha256sum
