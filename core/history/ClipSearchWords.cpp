@@ -24,13 +24,15 @@ ClipSearchWords::ClipSearchWords(std::string_view search)
     }
 }
 
-std::string ClipSearchWords::all() const
+std::string ClipSearchWords::all(std::string_view body) const
 {
+    constexpr std::string_view column = "f.body";
     std::string out;
     for (const auto& condition : conditions) {
         if (!out.empty())
             out += " AND ";
-        out += condition;
+        out += body;
+        out += condition.substr(column.size());
     }
     return out;
 }

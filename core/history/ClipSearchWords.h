@@ -18,8 +18,8 @@ struct ClipSearchWords {
 
     bool empty() const { return patterns.empty(); }
     std::string_view join() const { return empty() ? std::string_view{} : "JOIN clip_fts f ON f.rowid = c.id"; }
-    // The conditions joined with " AND ".
-    std::string all() const;
+    // The conditions joined with " AND ", on `body` in place of f.body.
+    std::string all(std::string_view body) const;
     void bind(sqlite::Statement& statement, int firstIndex) const;
 };
 

@@ -18,8 +18,9 @@ constexpr int kWalkBudget = 4000;
 // would not fill the page within the budget.
 constexpr int kWalkProbe = 400;
 
-constexpr int kUsedColumn = 8;
-constexpr int kMatchColumn = 11;
+constexpr int kIdColumn = 0;
+constexpr int kUsedColumn = 1;
+constexpr int kMatchColumn = 2;
 
 } // namespace
 
@@ -29,8 +30,12 @@ std::optional<std::vector<ClipItem>> ClipStore::recentMatches(const std::optiona
     limit = limit < 1 ? 1 : limit;
     // The search conditions are the indexed query's own, evaluated by SQLite
     // on each walked row, so a row matches here exactly when it matches there.
-    std::string sql = "SELECT " + std::string(schema::prefixedClipColumns) + ", (SELECT " + words.all() +
-                      " FROM clip_fts f WHERE f.rowid = c.id) FROM clip c";
+    // Only the id, the time and the verdict per walked row, so that the walk
+    // can stay inside the index; the listed rows are read afterwards. The
+    // body is read from the search table's own content table: the same
+    // stored value, without a virtual-table cursor per row.
+    std::string sql = "SELECT c.id, c.used, (SELECT " + words.all("f.c0") +
+                      " FROM clip_fts_content f WHERE f.id = c.id) FROM clip c";
     if (kind)
         sql += " WHERE c.kind = ?";
     else if (pinnedOnly)
@@ -44,8 +49,7 @@ std::optional<std::vector<ClipItem>> ClipStore::recentMatches(const std::optiona
     if (kind)
         statement.bindText(static_cast<int>(words.patterns.size()) + 1, rawValue(*kind));
 
-    std::vector<ClipItem> found;
-    int matched = 0; // unreadable rows count against the limit, as there
+    std::vector<std::int64_t> ids;
     int walked = 0;
     double lastUsed = 0;
     int result = SQLITE_ROW;
@@ -60,27 +64,39 @@ std::optional<std::vector<ClipItem>> ClipStore::recentMatches(const std::optiona
         // Matches of equal last use come in whatever order the indexed query's
         // plan gives them, so a tie among the listed rows, or with the next
         // match after them, is left to that query.
-        if (matched == limit) {
+        if (static_cast<int>(ids.size()) == limit) {
             if (used != lastUsed)
-                return found;
+                break;
             if (match)
                 return std::nullopt;
             continue;
         }
-        if (walked >= kWalkProbe && static_cast<long long>(matched) * kWalkBudget < static_cast<long long>(limit) * walked)
+        if (walked >= kWalkProbe && static_cast<long long>(ids.size()) * kWalkBudget < static_cast<long long>(limit) * walked)
             return std::nullopt;
         if (!match)
             continue;
-        if (matched > 0 && used == lastUsed)
+        if (!ids.empty() && used == lastUsed)
             return std::nullopt;
         lastUsed = used;
-        ++matched;
-        if (auto item = readItem(statement))
-            found.push_back(std::move(*item));
+        ids.push_back(statement.columnInt64(kIdColumn));
     }
     // Stopping at the budget says nothing of the rows beyond it.
-    if (result != SQLITE_DONE || walked >= kWalkBudget)
+    if (result != SQLITE_ROW && (result != SQLITE_DONE || walked >= kWalkBudget))
         return std::nullopt;
+
+    // Unreadable rows use up the limit and are left out, as in the indexed query.
+    std::vector<ClipItem> found;
+    sqlite::Statement read;
+    if (db_.prepare("SELECT " + std::string(schema::clipColumns) + " FROM clip WHERE id = ?", read) != SQLITE_OK || !read)
+        return std::nullopt;
+    for (const auto id : ids) {
+        read.bindInt64(1, id);
+        if (read.step() != SQLITE_ROW)
+            return std::nullopt;
+        if (auto item = readItem(read))
+            found.push_back(std::move(*item));
+        read.reset();
+    }
     return found;
 }
 
