@@ -20,6 +20,8 @@
 
 namespace quillmere {
 
+struct ClipSearchWords;
+
 // One connection to the clipboard history: "History.sqlite" with its search
 // table, and the "Payloads" folder of rich-text and picture files beside it.
 //
@@ -89,6 +91,10 @@ private:
     std::int64_t scalar(std::string_view sql);
     std::vector<ClipItem> query(std::string_view sql, const Binder& bind);
     std::optional<ClipItem> readItem(const sqlite::Statement& statement) const;
+    // The newest matches found by walking clips in order of last use, or
+    // nothing when the walk cannot vouch for the indexed query's answer.
+    std::optional<std::vector<ClipItem>> recentMatches(const std::optional<ClipKind>& kind, bool pinnedOnly,
+                                                       const ClipSearchWords& words, int limit);
     sqlite::Statement& cached(const std::string& sql);
     // Runs one change statement; true when it finished.
     bool change(std::string_view sql, const Binder& bind);

@@ -1,6 +1,6 @@
 // The history store's reads. None throws: a failure answers empty.
-#include "core/history/ClipRules.h"
 #include "core/history/ClipSchema.h"
+#include "core/history/ClipSearchWords.h"
 #include "core/history/ClipStore.h"
 #include "core/history/ClipStoreError.h"
 
@@ -9,41 +9,6 @@
 namespace quillmere {
 
 namespace {
-
-// LIKE conditions over the folded search body, one per search word.
-struct SearchPart {
-    std::vector<std::string> patterns;
-    std::vector<std::string> conditions;
-
-    explicit SearchPart(std::string_view search)
-    {
-        for (const auto& word : ClipRules::searchWords(search)) {
-            std::string pattern = "%";
-            bool escaped = false;
-            for (const char c : word) {
-                if (c == '\\' || c == '%' || c == '_') {
-                    pattern += '\\';
-                    escaped = true;
-                }
-                pattern += c;
-            }
-            pattern += '%';
-            patterns.push_back(std::move(pattern));
-            // The trigram index serves only a plain two-argument LIKE, so the
-            // escape clause is added only where a word needs it.
-            conditions.emplace_back(escaped ? "f.body LIKE ? ESCAPE '\\'" : "f.body LIKE ?");
-        }
-    }
-
-    bool empty() const { return patterns.empty(); }
-    std::string_view join() const { return empty() ? std::string_view{} : "JOIN clip_fts f ON f.rowid = c.id"; }
-
-    void bind(sqlite::Statement& statement, int firstIndex) const
-    {
-        for (const auto& pattern : patterns)
-            statement.bindText(firstIndex++, std::string_view(pattern));
-    }
-};
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator)
 {
@@ -114,7 +79,7 @@ std::optional<ClipItem> ClipStore::item(std::int64_t id)
 
 std::vector<ClipItem> ClipStore::items(ClipFilter filter, std::string_view search, int limit)
 {
-    const SearchPart words(search);
+    const ClipSearchWords words(search);
     const auto kind = kindOf(filter);
 
     std::vector<std::string> conditions;
@@ -127,6 +92,11 @@ std::vector<ClipItem> ClipStore::items(ClipFilter filter, std::string_view searc
     const std::string where = conditions.empty() ? std::string() : "WHERE " + joined(conditions, " AND ");
     const std::string_view order =
         filter == ClipFilter::all && words.empty() ? "c.pinned DESC, c.used DESC" : "c.used DESC";
+    if (!words.empty()) {
+        if (auto recent = recentMatches(kind, filter == ClipFilter::pinned, words, limit))
+            return std::move(*recent);
+    }
+
     const std::string sql = "SELECT " + std::string(schema::prefixedClipColumns) + " FROM clip c " +
                             std::string(words.join()) + " " + where + " ORDER BY " + std::string(order) +
                             " LIMIT " + limitText(limit);
@@ -143,7 +113,7 @@ std::vector<ClipItem> ClipStore::items(ClipFilter filter, std::string_view searc
 
 std::vector<ClipItem> ClipStore::items(std::int64_t collectionID, std::string_view search, int limit)
 {
-    const SearchPart words(search);
+    const ClipSearchWords words(search);
     std::vector<std::string> conditions{"i.collection = ?"};
     conditions.insert(conditions.end(), words.conditions.begin(), words.conditions.end());
     const std::string sql = "SELECT " + std::string(schema::prefixedClipColumns) +
