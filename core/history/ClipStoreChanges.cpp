@@ -9,7 +9,7 @@
 #include "core/history/ClipStoreError.h"
 #include "core/history/PayloadFile.h"
 #include "core/history/PayloadName.h"
-#include "core/support/WhiteSpace.h"
+#include "core/support/CharacterClass.h"
 
 #include <sqlite3.h>
 
@@ -229,7 +229,7 @@ int ClipStore::purge(double now, std::optional<double> maxAge, std::optional<int
 
 ClipCollection ClipStore::createCollection(std::string_view name, std::string_view symbol)
 {
-    const auto trimmed = text::trimWhiteSpace(name);
+    const auto trimmed = charset::trimUnicodeWhiteSpace(name);
     if (trimmed.empty())
         throw ClipStoreError("A collection needs a name.");
     std::int64_t position = 1;
@@ -249,7 +249,7 @@ ClipCollection ClipStore::createCollection(std::string_view name, std::string_vi
 
 void ClipStore::renameCollection(std::int64_t id, std::string_view to)
 {
-    const auto trimmed = text::trimWhiteSpace(to);
+    const auto trimmed = charset::trimUnicodeWhiteSpace(to);
     if (trimmed.empty())
         return;
     change("UPDATE collection SET name = ? WHERE id = ?", [&](sqlite::Statement& s) {
