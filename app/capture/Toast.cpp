@@ -2,6 +2,7 @@
 
 #include "app/capture/FloatingPanel.h"
 #include "platform/desktop/Screens.h"
+#include "platform/desktop/SymbolImages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +35,15 @@ public:
         font.setPointSizeF(13);
         font.setWeight(QFont::Medium);
         label->setFont(font);
+        // The symbol is the label's icon, sized to the text.
+        const QIcon icon = desktop::systemSymbol(symbol.toStdString());
+        if (!icon.isNull()) {
+            auto* image = new QLabel(this);
+            image->setObjectName("symbol");
+            const int side = QFontMetrics(font).height();
+            image->setPixmap(icon.pixmap(QSize(side, side)));
+            layout->addWidget(image);
+        }
         layout->addWidget(label);
         setFixedSize(sizeHint());
     }

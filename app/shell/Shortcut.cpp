@@ -1,9 +1,9 @@
 #include "app/shell/Shortcut.h"
 
+#include "core/support/TextCase.h"
 #include "platform/desktop/KeyboardLayout.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -24,13 +24,6 @@ std::optional<std::int64_t> asInteger(const PropertyValue& value)
     return std::nullopt;
 }
 
-std::string upperCased(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 } // namespace
 
 std::string Shortcut::display(std::string_view spaceWord) const
@@ -45,7 +38,7 @@ std::string Shortcut::display(std::string_view spaceWord) const
         text += "⇧";
     if (modifiers & modifier::command)
         text += "⌘";
-    text += key == " " ? std::string(spaceWord) : upperCased(key);
+    text += key == " " ? std::string(spaceWord) : text::uppercased(key);
     return text;
 }
 

@@ -3,27 +3,20 @@
 #include "app/shell/L.h"
 #include "app/shell/RecorderWindow.h"
 #include "app/shell/StandardDefaults.h"
+#include "core/support/TextCase.h"
 #include "platform/desktop/EventMonitors.h"
 #include "platform/desktop/Sound.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QMessageBox>
 
-#include <algorithm>
-#include <cctype>
+#include <utility>
 
 namespace quillmere {
 
 namespace {
 
 using namespace desktop;
-
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 void showRefusal(const Shortcut& chord)
 {
@@ -164,7 +157,7 @@ bool ShortcutCenter::recorderKeyDown(const KeyEvent& event, ShortcutAction actio
         close();
         return true;
     }
-    const std::string typed = lowered(event.charactersIgnoringModifiers);
+    const std::string typed = text::lowercased(event.charactersIgnoringModifiers);
     if ((flags & (modifier::control | modifier::option | modifier::command)) == 0 || typed.empty()) {
         sound::beep();
         return true;

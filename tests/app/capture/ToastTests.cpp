@@ -40,6 +40,9 @@ TEST_F(ToastTest, ShowsCentredNearTheBottomOfTheScreenUnderThePointer)
     EXPECT_NEAR(frame.midX(), second.visibleFrame.midX(), 0.5);
     EXPECT_EQ(frame.minY(), second.visibleFrame.minY() + 90);
     EXPECT_EQ(panel->findChild<QLabel*>("message")->text(), "Copied");
+    const QLabel* symbol = panel->findChild<QLabel*>("symbol");
+    ASSERT_TRUE(symbol) << "the symbol is shown beside the text";
+    EXPECT_FALSE(symbol->pixmap().isNull());
 
     // A long message widens the capsule instead of wrapping; still centred.
     const double shortWidth = frame.size.width;

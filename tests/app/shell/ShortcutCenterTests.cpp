@@ -103,6 +103,15 @@ TEST_F(ShortcutCenterTest, RecordingAcceptsAChordWithControlOptionOrCommand)
     EXPECT_TRUE(center.registered.contains(ShortcutAction::captureText));
     EXPECT_FALSE(center.window());
     EXPECT_EQ(doneCalls, 1);
+
+    // A key of another layout is stored lower-cased as well.
+    center.record(ShortcutAction::captureText, done);
+    QTest::sendKeyEvent(QTest::Click, center.window(), Qt::Key_Odiaeresis, QString("Ö"),
+        Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(center.chord(ShortcutAction::captureText));
+    EXPECT_EQ(center.chord(ShortcutAction::captureText)->key, "ö");
+    EXPECT_EQ(center.chord(ShortcutAction::captureText)->modifiers, modifier::command | modifier::shift);
+    EXPECT_EQ(doneCalls, 2);
 }
 
 TEST_F(ShortcutCenterTest, EscapeDeleteAndTheirModifiedForms)

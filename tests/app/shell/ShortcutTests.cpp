@@ -70,6 +70,9 @@ TEST(Shortcut, DisplayAndCarbonModifiers)
         {modifier::command, " ", "⌘Space", 0x100},
         {modifier::option | modifier::shift | modifier::command, "4", "⌥⇧⌘4", 0xB00},
         {modifier::control | modifier::command, "a", "⌃⌘A", 0x1100},
+        // Keys of other layouts upper-case too.
+        {modifier::option | modifier::command, "ö", "⌥⌘Ö", 0x900},
+        {modifier::command, "é", "⌘É", 0x100},
         // Caps lock and the function key play no part.
         {modifier::capsLock | modifier::function | modifier::shift, "=", "⇧=", 0x200},
     };
