@@ -2,6 +2,9 @@
 
 #include "app/shell/StandardDefaults.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace quillmere {
 
 Localization::Localization(UserDefaults& defaults, Bundle mainBundle, QObject* parent)
@@ -44,7 +47,11 @@ std::shared_ptr<const StringTable> Localization::bundle(const std::string& code)
     if (cached_ && cached_->language == code)
         return cached_->tables;
     std::shared_ptr<const StringTable> tables;
-    if (!code.empty() && mainBundle_.pathForResource(code, "lproj"))
+    // A language "folder" that is really a file cannot be opened: the main
+    // bundle stands in for it as for a missing one.
+    const auto folder = code.empty() ? std::nullopt : mainBundle_.pathForResource(code, "lproj");
+    std::error_code error;
+    if (folder && std::filesystem::is_directory(*folder, error))
         tables = std::make_shared<const StringTable>(mainBundle_.strings(code));
     else
         tables = std::make_shared<const StringTable>(mainBundle_.strings(preferredLocalizations().front()));

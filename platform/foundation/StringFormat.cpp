@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace quillmere {
@@ -176,14 +177,32 @@ std::string formatReal(const FormatArgument& argument, const Conversion& convers
     return signed_(std::move(digits), std::signbit(value) && value != 0.0, conversion);
 }
 
+// The locale the system writes numbers with, as the C library picks it:
+// LC_ALL, else LC_NUMERIC, else LANG. ICU's own default follows the
+// messages locale instead. Empty for C and POSIX.
+std::string systemNumberLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        std::string_view identifier(value);
+        identifier = identifier.substr(0, identifier.find_first_of(".@"));
+        return identifier == "C" || identifier == "POSIX" ? std::string() : std::string(identifier);
+    }
+    return {};
+}
+
 } // namespace
 
 NumberStyle NumberStyle::forLocale(std::string_view localeIdentifier)
 {
     NumberStyle style;
-    const std::string identifier(localeIdentifier);
+    const std::string identifier = localeIdentifier.empty() ? systemNumberLocale() : std::string(localeIdentifier);
+    if (identifier.empty())
+        return style;
     UErrorCode status = U_ZERO_ERROR;
-    UNumberFormat* format = unum_open(UNUM_DECIMAL, nullptr, 0, identifier.empty() ? nullptr : identifier.c_str(), nullptr, &status);
+    UNumberFormat* format = unum_open(UNUM_DECIMAL, nullptr, 0, identifier.c_str(), nullptr, &status);
     if (U_FAILURE(status) || !format)
         return style;
     UChar symbol[16];

@@ -16,7 +16,7 @@ struct NumberStyle {
     std::string decimalSeparator = ".";
 
     // "de" gives a decimal comma; an empty identifier means the system's
-    // current locale.
+    // current locale for numbers.
     static NumberStyle forLocale(std::string_view localeIdentifier);
 };
 

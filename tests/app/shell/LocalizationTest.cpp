@@ -12,10 +12,14 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace quillmere {
 namespace {
 
 using testing::ShellFixture;
+using testing::TempDir;
 
 TEST(Localization, TheLanguageComesFromTheDomainOnceAndLooksUpItsTables)
 {
@@ -45,6 +49,21 @@ TEST(Localization, OneLanguageIsCachedAndUnknownCodesUseTheMainBundle)
     // bundle's choice for the system's languages (English here).
     EXPECT_EQ(f.localization->bundle("fr")->lookup("Language"), "Language");
     EXPECT_EQ(f.localization->bundle("../Resources/de")->lookup("Language"), "Language");
+}
+
+TEST(Localization, ALanguageFolderThatIsAFileFallsBackToTheMainBundlesChoice)
+{
+    TempDir bundleDir;
+    std::filesystem::create_directories(bundleDir.path() / "en.lproj");
+    std::filesystem::create_directories(bundleDir.path() / "de.lproj");
+    std::ofstream(bundleDir.path() / "de.lproj" / "Shell.strings") << "\"Language\" = \"Sprache\";\n";
+    std::ofstream(bundleDir.path() / "fr.lproj") << "not a folder";
+
+    TempDir domain;
+    UserDefaults defaults("app.quillmere.Quillmere", domain.path());
+    defaults.set("AppleLanguages", PropertyValue(PropertyValue::Array{PropertyValue("de")}));
+    Localization localization(defaults, *Bundle::open(bundleDir.path()));
+    EXPECT_EQ(localization.bundle("fr")->lookup("Language"), "Sprache");
 }
 
 TEST(Localization, AnUnknownStoredCodeFormatsWithItsLocaleButShowsTheSystemsTables)

@@ -1,5 +1,7 @@
 #include "platform/foundation/StringFormat.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -53,6 +55,32 @@ TEST(StringFormat, NumberStylesComeFromTheLocale)
     EXPECT_EQ(NumberStyle::forLocale("ja").decimalSeparator, ".");
     const std::vector<FormatArgument> half{1.5};
     EXPECT_EQ(formatString("%.2f", half, NumberStyle::forLocale("en")), "1.50");
+}
+
+TEST(StringFormat, TheSystemsNumberStyleFollowsTheNumericLocaleNotTheMessagesOne)
+{
+    struct Case {
+        const char* all;
+        const char* numeric;
+        const char* messages;
+        const char* lang;
+        const char* separator;
+    };
+    const std::vector<Case> cases{
+        {nullptr, "de_DE.UTF-8", nullptr, "en_US.UTF-8", ","},
+        {nullptr, "en_US.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", "."},
+        {"en_US.UTF-8", "de_DE.UTF-8", nullptr, nullptr, "."},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", ","},
+        {nullptr, nullptr, "de_DE.UTF-8", "C.UTF-8", "."},
+    };
+    for (const auto& c : cases) {
+        testing::ScopedEnv all("LC_ALL", c.all);
+        testing::ScopedEnv numeric("LC_NUMERIC", c.numeric);
+        testing::ScopedEnv messages("LC_MESSAGES", c.messages);
+        testing::ScopedEnv lang("LANG", c.lang);
+        EXPECT_EQ(NumberStyle::forLocale("").decimalSeparator, c.separator)
+            << (c.numeric ? c.numeric : "-") << " / " << (c.lang ? c.lang : "-");
+    }
 }
 
 } // namespace
