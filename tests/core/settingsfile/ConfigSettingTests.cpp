@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 namespace quillmere {
 namespace {
@@ -15,6 +16,26 @@ ConfigValue parse(const std::string& text)
 std::optional<ConfigValue> accept(const std::string& key, const std::string& jsonValue)
 {
     return ConfigPack::rulesByKey().at(key).accept(parse(jsonValue));
+}
+
+// A rule as one line of words, so the table below reads like the file format's key list.
+std::string describe(const ConfigSetting::Rule& rule)
+{
+    std::ostringstream out;
+    const auto words = [&](const char* name, const auto& items) {
+        out << name;
+        for (const auto& item : items)
+            out << ' ' << item;
+    };
+    switch (rule.index()) {
+    case 0: words("choice", std::get<ConfigSetting::Choice>(rule).numbers); break;
+    case 1: out << "range " << std::get<ConfigSetting::Range>(rule).lower << ' ' << std::get<ConfigSetting::Range>(rule).upper; break;
+    case 2: words("word", std::get<ConfigSetting::Word>(rule).texts); break;
+    case 3: words("appRules", std::get<ConfigSetting::AppRules>(rule).names); break;
+    case 4: out << "bool"; break;
+    case 5: out << "apps"; break;
+    }
+    return out.str();
 }
 
 TEST(ConfigValue, DecodesInTypeOrderAndNeverFails)
@@ -59,6 +80,77 @@ TEST(ConfigSetting, RuleTableShape)
     EXPECT_EQ(configgroup::fromRawValue("menuBar"), ConfigGroup::menuBar);
     EXPECT_EQ(configgroup::fromRawValue("menubar"), std::nullopt);
     EXPECT_EQ(configgroup::allCases().size(), 12u);
+}
+
+// Keys are what files carry between machines: a renamed key, a moved group or a
+// changed choice silently drops or misfiles settings on import.
+TEST(ConfigSetting, EveryCarriedKeyWithItsGroupAndRule)
+{
+    struct Row {
+        std::string key;
+        ConfigGroup group;
+        std::string rule;
+    };
+    const Row rows[] = {
+        {"watermark.always", ConfigGroup::watermarks, "bool"},
+        {"watermark.pins", ConfigGroup::watermarks, "bool"},
+        {"capture.autoRedact", ConfigGroup::redaction, "bool"},
+        {"editor.tool", ConfigGroup::editor, "word select arrow rectangle ellipse line pen highlighter text retext counter pixelate blur spotlight"},
+        {"editor.color", ConfigGroup::editor, "choice 0 1 2 3 4 5 6 7"},
+        {"editor.size", ConfigGroup::editor, "word small medium large"},
+        {"capture.backdropAlways", ConfigGroup::backdrop, "bool"},
+        {"capture.save", ConfigGroup::saving, "bool"},
+        {"capture.copy", ConfigGroup::capture, "bool"},
+        {"capture.preview", ConfigGroup::capture, "bool"},
+        {"capture.openEditor", ConfigGroup::capture, "bool"},
+        {"capture.history", ConfigGroup::capture, "bool"},
+        {"capture.sound", ConfigGroup::capture, "bool"},
+        {"capture.magnifier", ConfigGroup::capture, "bool"},
+        {"capture.delay", ConfigGroup::capture, "choice 3 5 10"},
+        {"record.fps", ConfigGroup::recording, "choice 30 60"},
+        {"record.cursor", ConfigGroup::recording, "bool"},
+        {"record.clicks", ConfigGroup::recording, "bool"},
+        {"record.keys", ConfigGroup::recording, "bool"},
+        {"record.systemAudio", ConfigGroup::recording, "bool"},
+        {"record.microphone", ConfigGroup::recording, "bool"},
+        {"record.countdown", ConfigGroup::recording, "choice 0 3 5"},
+        {"clip.text", ConfigGroup::clipboard, "bool"},
+        {"clip.links", ConfigGroup::clipboard, "bool"},
+        {"clip.images", ConfigGroup::clipboard, "bool"},
+        {"clip.files", ConfigGroup::clipboard, "bool"},
+        {"clip.remote", ConfigGroup::clipboard, "bool"},
+        {"clip.appRules", ConfigGroup::clipboard, "appRules normal hourly skip"},
+        {"clip.retentionDays", ConfigGroup::clipboard, "choice 0 7 30 90 365"},
+        {"clip.maxItems", ConfigGroup::clipboard, "choice 500 1000 5000 20000"},
+        {"clip.cleanLinks", ConfigGroup::clipboard, "bool"},
+        {"paste.direct", ConfigGroup::clipboard, "bool"},
+        {"history.style", ConfigGroup::clipboard, "word shelf window"},
+        {"history.peek", ConfigGroup::clipboard, "bool"},
+        {"history.peekSeconds", ConfigGroup::clipboard, "range 0.8 4"},
+        {"history.hoverOpen", ConfigGroup::clipboard, "bool"},
+        {"pasteStack.reversed", ConfigGroup::clipboard, "bool"},
+        {"snippets.enabled", ConfigGroup::snippets, "bool"},
+        {"menubar.enabled", ConfigGroup::menuBar, "bool"},
+        {"menubar.autoHide", ConfigGroup::menuBar, "choice 0 5 10 30"},
+        {"menubar.hover", ConfigGroup::menuBar, "bool"},
+        {"menubar.onChange", ConfigGroup::menuBar, "bool"},
+        {"menubar.always", ConfigGroup::menuBar, "bool"},
+        {"menubar.panel", ConfigGroup::menuBar, "bool"},
+        {"menubar.revealApps", ConfigGroup::menuBar, "apps"},
+        {"monitor.enabled", ConfigGroup::monitor, "bool"},
+        {"monitor.cpu", ConfigGroup::monitor, "bool"},
+        {"monitor.memory", ConfigGroup::monitor, "bool"},
+        {"monitor.network", ConfigGroup::monitor, "bool"},
+        {"monitor.battery", ConfigGroup::monitor, "bool"},
+    };
+    const auto& rules = ConfigPack::settingsRules();
+    ASSERT_EQ(rules.size(), std::size(rows));
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        EXPECT_EQ(rules[i].key, rows[i].key) << i;
+        EXPECT_EQ(configgroup::rawValue(rules[i].group), configgroup::rawValue(rows[i].group)) << rows[i].key;
+        EXPECT_EQ(describe(rules[i].rule), rows[i].rule) << rows[i].key;
+        EXPECT_TRUE(ConfigPack::rulesByKey().count(rows[i].key)) << rows[i].key;
+    }
 }
 
 TEST(ConfigSetting, AcceptsByRule)
