@@ -9,4 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   export QT_QPA_PLATFORM="offscreen:configfile=$root/resources/offscreen-screens.json"
 fi
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="/tmp/quillmere-runtime-$(id -u)"
+  mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+fi
 exec "${BUILD_DIR:-$root/build}/Quillmere.app/Contents/MacOS/Quillmere" "$@"
