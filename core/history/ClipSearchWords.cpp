@@ -4,6 +4,21 @@
 
 namespace quillmere {
 
+namespace {
+
+// Fewer characters than one trigram.
+bool shorterThanTrigram(std::string_view word)
+{
+    std::size_t characters = 0;
+    for (const char c : word) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters == 3)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ClipSearchWords::ClipSearchWords(std::string_view search)
 {
     for (const auto& word : ClipRules::searchWords(search)) {
@@ -19,8 +34,11 @@ ClipSearchWords::ClipSearchWords(std::string_view search)
         pattern += '%';
         patterns.push_back(std::move(pattern));
         // The trigram index serves only a plain two-argument LIKE, so the
-        // escape clause is added only where a word needs it.
-        conditions.emplace_back(escaped ? "f.body LIKE ? ESCAPE '\\'" : "f.body LIKE ?");
+        // escape clause goes only where a word needs it, and on words under
+        // three characters: the index misses those when they take three
+        // bytes or more (验证, an emoji), while the escape form scans.
+        const bool scan = escaped || shorterThanTrigram(word);
+        conditions.emplace_back(scan ? "f.body LIKE ? ESCAPE '\\'" : "f.body LIKE ?");
     }
 }
 

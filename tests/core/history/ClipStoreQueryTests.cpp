@@ -72,6 +72,28 @@ TEST_F(StoreTest, SearchFoldsAndMatchesLiterally)
         EXPECT_EQ(texts(store().items(ClipFilter::all, search, 20)), expected) << search;
 }
 
+// Words under three characters are matched by scanning; the trigram index
+// would miss them when their letters take several bytes each.
+TEST_F(StoreTest, ShortWordsOutsideAsciiAreFoundInListsAndCollections)
+{
+    const auto collection = store().createCollection("All", "folder");
+    for (const auto* text : {"您的验证码是 839201", "party 😀 time", "ωmega point", "plain ascii"})
+        store().add(addText(text, 1).id, collection.id, 2);
+
+    const std::vector<std::pair<std::string, Texts>> cases{
+        {"验证", {"您的验证码是 839201"}},
+        {"验", {"您的验证码是 839201"}},
+        {"验证码", {"您的验证码是 839201"}},
+        {"😀", {"party 😀 time"}},
+        {"ΩM", {"ωmega point"}},
+        {"ωm ascii", {}},
+    };
+    for (const auto& [search, expected] : cases) {
+        EXPECT_EQ(texts(store().items(ClipFilter::all, search, 10)), expected) << search;
+        EXPECT_EQ(texts(store().items(collection.id, search, 10)), expected) << search;
+    }
+}
+
 TEST_F(StoreTest, FindItemAndUnreadableRows)
 {
     const auto first = addText("first", 1);

@@ -71,6 +71,8 @@ protected:
             text += " snake_case";
         if (i % 4 == 1)
             text += " ok";
+        if (i % 1000 == 9)
+            text += " 验证";
         return text;
     }
 
@@ -94,7 +96,11 @@ protected:
                 pattern += c;
             }
             patterns.push_back(pattern + "%");
-            conditions.emplace_back(escaped ? "f.body LIKE ? ESCAPE '\\'" : "f.body LIKE ?");
+            const auto characters = std::count_if(word.begin(), word.end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            });
+            const bool shortWord = characters < 3;
+            conditions.emplace_back(escaped || shortWord ? "f.body LIKE ? ESCAPE '\\'" : "f.body LIKE ?");
         }
         std::string where;
         for (const auto& condition : conditions)
@@ -150,6 +156,8 @@ TEST_F(SearchPathTest, BothPathsGiveTheIndexedQueryRows)
         {"two letters, no index", ClipFilter::all, "ok", {"ok"}, 300, 300},
         {"percent is literal", ClipFilter::all, "100%", {"100%"}, 300, 13},
         {"underscore is literal", ClipFilter::all, "e_c", {"e_c"}, 300, 20},
+        {"rare two-character word of three-byte letters", ClipFilter::all, "验证", {"验证"}, 300, 5},
+        {"rare one-character word of three bytes", ClipFilter::all, "验", {"验"}, 300, 5},
         {"kind filter, few clips of the kind", ClipFilter::link, "common", {"common"}, 300, 50},
         {"kind filter, rare word", ClipFilter::link, "middling", {"middling"}, 300, 50},
         {"pinned filter", ClipFilter::pinned, "common", {"common"}, 300, 20},
