@@ -1,8 +1,35 @@
 #include "core/history/ClipSearchWords.h"
 
 #include "core/history/ClipRules.h"
+#include "core/support/Utf8.h"
 
 namespace quillmere {
+
+namespace {
+
+bool isLikeSpecial(char c)
+{
+    return c == '\\' || c == '%' || c == '_';
+}
+
+// The longest run without LIKE's special characters that the trigram index
+// can use (three characters or more); empty when there is none.
+std::string longestPlainStretch(std::string_view word)
+{
+    std::string_view best;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= word.size(); ++i) {
+        if (i < word.size() && !isLikeSpecial(word[i]))
+            continue;
+        const auto run = word.substr(start, i - start);
+        if (utf8::graphemeCount(run) >= 3 && run.size() > best.size())
+            best = run;
+        start = i + 1;
+    }
+    return std::string(best);
+}
+
+} // namespace
 
 ClipSearchWords::ClipSearchWords(std::string_view search)
 {
@@ -10,7 +37,7 @@ ClipSearchWords::ClipSearchWords(std::string_view search)
         std::string pattern = "%";
         bool escaped = false;
         for (const char c : word) {
-            if (c == '\\' || c == '%' || c == '_') {
+            if (isLikeSpecial(c)) {
                 pattern += '\\';
                 escaped = true;
             }
@@ -21,6 +48,15 @@ ClipSearchWords::ClipSearchWords(std::string_view search)
         // The trigram index serves only a plain two-argument LIKE, so the
         // escape clause is added only where a word needs it.
         conditions.emplace_back(escaped ? "f.body LIKE ? ESCAPE '\\'" : "f.body LIKE ?");
+        // A body holding the whole word holds each of its plain stretches, so
+        // a plain LIKE on the longest one narrows nothing but lets the index
+        // find the candidates.
+        if (escaped) {
+            if (const auto stretch = longestPlainStretch(word); !stretch.empty()) {
+                patterns.push_back("%" + stretch + "%");
+                conditions.emplace_back("f.body LIKE ?");
+            }
+        }
     }
 }
 
