@@ -6,15 +6,40 @@ namespace quillmere {
 
 namespace {
 
+bool isLikeSpecial(char c)
+{
+    return c == '\\' || c == '%' || c == '_';
+}
+
+std::size_t characterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 // Fewer characters than one trigram.
 bool shorterThanTrigram(std::string_view word)
 {
-    std::size_t characters = 0;
-    for (const char c : word) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters == 3)
-            return false;
+    return characterCount(word) < 3;
+}
+
+// The longest run without LIKE's special characters that the trigram index
+// can use; empty when there is none.
+std::string longestPlainStretch(std::string_view word)
+{
+    std::string_view best;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= word.size(); ++i) {
+        if (i < word.size() && !isLikeSpecial(word[i]))
+            continue;
+        const auto run = word.substr(start, i - start);
+        if (!shorterThanTrigram(run) && run.size() > best.size())
+            best = run;
+        start = i + 1;
     }
-    return true;
+    return std::string(best);
 }
 
 } // namespace
@@ -25,7 +50,7 @@ ClipSearchWords::ClipSearchWords(std::string_view search)
         std::string pattern = "%";
         bool escaped = false;
         for (const char c : word) {
-            if (c == '\\' || c == '%' || c == '_') {
+            if (isLikeSpecial(c)) {
                 pattern += '\\';
                 escaped = true;
             }
@@ -39,6 +64,15 @@ ClipSearchWords::ClipSearchWords(std::string_view search)
         // bytes or more (验证, an emoji), while the escape form scans.
         const bool scan = escaped || shorterThanTrigram(word);
         conditions.emplace_back(scan ? "f.body LIKE ? ESCAPE '\\'" : "f.body LIKE ?");
+        // A body holding the whole word holds each of its plain stretches, so
+        // a plain LIKE on the longest one narrows nothing but lets the index
+        // find the candidates.
+        if (escaped) {
+            if (const auto stretch = longestPlainStretch(word); !stretch.empty()) {
+                patterns.push_back("%" + stretch + "%");
+                conditions.emplace_back("f.body LIKE ?");
+            }
+        }
     }
 }
 
