@@ -89,7 +89,8 @@ Rect cornerFrame(Size block, const Rect& in, Watermark::Position position, doubl
 std::pair<Watermark::Position, Vector> nearest(const Rect& to, Size block, const Rect& in, double margin,
                                                const std::optional<Rect>& picture, double snap)
 {
-    if (!(in.size.width > 0) || !(in.size.height > 0))
+    // Measured like every other use of the area: its standardised size.
+    if (in.width() <= 0 || in.height() <= 0)
         return {Watermark::Position::bottomRight, {}};
 
     Watermark::Position best = Watermark::Position::topLeft;

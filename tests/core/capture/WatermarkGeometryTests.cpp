@@ -112,6 +112,14 @@ TEST(WatermarkGeometry, NearestPositionAfterADrag)
     EXPECT_EQ(wg::nearest(makeRect(20, 20, 200, 40), block, makeRect(0, 0, 0, 800), 20, {}, 0.04),
               std::make_pair(Position::bottomRight, Vector{}));
 
+    // An area given from its far corner, with a negative size, is the same area.
+    const Rect flipped = makeRect(1000, 800, -1000, -800);
+    EXPECT_EQ(wg::nearest(makeRect(70, 20, 200, 40), block, flipped, 20, {}, 0.04).first, Position::topLeft);
+    EXPECT_EQ(wg::nearest(makeRect(780, 740, 200, 40), block, flipped, 20, {}, 0.04),
+              std::make_pair(Position::bottomRight, Vector{}));
+    EXPECT_EQ(wg::nearest(makeRect(400, 380, 200, 40), block, flipped, 20, {}, 0.04),
+              std::make_pair(Position::center, Vector{}));
+
     // The result reproduces the dropped frame.
     const Rect dropped = makeRect(333, 555, 200, 40);
     const auto [p, v] = drop(dropped);
