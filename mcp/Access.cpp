@@ -8,6 +8,7 @@
 #include "core/support/Base64.h"
 #include "core/support/Dates.h"
 #include "core/support/JsonWriter.h"
+#include "core/support/TextCase.h"
 #include "core/support/Utf8.h"
 #include "mcp/McpError.h"
 
@@ -46,12 +47,6 @@ std::optional<std::string> textColumn(sqlite3_stmt* statement, int column)
         return std::nullopt;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-}
-
-std::string lowercasedAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 bool isOwnScreenshotApp(const std::optional<std::string>& app, const std::string& appID)
@@ -109,11 +104,11 @@ nlohmann::ordered_json textItem(const nlohmann::ordered_json& value)
 Access::Access(const AccessSettings& settings)
 {
     for (const auto app : ClipRules::presetSkips)
-        skippedApps_.insert(lowercasedAscii(std::string(app)));
+        skippedApps_.insert(text::lowercased(std::string(app)));
     if (settings.appRules) {
         for (const auto& [app, rule] : *settings.appRules) {
             if (rule == "skip")
-                skippedApps_.insert(lowercasedAscii(app));
+                skippedApps_.insert(text::lowercased(app));
         }
     }
     snippets_ = Snippet::examples();
@@ -221,7 +216,7 @@ Access::Rows Access::readHistory(const Request& request, const std::filesystem::
             continue;
         if (request.kind && *kind != *request.kind)
             continue;
-        if (app && skippedApps_.contains(lowercasedAscii(*app)))
+        if (app && skippedApps_.contains(text::lowercased(*app)))
             continue;
         if (screenshotsOnly && (*kind != "image" || !isOwnScreenshotApp(app, appID)))
             continue;

@@ -98,8 +98,9 @@ TEST_F(McpAccess, ListsRecentEntriesNewestFirstWithoutCodesOrExpiredOnes)
 
 TEST_F(McpAccess, LeavesOutSkippedApplicationsAndPrivateTexts)
 {
-    settings.appRules = std::map<std::string, std::string>{{"COM.Example.Vault", "skip"}, {"com.example.notes", "hourly"}};
+    settings.appRules = std::map<std::string, std::string>{{"COM.Example.Vault", "skip"}, {"com.example.notes", "hourly"}, {"\u00C4PFEL.Kiste", "skip"}};
     addText("from the vault", std::string("com.example.vault"));
+    addText("from a non-ASCII app", std::string("\u00e4pfel.KISTE"));
     addText("from a password manager", std::string("com.bitwarden.desktop"));
     addText("hourly notes", std::string("com.example.notes"));
     addText("write to someone@example.com");
