@@ -88,7 +88,9 @@ std::optional<Launch> prepareLaunch(const std::filesystem::path& executable)
     if (const auto language = defaults->object("app.language"); language && language->get<std::string>()) {
         launch.language = *language->get<std::string>();
         if (isSafeLanguageFolderName(*launch.language)) {
-            if (const auto folder = bundle->pathForResource(*launch.language, "lproj")) {
+            // A file carrying the folder's name counts as no folder.
+            if (const auto folder = bundle->pathForResource(*launch.language, "lproj");
+                folder && std::filesystem::is_directory(*folder)) {
                 strings = StringTable::loadFolder(*folder);
                 haveStrings = true;
             }
