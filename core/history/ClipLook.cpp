@@ -149,6 +149,9 @@ ClipLook linkLook(const ClipItem& item)
     if (host.starts_with("www."))
         host.erase(0, 4);
     std::string path = url::removingPercentEncoding(parsed->path).value_or(parsed->path);
+    // A link's path is shown without its trailing slash; the root stays "/".
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     if (parsed->query && !parsed->query->empty())
         path += "?" + *parsed->query;
     if (path == "/")
