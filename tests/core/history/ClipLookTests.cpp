@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Notations, ClipLookColor,
         ColorCase{"rgb(1,2,3,0.5,1)", std::nullopt},
         ColorCase{"rgb(a,0,0)", std::nullopt},
         ColorCase{"rgb(inf,0,0)", std::nullopt},
+        ColorCase{"rgb(+-0,0,0)", std::nullopt},
+        ColorCase{"rgb(+255,0,0)", RGBA{1, 0, 0, 1, "rgb(+255,0,0)"}},
         ColorCase{"rgb(255,0,0", std::nullopt},
         ColorCase{"rgbabc", std::nullopt},
         ColorCase{"hsl(0, 100%, 50%)", std::nullopt}));
