@@ -48,9 +48,11 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text)
 // The whole piece as a finite number: optional sign, digits, point, exponent.
 std::optional<double> strictNumber(std::string_view text)
 {
-    if (!text.empty() && text.front() == '+')
+    // One sign at most: "+-0" is not a number.
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus)
         text.remove_prefix(1);
-    if (text.empty() || !(isAsciiDigit(text.front()) || text.front() == '.' || text.front() == '-'))
+    if (text.empty() || !(isAsciiDigit(text.front()) || text.front() == '.' || (!plus && text.front() == '-')))
         return std::nullopt;
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
@@ -149,6 +151,9 @@ ClipLook linkLook(const ClipItem& item)
     if (host.starts_with("www."))
         host.erase(0, 4);
     std::string path = url::removingPercentEncoding(parsed->path).value_or(parsed->path);
+    // A link's path is shown without its trailing slash; the root stays "/".
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     if (parsed->query && !parsed->query->empty())
         path += "?" + *parsed->query;
     if (path == "/")
