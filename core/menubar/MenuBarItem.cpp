@@ -104,7 +104,7 @@ bool Item::isPlaceholder(std::string_view label)
             return false;
     }
     for (std::size_t i = hyphen + 1; i < parts.size(); ++i) {
-        if (parts[i].kind != mt::CharClass::number)
+        if (!parts[i].numeric)
             return false;
     }
     return true;

@@ -56,6 +56,10 @@ TEST(MenuBarItem, CleansLabels)
         {"-3", "-3"},
         {"Item-", "Item-"},
         {"Item-3a", "Item-3a"},
+        {"Item-\u2167", std::nullopt}, // Roman numeral: a letter that is also a number
+        {"Item-\u4e09", std::nullopt},
+        {"\u2167-3", std::nullopt},
+        {"Item-\u00bd", std::nullopt},
         {" \nBattery", std::nullopt},
         {"\nBattery", "Battery"},
         {"Battery\n72%", "Battery"},
