@@ -104,7 +104,7 @@ bool Item::isPlaceholder(std::string_view label)
             return false;
     }
     for (std::size_t i = hyphen + 1; i < parts.size(); ++i) {
-        if (parts[i].kind != mt::CharClass::number)
+        if (!parts[i].numeric)
             return false;
     }
     return true;
@@ -145,7 +145,8 @@ std::string Item::panelTitle() const
         const auto lowerOwner = text::lowercased(owner);
         const bool decoratedOwner = mt::contains(lowerOwner, "helper") || mt::contains(lowerOwner, "menubar")
             || mt::contains(lowerOwner, "agent");
-        if (decoratedOwner && !mt::contains(*label, owner))
+        // Canonically equivalent spellings must match, so compare composed forms.
+        if (decoratedOwner && !mt::contains(chars::nfc(*label), chars::nfc(owner)))
             return *label;
     }
     return ownerWithoutDecorations(owner);
@@ -162,7 +163,7 @@ std::optional<std::string> Item::panelSubtitle() const
             return mt::trimBlanks(pieces[1]);
         return std::nullopt;
     }
-    if (*label == panelTitle() || mt::equalIgnoringCase(*label, owner))
+    if (chars::canonicallyEqual(*label, panelTitle()) || mt::equalIgnoringCase(*label, owner))
         return std::nullopt;
     return label;
 }

@@ -35,7 +35,9 @@ std::vector<Grapheme> graphemes(std::string_view text)
         return out;
     int32_t start = 0;
     for (const int32_t end : *ends) {
-        out.push_back({icu_text::toUtf8(unicode.tempSubString(start, end - start)), classify(unicode.char32At(start))});
+        const UChar32 first = unicode.char32At(start);
+        out.push_back({icu_text::toUtf8(unicode.tempSubString(start, end - start)), classify(first),
+            u_getIntPropertyValue(first, UCHAR_NUMERIC_TYPE) != U_NT_NONE});
         start = end;
     }
     return out;

@@ -13,6 +13,8 @@ enum class CharClass { letter, number, newline, blank, other };
 struct Grapheme {
     std::string text;
     CharClass kind = CharClass::other;
+    // Has a numeric type; true also for letters such as Roman or CJK numerals.
+    bool numeric = false;
 };
 
 std::vector<Grapheme> graphemes(std::string_view text);

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace quillmere::SystemStats {
 
@@ -27,10 +28,12 @@ std::string oneDecimal(double value)
     return std::string(buffer, result.ptr);
 }
 
+// "%d:%02d": a negative remainder keeps its sign and is not zero-padded past it.
 std::string clockText(int minutes)
 {
-    const int rest = minutes % 60;
-    return std::to_string(minutes / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+    char buffer[32];
+    const int length = std::snprintf(buffer, sizeof buffer, "%d:%02d", minutes / 60, minutes % 60);
+    return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 double sanitizedRate(double x)

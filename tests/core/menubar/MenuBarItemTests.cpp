@@ -36,6 +36,10 @@ TEST(MenuBarItem, NamesTitlesAndSubtitles)
             "Backup Agent: idle"},
         {"Backup Agent", "Idle", "Backup Agent \u2014 Idle", "Idle", std::nullopt},
         {"Tray", "com.vendor.tray", "Tray \u2014 com.vendor.tray", "Tray", std::nullopt},
+        // Labels spelled with a combining accent where the owner has the composed letter.
+        {"Caf\u00e9 Menu", "Cafe\u0301", "Caf\u00e9 Menu \u2014 Cafe\u0301", "Caf\u00e9", std::nullopt},
+        {"Caf\u00e9 Helper", "Cafe\u0301 Helper: idle", "Caf\u00e9 Helper \u2014 Cafe\u0301 Helper: idle", "Caf\u00e9",
+            "Cafe\u0301 Helper: idle"},
     };
     for (const auto& c : cases) {
         const auto it = item(c.owner, c.title);
@@ -56,6 +60,10 @@ TEST(MenuBarItem, CleansLabels)
         {"-3", "-3"},
         {"Item-", "Item-"},
         {"Item-3a", "Item-3a"},
+        {"Item-\u2167", std::nullopt}, // Roman numeral: a letter that is also a number
+        {"Item-\u4e09", std::nullopt},
+        {"\u2167-3", std::nullopt},
+        {"Item-\u00bd", std::nullopt},
         {" \nBattery", std::nullopt},
         {"\nBattery", "Battery"},
         {"Battery\n72%", "Battery"},

@@ -60,6 +60,8 @@ TEST(SystemStats, BatterySummaries)
         {{80, false, false, 125}, "80%, 2:05 left"},
         {{80, false, false, 5}, "80%, 0:05 left"},
         {{80, false, false, std::nullopt}, "80%"},
+        {{80, false, false, -5}, "80%, 0:-5 left"},
+        {{80, false, false, -65}, "80%, -1:-5 left"},
     };
     for (const auto& [battery, text] : cases)
         EXPECT_EQ(battery.summary(), text);
