@@ -111,6 +111,22 @@ std::uint64_t referencePrint(const std::uint8_t* row, int usable) {
     return !varied ? 0 : hash == 0 ? 1 : hash;
 }
 
+// Row profile straight from its definition: pixel x of w lies in bin x * 64 / w.
+std::vector<std::uint8_t> referenceProfile(const std::uint8_t* row, int usable) {
+    const int w = std::max(usable, 1);
+    std::vector<std::uint32_t> sums(64, 0), counts(64, 0);
+    for (int x = 0; x < w; ++x) {
+        const std::size_t bin = std::size_t(std::int64_t(x) * 64 / w);
+        sums[bin] += (54u * row[4 * x] + 183u * row[4 * x + 1] + 19u * row[4 * x + 2]) >> 8;
+        ++counts[bin];
+    }
+    std::vector<std::uint8_t> profile(64, 0);
+    for (std::size_t bin = 0; bin < 64; ++bin)
+        if (counts[bin] > 0)
+            profile[bin] = std::uint8_t(sums[bin] / counts[bin]);
+    return profile;
+}
+
 TEST(ScrollStitchPrintsAndProfiles, OnePassEqualsTheSeparateFunctions) {
     struct Shape {
         int width, height, padding, ignoringRight;
@@ -135,9 +151,14 @@ TEST(ScrollStitchPrintsAndProfiles, OnePassEqualsTheSeparateFunctions) {
         EXPECT_EQ(both.profiles, std::apply(ScrollStitch::rowProfiles, args)) << shape.width << "x" << shape.height;
         ASSERT_EQ(prints.size(), std::size_t(shape.height));
         const int usable = shape.width - std::max(shape.ignoringRight, 0);
-        for (int y = 0; y < shape.height; ++y)
+        for (int y = 0; y < shape.height; ++y) {
             EXPECT_EQ(prints[std::size_t(y)], referencePrint(pixels.data() + stride * std::size_t(y), usable))
                 << shape.width << "x" << shape.height << " row " << y;
+            const auto profile = std::span(both.profiles).subspan(std::size_t(y) * 64, 64);
+            EXPECT_EQ(std::vector<std::uint8_t>(profile.begin(), profile.end()),
+                      referenceProfile(pixels.data() + stride * std::size_t(y), usable))
+                << shape.width << "x" << shape.height << " row " << y;
+        }
     }
 }
 
