@@ -41,14 +41,14 @@ std::vector<ScreenshotLine> cells(const ScreenshotLine& line)
     for (std::size_t i = 0; i < characters.size(); ++i) {
         if (isWhitespaceCharacter(characters[i]))
             continue;
+        // The first cell starts at the line's first character, leading
+        // white space included, so its box spans from the line's start.
         if (previous) {
             const double gap = line.chars[i].minX() - line.chars[*previous].maxX();
             if (gap > limit) {
                 out.push_back(cellOf(characters, line.chars, start, *previous));
                 start = i;
             }
-        } else {
-            start = i;
         }
         previous = i;
     }

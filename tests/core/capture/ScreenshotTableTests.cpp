@@ -63,6 +63,17 @@ TEST(ScreenshotTable, OrdersRowsByCentreAndCellsByLeftEdge)
     EXPECT_EQ(ScreenshotTable::tsv(lines), "a1\ta2\nb1\tb2");
 }
 
+TEST(ScreenshotTable, FirstCellKeepsLeadingWhiteSpaceBox)
+{
+    // The leading space's box widens the first column to x = 0, so the wide
+    // cell below lies closer to the second column.
+    const std::vector<ScreenshotLine> lines = {
+        {" ab", {0, 0, 160, 20}, {{0, 0, 100, 20}, {100, 0, 10, 20}, {150, 0, 10, 20}}},
+        {"wide", {100, 30, 80, 20}, {}},
+    };
+    EXPECT_EQ(ScreenshotTable::tsv(lines), "a\tb\n\twide");
+}
+
 TEST(ScreenshotTable, FieldsAreSafeSpreadsheetCells)
 {
     const std::pair<const char*, const char*> cases[] = {
