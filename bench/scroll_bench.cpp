@@ -2,6 +2,7 @@
 #include "core/capture/ScrollJoiner.h"
 #include "core/capture/ScrollStitch.h"
 #include "core/support/Bitmap.h"
+#include "tests/core/capture/ScrollTestPage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,14 +19,7 @@ constexpr int frameHeight = 1800;
 constexpr int step = 240; // rows scrolled between frames
 constexpr int frames = 8;
 
-std::uint32_t mix(std::uint32_t value) {
-    value ^= value >> 16;
-    value *= 0x7feb352dU;
-    value ^= value >> 15;
-    value *= 0x846ca68bU;
-    value ^= value >> 16;
-    return value;
-}
+using quillmere::testing::mix;
 
 // A tall page of text-like rows: blank lines between lines of varied pixels.
 const Bitmap& page() {
