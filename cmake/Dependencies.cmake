@@ -13,5 +13,9 @@ find_package(nlohmann_json 3.11 REQUIRED)
 find_package(ZXing REQUIRED)
 find_package(GIF REQUIRED)
 find_package(Threads REQUIRED)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Svg Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Svg DBus Test)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET
+  xcb xcb-xtest xcb-xinput xcb-xkb xcb-res xcb-shm xcb-randr xcb-composite xcb-ewmh xcb-shape xcb-xfixes
+  xkbcommon xkbcommon-x11)
+pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
 find_library(PHONENUMBER_LIBRARY phonenumber REQUIRED)

@@ -1,7 +1,7 @@
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/Pasteboard.h"
+#include "tests/support/LiveX.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -13,8 +13,6 @@
 
 namespace quillmere::desktop {
 namespace {
-
-constexpr const char* childFlag = "QUILLMERE_LIVE_PASTEBOARD_CHILD";
 
 // Runs xclip while serving the clipboard from this process's event loop.
 QByteArray runXclip(const QStringList& arguments, const QByteArray& input = {})
@@ -34,8 +32,7 @@ QByteArray runXclip(const QStringList& arguments, const QByteArray& input = {})
 
 TEST(LivePasteboardChild, RoundTripsTextAndCustomTypesWithAnotherClient)
 {
-    if (!qEnvironmentVariableIsSet(childFlag))
-        GTEST_SKIP() << "runs inside the X server its parent test starts";
+    QUILLMERE_LIVE_CHILD_ONLY();
     ASSERT_EQ(backend(), Backend::live);
     Pasteboard& board = Pasteboard::general();
 
@@ -64,39 +61,14 @@ TEST(LivePasteboardChild, RoundTripsTextAndCustomTypesWithAnotherClient)
 
 TEST(LivePasteboard, RoundTripsWithXclipUnderXvfb)
 {
-    if (qEnvironmentVariableIsSet(childFlag))
+    if (testing::isLiveChild())
         GTEST_SKIP();
-    const QString xvfbPath = QStandardPaths::findExecutable("Xvfb");
-    if (xvfbPath.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_FALSE(QStandardPaths::findExecutable("xclip").isEmpty()) << "xclip is missing (scripts/setup.sh installs it)";
+    const testing::XServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
 
-    QProcess xvfb;
-    // -displayfd 1: the server picks a free display and names it on stdout.
-    xvfb.start(xvfbPath, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(xvfb.waitForStarted(5000));
-    QByteArray display;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        display += xvfb.readAllStandardOutput();
-        return display.contains('\n');
-    }, 10000)) << "Xvfb did not report its display";
-
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert(childFlag, "1");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LivePasteboardChild.*"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
-
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-    EXPECT_FALSE(output.contains("SKIPPED")) << output.toStdString();
+    const testing::ChildRun child = testing::runLiveChild(server, "LivePasteboardChild.*", 60000);
+    EXPECT_TRUE(child.passed()) << child.output.toStdString();
 }
 
 } // namespace

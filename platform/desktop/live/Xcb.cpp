@@ -1,0 +1,117 @@
+#include "platform/desktop/live/Xcb.h"
+
+#include <cstring>
+
+namespace quillmere::desktop::xcb {
+
+std::unique_ptr<Connection> Connection::open(const char* display)
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(display, &screenNumber);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        return nullptr;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<Connection>(new Connection(connection, screens.data));
+}
+
+Connection::Connection(xcb_connection_t* connection, const xcb_screen_t* screen)
+    : connection_(connection), screen_(screen)
+{
+}
+
+Connection::~Connection()
+{
+    xcb_disconnect(connection_);
+}
+
+xcb_atom_t Connection::atom(std::string_view name)
+{
+    const std::string key(name);
+    if (const auto found = atoms_.find(key); found != atoms_.end())
+        return found->second;
+    const auto cookie = xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(key.size()), key.data());
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    if (atom != XCB_ATOM_NONE)
+        atoms_.emplace(key, atom);
+    return atom;
+}
+
+std::string Connection::atomName(xcb_atom_t atom) const
+{
+    const Reply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
+    if (!reply)
+        return {};
+    return std::string(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
+std::vector<std::uint32_t> Property::values32() const
+{
+    std::vector<std::uint32_t> values;
+    if (format != 32)
+        return values;
+    values.resize(bytes.size() / 4);
+    std::memcpy(values.data(), bytes.data(), values.size() * 4);
+    return values;
+}
+
+std::optional<Property> property(Connection& connection, xcb_window_t window, xcb_atom_t name,
+                                 xcb_atom_t type, std::uint32_t maxBytes)
+{
+    if (name == XCB_ATOM_NONE)
+        return std::nullopt;
+    // The length is counted in 32-bit units.
+    const auto cookie = xcb_get_property(connection.get(), 0, window, name, type, 0, (maxBytes + 3) / 4);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection.get(), cookie, nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE)
+        return std::nullopt;
+    Property result;
+    result.type = reply->type;
+    result.format = reply->format;
+    const auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
+    const int length = xcb_get_property_value_length(reply.get());
+    result.bytes.assign(data, data + length);
+    return result;
+}
+
+std::optional<std::vector<std::uint32_t>> values32(Connection& connection, xcb_window_t window,
+                                                  std::string_view name, xcb_atom_t type)
+{
+    const auto found = property(connection, window, connection.atom(name), type);
+    if (!found || found->format != 32)
+        return std::nullopt;
+    return found->values32();
+}
+
+std::optional<std::string> text(Connection& connection, xcb_window_t window, std::string_view name)
+{
+    const auto found = property(connection, window, connection.atom(name));
+    if (!found || found->format != 8)
+        return std::nullopt;
+    if (found->type == connection.atom("UTF8_STRING"))
+        return std::string(found->bytes.begin(), found->bytes.end());
+    if (found->type != XCB_ATOM_STRING)
+        return std::nullopt;
+    std::string utf8;
+    for (const std::uint8_t byte : found->bytes) {
+        if (byte < 0x80) {
+            utf8 += static_cast<char>(byte);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+} // namespace quillmere::desktop::xcb

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Small owners and readers over libxcb, shared by the live backends. Each
+// connection belongs to one thread.
+namespace quillmere::desktop::xcb {
+
+struct FreeDeleter {
+    void operator()(void* pointer) const noexcept { std::free(pointer); }
+};
+
+// libxcb hands out malloc'ed replies and errors.
+template <class T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// One connection to an X server, closed with the object.
+class Connection {
+public:
+    // The display named, else $DISPLAY; nullptr when it cannot be reached.
+    static std::unique_ptr<Connection> open(const char* display = nullptr);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    xcb_connection_t* get() const { return connection_; }
+    const xcb_screen_t& screen() const { return *screen_; }
+    xcb_window_t root() const { return screen_->root; }
+    // True once the server went away or the stream broke.
+    bool broken() const { return xcb_connection_has_error(connection_) != 0; }
+    void flush() const { xcb_flush(connection_); }
+
+    // The interned atom, cached; XCB_ATOM_NONE when the server refuses.
+    xcb_atom_t atom(std::string_view name);
+    // The atom's name, for logs and tests.
+    std::string atomName(xcb_atom_t atom) const;
+
+private:
+    Connection(xcb_connection_t* connection, const xcb_screen_t* screen);
+
+    xcb_connection_t* connection_;
+    const xcb_screen_t* screen_;
+    std::unordered_map<std::string, xcb_atom_t> atoms_;
+};
+
+// A property's raw value: its type, item format (8, 16, 32) and bytes.
+struct Property {
+    xcb_atom_t type = XCB_ATOM_NONE;
+    std::uint8_t format = 0;
+    std::vector<std::uint8_t> bytes;
+
+    std::vector<std::uint32_t> values32() const;
+};
+
+// Reads a whole property of a window; nothing when it is missing or the
+// window is gone. Properties over maxBytes are cut there.
+std::optional<Property> property(Connection& connection, xcb_window_t window, xcb_atom_t name,
+                                 xcb_atom_t type = XCB_ATOM_ANY, std::uint32_t maxBytes = 1u << 24);
+// A 32-bit list property (CARDINAL, WINDOW, ATOM …).
+std::optional<std::vector<std::uint32_t>> values32(Connection& connection, xcb_window_t window,
+                                                  std::string_view name, xcb_atom_t type = XCB_ATOM_ANY);
+// A text property: UTF8_STRING or STRING (read as Latin-1 and converted).
+std::optional<std::string> text(Connection& connection, xcb_window_t window, std::string_view name);
+
+} // namespace quillmere::desktop::xcb
