@@ -1,7 +1,11 @@
 #include "platform/desktop/SymbolImages.h"
 
-#include <QApplication>
-#include <QStyle>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPalette>
+#include <QSvgRenderer>
 
 #include <array>
 
@@ -11,70 +15,146 @@ namespace {
 
 struct SymbolRow {
     std::string_view name;
-    const char* themeIcon;
-    QStyle::StandardPixmap fallback;
+    // The picture's name in the vendored set (resources/symbols).
+    const char* icon;
 };
 
-// The symbols the app shows, by the closest freedesktop icon and the
-// style's own picture for sessions without an icon theme.
+// The symbols the app shows. A name ending in ".fill" takes the filled
+// picture when the set has one; add pictures with scripts/add-symbols.sh.
 constexpr std::array symbols = {
-    SymbolRow{"checkmark", "object-select", QStyle::SP_DialogApplyButton},
-    SymbolRow{"checkmark.circle", "object-select", QStyle::SP_DialogApplyButton},
-    SymbolRow{"checkmark.circle.fill", "object-select", QStyle::SP_DialogApplyButton},
-    SymbolRow{"exclamationmark.triangle", "dialog-warning", QStyle::SP_MessageBoxWarning},
-    SymbolRow{"exclamationmark.triangle.fill", "dialog-warning", QStyle::SP_MessageBoxWarning},
-    SymbolRow{"exclamationmark.circle", "dialog-error", QStyle::SP_MessageBoxCritical},
-    SymbolRow{"xmark", "window-close", QStyle::SP_DialogCloseButton},
-    SymbolRow{"xmark.circle.fill", "dialog-cancel", QStyle::SP_DialogCancelButton},
-    SymbolRow{"minus.circle", "list-remove", QStyle::SP_DialogCancelButton},
-    SymbolRow{"trash", "user-trash", QStyle::SP_TrashIcon},
-    SymbolRow{"folder", "folder", QStyle::SP_DirIcon},
-    SymbolRow{"folder.badge.questionmark", "folder", QStyle::SP_DirIcon},
-    SymbolRow{"doc.on.doc", "edit-copy", QStyle::SP_FileIcon},
-    SymbolRow{"doc.on.clipboard", "edit-paste", QStyle::SP_FileIcon},
-    SymbolRow{"photo", "image-x-generic", QStyle::SP_FileIcon},
-    SymbolRow{"photo.stack", "image-x-generic", QStyle::SP_FileIcon},
-    SymbolRow{"photo.artframe", "image-x-generic", QStyle::SP_FileIcon},
-    SymbolRow{"qrcode", "view-barcode-qr", QStyle::SP_FileDialogContentsView},
-    SymbolRow{"text.viewfinder", "edit-find", QStyle::SP_FileDialogContentsView},
-    SymbolRow{"text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
-    SymbolRow{"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
-    SymbolRow{"tablecells", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
-    SymbolRow{"list.number", "format-list-ordered", QStyle::SP_FileDialogListView},
-    SymbolRow{"link", "insert-link", QStyle::SP_DriveNetIcon},
-    SymbolRow{"globe", "applications-internet", QStyle::SP_DriveNetIcon},
-    SymbolRow{"pin", "view-pin", QStyle::SP_TitleBarShadeButton},
-    SymbolRow{"pin.fill", "view-pin", QStyle::SP_TitleBarShadeButton},
-    SymbolRow{"eye.slash", "view-hidden", QStyle::SP_MessageBoxInformation},
-    SymbolRow{"hand.tap", "input-mouse", QStyle::SP_MessageBoxInformation},
-    SymbolRow{"hand.raised", "dialog-information", QStyle::SP_MessageBoxInformation},
-    SymbolRow{"play.fill", "media-playback-start", QStyle::SP_MediaPlay},
-    SymbolRow{"pause.fill", "media-playback-pause", QStyle::SP_MediaPause},
-    SymbolRow{"pause.circle.fill", "media-playback-pause", QStyle::SP_MediaPause},
-    SymbolRow{"stop.fill", "media-playback-stop", QStyle::SP_MediaStop},
-    SymbolRow{"record.circle", "media-record", QStyle::SP_MediaPlay},
-    SymbolRow{"timer", "chronometer", QStyle::SP_BrowserReload},
-    SymbolRow{"chevron.left", "go-previous", QStyle::SP_ArrowLeft},
-    SymbolRow{"chevron.right", "go-next", QStyle::SP_ArrowRight},
-    SymbolRow{"chevron.up", "go-up", QStyle::SP_ArrowUp},
-    SymbolRow{"chevron.down", "go-down", QStyle::SP_ArrowDown},
-    SymbolRow{"arrow.right.to.line", "go-last", QStyle::SP_MediaSkipForward},
-    SymbolRow{"gearshape", "preferences-system", QStyle::SP_ComputerIcon},
+    SymbolRow{"checkmark", "check"},
+    SymbolRow{"checkmark.circle", "circle-check"},
+    SymbolRow{"checkmark.circle.fill", "circle-check"},
+    SymbolRow{"exclamationmark.triangle", "alert-triangle"},
+    SymbolRow{"exclamationmark.triangle.fill", "alert-triangle"},
+    SymbolRow{"exclamationmark.circle", "alert-circle"},
+    SymbolRow{"xmark", "x"},
+    SymbolRow{"xmark.circle.fill", "circle-x"},
+    SymbolRow{"minus.circle", "circle-minus"},
+    SymbolRow{"trash", "trash"},
+    SymbolRow{"folder", "folder"},
+    SymbolRow{"folder.badge.questionmark", "folder-question"},
+    SymbolRow{"doc.on.doc", "copy"},
+    SymbolRow{"doc.on.clipboard", "clipboard"},
+    SymbolRow{"photo", "photo"},
+    SymbolRow{"photo.stack", "library-photo"},
+    SymbolRow{"photo.artframe", "photo"},
+    SymbolRow{"qrcode", "qrcode"},
+    SymbolRow{"text.viewfinder", "text-scan-2"},
+    SymbolRow{"text.magnifyingglass", "text-scan-2"},
+    SymbolRow{"magnifyingglass", "search"},
+    SymbolRow{"tablecells", "table"},
+    SymbolRow{"list.number", "list-numbers"},
+    SymbolRow{"link", "link"},
+    SymbolRow{"globe", "world"},
+    SymbolRow{"pin", "pin"},
+    SymbolRow{"pin.fill", "pin"},
+    SymbolRow{"eye.slash", "eye-off"},
+    SymbolRow{"hand.tap", "hand-finger"},
+    SymbolRow{"hand.raised", "hand-stop"},
+    SymbolRow{"play.fill", "player-play"},
+    SymbolRow{"pause.fill", "player-pause"},
+    SymbolRow{"pause.circle.fill", "player-pause"},
+    SymbolRow{"stop.fill", "player-stop"},
+    SymbolRow{"record.circle", "player-record"},
+    SymbolRow{"timer", "clock-hour-4"},
+    SymbolRow{"chevron.left", "chevron-left"},
+    SymbolRow{"chevron.right", "chevron-right"},
+    SymbolRow{"chevron.up", "chevron-up"},
+    SymbolRow{"chevron.down", "chevron-down"},
+    SymbolRow{"arrow.right.to.line", "arrow-bar-to-right"},
+    SymbolRow{"gearshape", "settings"},
+};
+
+// The resource path of a symbol's picture; empty for an unknown name.
+QString resourcePath(std::string_view name)
+{
+    for (const SymbolRow& row : symbols) {
+        if (row.name != name)
+            continue;
+        const QString file = QString::fromLatin1(row.icon) + ".svg";
+        if (name.ends_with(".fill")) {
+            const QString filled = ":/symbols/filled/" + file;
+            if (QFile::exists(filled))
+                return filled;
+        }
+        return ":/symbols/outline/" + file;
+    }
+    return {};
+}
+
+QImage render(const QString& path, QSize pixels, const QColor& color)
+{
+    if (path.isEmpty() || pixels.isEmpty())
+        return {};
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    // The set draws in currentColor, which the renderer paints black: take
+    // only its coverage and fill it with the colour wanted.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    return image;
+}
+
+// Draws the picture at each size asked, in the palette's text colour, so
+// one icon serves light and dark panels and disabled controls.
+class SymbolIconEngine final : public QIconEngine {
+public:
+    explicit SymbolIconEngine(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QImage image = render(path_, (QSizeF(rect.size()) * ratio).toSize(), colorFor(mode));
+        image.setDevicePixelRatio(ratio);
+        painter->drawImage(rect, image);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        return QPixmap::fromImage(render(path_, size, colorFor(mode)));
+    }
+
+    QIconEngine* clone() const override { return new SymbolIconEngine(path_); }
+    QString key() const override { return QStringLiteral("quillmere.symbol"); }
+
+private:
+    static QColor colorFor(QIcon::Mode mode)
+    {
+        const QPalette palette = qGuiApp ? QGuiApplication::palette() : QPalette();
+        switch (mode) {
+        case QIcon::Disabled: return palette.color(QPalette::Disabled, QPalette::WindowText);
+        case QIcon::Selected: return palette.color(QPalette::HighlightedText);
+        default: return palette.color(QPalette::WindowText);
+        }
+    }
+
+    QString path_;
 };
 
 } // namespace
 
 QIcon systemSymbol(std::string_view name)
 {
-    for (const SymbolRow& row : symbols) {
-        if (row.name != name)
-            continue;
-        const QIcon themed = QIcon::fromTheme(row.themeIcon);
-        if (!themed.isNull() || !qApp)
-            return themed;
-        return QApplication::style()->standardIcon(row.fallback);
-    }
-    return {};
+    const QString path = resourcePath(name);
+    if (path.isEmpty())
+        return {};
+    return QIcon(new SymbolIconEngine(path));
+}
+
+QImage symbolImage(std::string_view name, QSize pixels, const QColor& color)
+{
+    return render(resourcePath(name), pixels, color);
+}
+
+bool hasSymbol(std::string_view name)
+{
+    return !resourcePath(name).isEmpty();
 }
 
 } // namespace quillmere::desktop

@@ -1,13 +1,26 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
+#include <QImage>
+#include <QSize>
 
 #include <string_view>
 
 namespace quillmere::desktop {
 
-// The system symbol image of that name ("checkmark", "qrcode", …): the icon
-// theme's closest icon, else the style's; a null icon for a name it lacks.
+// The system symbol image of that name ("checkmark", "doc.on.doc",
+// "pin.fill", …), drawn from the vendored icon set in the text colour of
+// the widget's palette (dimmed when disabled); a null icon for a name the
+// table lacks. A name ending in ".fill" takes the filled picture where the
+// set has one.
 QIcon systemSymbol(std::string_view name);
+
+// The symbol as a picture of that many pixels in one colour; a null image
+// for an unknown name. Safe on any thread (no widgets, no pixmaps).
+QImage symbolImage(std::string_view name, QSize pixels, const QColor& color);
+
+// Whether the table has the name.
+bool hasSymbol(std::string_view name);
 
 } // namespace quillmere::desktop
