@@ -1,8 +1,11 @@
 #include "app/editor/ImageFilters.h"
 
+#include "app/editor/PictureMemory.h"
+
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,18 +15,47 @@ namespace quillmere::ImageFilters {
 
 namespace {
 
-// A block of 8-bit samples, C interleaved channels per pixel, rows packed.
+// A block of 8-bit samples, C interleaved channels per pixel: its own
+// memory, or a view of a picture's rows (so whole pictures are not copied).
 template <int C>
 struct Plane {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> samples;
+    std::ptrdiff_t stride = 0; // bytes from one row to the next
+    std::uint8_t* data = nullptr;
+    std::vector<std::uint8_t> owned;
 
     Plane() = default;
-    Plane(int w, int h) : width(w), height(h), samples(static_cast<std::size_t>(w) * h * C) {}
+    Plane(int w, int h)
+        : width(w), height(h), stride(static_cast<std::ptrdiff_t>(w) * C), owned(static_cast<std::size_t>(w) * h * C)
+    {
+        data = owned.data();
+    }
+    Plane(Plane&&) noexcept = default; // a moved vector keeps its buffer
+    Plane& operator=(Plane&&) noexcept = default;
+    Plane(const Plane&) = delete;
+    Plane& operator=(const Plane&) = delete;
 
-    std::uint8_t* row(int y) { return samples.data() + static_cast<std::size_t>(y) * width * C; }
-    const std::uint8_t* row(int y) const { return samples.data() + static_cast<std::size_t>(y) * width * C; }
+    static Plane of(std::uint8_t* bits, int w, int h, std::ptrdiff_t stride)
+    {
+        Plane view;
+        view.width = w;
+        view.height = h;
+        view.stride = stride;
+        view.data = bits;
+        return view;
+    }
+    // A view of a premultiplied ARGB32 picture's pixels.
+    static Plane of(QImage& image) { return of(image.bits(), image.width(), image.height(), image.bytesPerLine()); }
+    // Read only: nothing is ever written through it.
+    static Plane of(const QImage& image)
+    {
+        return of(const_cast<std::uint8_t*>(image.constBits()), image.width(), image.height(), image.bytesPerLine());
+    }
+
+    bool empty() const { return width <= 0 || height <= 0 || !data; }
+    std::uint8_t* row(int y) { return data + y * stride; }
+    const std::uint8_t* row(int y) const { return data + y * stride; }
 };
 
 // 1/n in 16-bit fixed point.
@@ -215,18 +247,19 @@ Plane<C> reduced(const Plane<C>& in)
     return out;
 }
 
-// Back to full size by bilinear interpolation between block centres.
+// Back to full size by bilinear interpolation between block centres; `out`
+// receives the full-size pixels from (x0, y0) on.
 template <int C>
-void enlargeInto(const Plane<C>& small, Plane<C>& out)
+void enlargeInto(const Plane<C>& small, Plane<C>& out, int x0 = 0, int y0 = 0)
 {
     struct Tap {
         int i0, i1;
         std::uint32_t f; // weight of i1, 8-bit
     };
-    const auto taps = [](int length, int smallLength) {
+    const auto taps = [](int from, int length, int smallLength) {
         std::vector<Tap> list(length);
         for (int i = 0; i < length; ++i) {
-            const double s = (i + 0.5) / kReduction - 0.5;
+            const double s = (from + i + 0.5) / kReduction - 0.5;
             const double clamped = std::clamp(s, 0.0, static_cast<double>(smallLength - 1));
             const int i0 = static_cast<int>(std::floor(clamped));
             const int i1 = std::min(i0 + 1, smallLength - 1);
@@ -234,8 +267,8 @@ void enlargeInto(const Plane<C>& small, Plane<C>& out)
         }
         return list;
     };
-    const auto xs = taps(out.width, small.width);
-    const auto ys = taps(out.height, small.height);
+    const auto xs = taps(x0, out.width, small.width);
+    const auto ys = taps(y0, out.height, small.height);
     std::vector<std::uint32_t> line(static_cast<std::size_t>(small.width) * C);
     for (int y = 0; y < out.height; ++y) {
         const std::uint8_t* a = small.row(ys[y].i0);
@@ -254,6 +287,38 @@ void enlargeInto(const Plane<C>& small, Plane<C>& out)
     }
 }
 
+struct Part {
+    int x, y, width, height;
+};
+
+// The sigma at a quarter size that gives `sigma` at full size: averaging
+// blocks of 4 adds a variance of (4² − 1) / 12 and the bilinear enlargement
+// about 4² / 6 (full-size pixels²); the small blur makes up the rest.
+double reducedSigma(double sigma)
+{
+    constexpr double kAdded = (kReduction * kReduction - 1) / 12.0 + kReduction * kReduction / 6.0;
+    return std::sqrt(std::max(sigma * sigma - kAdded, 1.0)) / kReduction;
+}
+
+// The part of the blurred plane; the rest is not computed where that saves work.
+template <int C>
+Plane<C> gaussianPart(Plane<C>& plane, double sigma, Part part)
+{
+    Plane<C> out(part.width, part.height);
+    if (sigma < kReduceFrom || plane.width < 2 * kReduction || plane.height < 2 * kReduction) {
+        blurInPlace(plane, sigma);
+        for (int y = 0; y < part.height; ++y)
+            std::memcpy(out.row(y), plane.row(part.y + y) + static_cast<std::size_t>(part.x) * C,
+                        static_cast<std::size_t>(part.width) * C);
+        return out;
+    }
+    Plane<C> small = reduced(plane);
+    blurInPlace(small, reducedSigma(sigma));
+    enlargeInto(small, out, part.x, part.y);
+    return out;
+}
+
+// The whole plane blurred in place.
 template <int C>
 void gaussian(Plane<C>& plane, double sigma)
 {
@@ -261,11 +326,8 @@ void gaussian(Plane<C>& plane, double sigma)
         blurInPlace(plane, sigma);
         return;
     }
-    // Averaging blocks of 4 adds a variance of (4² − 1) / 12 and the bilinear
-    // enlargement about 4² / 6 (full-size pixels²); the small blur makes up the rest.
-    constexpr double kAdded = (kReduction * kReduction - 1) / 12.0 + kReduction * kReduction / 6.0;
     Plane<C> small = reduced(plane);
-    blurInPlace(small, std::sqrt(std::max(sigma * sigma - kAdded, 1.0)) / kReduction);
+    blurInPlace(small, reducedSigma(sigma));
     enlargeInto(small, plane);
 }
 
@@ -274,24 +336,6 @@ QImage premultiplied(const QImage& image)
     return image.format() == QImage::Format_ARGB32_Premultiplied
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-Plane<4> planeOf(const QImage& image)
-{
-    Plane<4> plane(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(plane.row(y), image.constScanLine(y), static_cast<std::size_t>(image.width()) * 4);
-    return plane;
-}
-
-QImage imageOf(const Plane<4>& plane)
-{
-    QImage image(plane.width, plane.height, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
-    for (int y = 0; y < plane.height; ++y)
-        std::memcpy(image.scanLine(y), plane.row(y), static_cast<std::size_t>(plane.width) * 4);
-    return image;
 }
 
 } // namespace
@@ -303,9 +347,21 @@ QImage blurred(const QImage& image, double sigma)
     const QImage source = premultiplied(image);
     if (!(sigma >= 0.3))
         return source.copy();
-    Plane<4> plane = planeOf(source);
-    gaussian(plane, sigma);
-    return imageOf(plane);
+    QImage out = newPicture(source.size());
+    if (out.isNull())
+        return out;
+    Plane<4> target = Plane<4>::of(out);
+    if (sigma >= kReduceFrom && source.width() >= 2 * kReduction && source.height() >= 2 * kReduction) {
+        // Straight from the picture to a quarter size and back into the result.
+        Plane<4> small = reduced(Plane<4>::of(source));
+        blurInPlace(small, reducedSigma(sigma));
+        enlargeInto(small, target);
+        return out;
+    }
+    for (int y = 0; y < source.height(); ++y)
+        std::memcpy(out.scanLine(y), source.constScanLine(y), static_cast<std::size_t>(source.width()) * 4);
+    blurInPlace(target, sigma);
+    return out;
 }
 
 int shadowReach(double blur)
@@ -317,37 +373,50 @@ int shadowReach(double blur)
 
 Shadow shadow(const QImage& shape, double blur, const QColor& color)
 {
+    const int reach = shadowReach(blur);
+    return shadow(shape, blur, color, QRect(-reach, -reach, shape.width() + 2 * reach, shape.height() + 2 * reach));
+}
+
+Shadow shadow(const QImage& shape, double blur, const QColor& color, const QRect& area)
+{
     if (shape.isNull())
         return {};
     const QImage source = premultiplied(shape);
     const int reach = shadowReach(blur);
-    Plane<1> alpha(source.width() + 2 * reach, source.height() + 2 * reach);
-    if (alpha.samples.empty())
+    const QRect whole(-reach, -reach, source.width() + 2 * reach, source.height() + 2 * reach);
+    const QRect wanted = area & whole;
+    if (wanted.isEmpty())
         return {};
+    Plane<1> alpha(whole.width(), whole.height());
     for (int y = 0; y < source.height(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         std::uint8_t* dst = alpha.row(y + reach) + reach;
         for (int x = 0; x < source.width(); ++x)
             dst[x] = static_cast<std::uint8_t>(qAlpha(src[x]));
     }
-    if (blur > 0)
-        gaussian(alpha, blur / 2);
+    const Part part{wanted.x() + reach, wanted.y() + reach, wanted.width(), wanted.height()};
+    const Plane<1> blurred = blur > 0 ? gaussianPart(alpha, blur / 2, part) : [&] {
+        Plane<1> copy(part.width, part.height);
+        for (int y = 0; y < part.height; ++y)
+            std::memcpy(copy.row(y), alpha.row(part.y + y) + part.x, static_cast<std::size_t>(part.width));
+        return copy;
+    }();
 
-    QImage out(alpha.width, alpha.height, QImage::Format_ARGB32_Premultiplied);
+    QImage out = newPicture(QSize(blurred.width, blurred.height));
     if (out.isNull())
         return {};
     const QRgb tint = color.rgba();
     const std::uint32_t r = qRed(tint), g = qGreen(tint), b = qBlue(tint), a = qAlpha(tint);
-    for (int y = 0; y < alpha.height; ++y) {
-        const std::uint8_t* src = alpha.row(y);
+    for (int y = 0; y < blurred.height; ++y) {
+        const std::uint8_t* src = blurred.row(y);
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < alpha.width; ++x) {
+        for (int x = 0; x < blurred.width; ++x) {
             const std::uint32_t k = (src[x] * a + 127) / 255; // coverage × colour alpha
             dst[x] = qRgba(static_cast<int>((r * k + 127) / 255), static_cast<int>((g * k + 127) / 255),
                            static_cast<int>((b * k + 127) / 255), static_cast<int>(k));
         }
     }
-    return {out, QPoint(-reach, -reach)};
+    return {out, wanted.topLeft()};
 }
 
 void drawShadow(QPainter& painter, const QImage& shape, QPointF at, double blur, const QColor& color, QPointF offset)
@@ -362,7 +431,12 @@ QImage saturated(const QImage& image, double amount)
 {
     if (image.isNull())
         return {};
-    QImage out = premultiplied(image).copy();
+    const QImage source = premultiplied(image);
+    QImage out = newPicture(source.size());
+    if (out.isNull())
+        return out;
+    for (int y = 0; y < out.height(); ++y)
+        std::memcpy(out.scanLine(y), source.constScanLine(y), static_cast<std::size_t>(out.width()) * 4);
     if (amount == 1)
         return out;
     // Fixed point (1/4096) for speed; premultiplied values stay within alpha.

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 
 class QPainter;
 
@@ -33,6 +34,9 @@ struct Shadow {
     QPoint origin;
 };
 Shadow shadow(const QImage& shape, double blur, const QColor& color);
+// Only the part of that shadow within `area` (relative to the shape's
+// top-left corner, like `origin`): large blurs then cost what is kept.
+Shadow shadow(const QImage& shape, double blur, const QColor& color, const QRect& area);
 
 // Draws the shadow of `shape`, whose top-left corner lies at `at` in the
 // painter's user space, moved by `offset`; the shape itself is not drawn.

@@ -5,7 +5,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
-#include <QStringList>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -20,129 +20,147 @@ namespace SystemFont = desktop::SystemFont;
 // Glyphs are rasterised up to this size; larger text is this size scaled up,
 // which keeps the rasteriser's fixed-point coordinates in range.
 constexpr double kLargestDrawn = 1024;
+// Longer lines are measured and laid out in pieces of about this many UTF-16
+// units, cut between characters: the text engine's fixed-point positions
+// overflow past some 33 million pixels, and only pieces that show are laid out.
+constexpr qsizetype kPiece = 256;
 
-struct Face {
-    QFont font;    // for the 72-dpi reference device: points are pixels
-    double scale;  // from the drawn size to the asked size
-};
-
-std::optional<Face> faceFor(double pixels, double weight)
+std::vector<QString> piecesOf(const QString& line)
 {
-    if (!(pixels > 0) || !std::isfinite(pixels))
-        return std::nullopt;
-    const double drawn = std::min(pixels, kLargestDrawn);
-    return Face{SystemFont::font(drawn, weight), pixels / drawn};
-}
-
-QStringList linesOf(const QString& text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    if (line.size() <= kPiece)
+        return {line};
+    std::vector<QString> pieces;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    qsizetype start = 0;
+    while (start < line.size()) {
+        qsizetype end = std::min(start + kPiece, line.size());
+        if (end < line.size()) {
+            characters.setPosition(end);
+            if (!characters.isAtBoundary()) {
+                const qsizetype back = characters.toPreviousBoundary();
+                if (back > start) {
+                    end = back;
+                } else {
+                    characters.setPosition(end);
+                    const qsizetype next = characters.toNextBoundary();
+                    end = next > start ? next : line.size();
+                }
+            }
+        }
+        pieces.push_back(line.mid(start, end - start));
+        start = end;
     }
-    return lines;
+    return pieces;
 }
 
 } // namespace
 
+Size MarkText::Prepared::size() const
+{
+    double width = 0;
+    for (const Line& line : lines)
+        width = std::max(width, line.width);
+    return {width * scale, static_cast<double>(lines.size()) * lineSpacing};
+}
+
+std::optional<MarkText::Prepared> MarkText::prepare(std::string_view text, double pixels, double weight) const
+{
+    if (text.empty() || !(pixels > 0) || !std::isfinite(pixels))
+        return std::nullopt;
+    const double drawn = std::min(pixels, kLargestDrawn);
+    Prepared prepared;
+    prepared.font = SystemFont::font(drawn, weight);
+    prepared.scale = pixels / drawn;
+    const QFontMetricsF metrics(prepared.font, &SystemFont::referenceDevice());
+    prepared.lineSpacing = metrics.lineSpacing() * prepared.scale;
+    prepared.ascent = metrics.ascent() * prepared.scale;
+
+    const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (QString line : all.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        Prepared::Line measured;
+        for (QString& piece : piecesOf(line)) {
+            if (piece.isEmpty())
+                continue;
+            const double width = metrics.horizontalAdvance(piece);
+            measured.pieces.push_back({std::move(piece), measured.width, width});
+            measured.width += width;
+        }
+        prepared.lines.push_back(std::move(measured));
+    }
+    return prepared;
+}
+
 Size MarkText::size(std::string_view text, double pixels, double weight) const
 {
-    const auto face = faceFor(pixels, weight);
-    if (!face || text.empty())
-        return {0, 0};
-    const QFontMetricsF metrics(face->font, &SystemFont::referenceDevice());
-    const QStringList lines = linesOf(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    double width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
-    return {width * face->scale, static_cast<double>(lines.size()) * metrics.lineSpacing() * face->scale};
+    const auto prepared = prepare(text, pixels, weight);
+    return prepared ? prepared->size() : Size{0, 0};
 }
 
 TextMeasurer::Extent MarkText::extent(double pixels, double weight) const
 {
-    const auto face = faceFor(pixels, weight);
-    if (!face)
+    if (!(pixels > 0) || !std::isfinite(pixels))
         return {};
-    const QFontMetricsF metrics(face->font, &SystemFont::referenceDevice());
-    return {metrics.ascent() * face->scale, -metrics.descent() * face->scale};
+    const double drawn = std::min(pixels, kLargestDrawn);
+    const QFontMetricsF metrics(SystemFont::font(drawn, weight), &SystemFont::referenceDevice());
+    const double k = pixels / drawn;
+    return {metrics.ascent() * k, -metrics.descent() * k};
 }
 
-double MarkText::lineHeight(double pixels, double weight) const
-{
-    const auto face = faceFor(pixels, weight);
-    if (!face)
-        return 0;
-    return QFontMetricsF(face->font, &SystemFont::referenceDevice()).lineSpacing() * face->scale;
-}
-
-void MarkText::draw(QPainter& painter, const QString& text, QPointF origin, double pixels, double weight,
+void MarkText::draw(QPainter& painter, std::string_view text, QPointF origin, double pixels, double weight,
                     const QColor& color, const QRectF& visible) const
 {
-    const auto face = faceFor(pixels, weight);
-    if (!face || text.isEmpty())
-        return;
-    const double k = face->scale;
-    const double em = face->font.pointSizeF();
-    const double spacing = QFontMetricsF(face->font, &SystemFont::referenceDevice()).lineSpacing() * k;
-    // Ink may reach beyond the advance box (accents, italics, wide glyphs).
-    const double overhang = pixels;
-    const double top = visible.top() - overhang, bottom = visible.bottom() + overhang;
-    // Visible span in the drawn size's layout coordinates.
-    const double from = (visible.left() - overhang - origin.x()) / k;
-    const double to = (visible.right() + overhang - origin.x()) / k;
+    if (const auto prepared = prepare(text, pixels, weight))
+        draw(painter, *prepared, origin, color, visible);
+}
 
-    const QStringList lines = linesOf(text);
+void MarkText::draw(QPainter& painter, const Prepared& text, QPointF origin, const QColor& color,
+                    const QRectF& visible) const
+{
+    const double k = text.scale;
+    const double spacing = text.lineSpacing;
     if (!(spacing > 0))
         return;
+    // Ink may reach beyond the advance box (accents, wide glyphs): one em.
+    const double em = text.font.pointSizeF() * k;
+    const double top = visible.top() - em, bottom = visible.bottom() + em;
+    const double left = visible.left() - em, right = visible.right() + em;
     // The first line that can show, found without walking the ones above it.
-    const double above = std::clamp(std::floor((top - origin.y()) / spacing) - 1, 0.0, static_cast<double>(lines.size()));
-    const auto first = static_cast<qsizetype>(above);
+    const double above = std::clamp(std::floor((top - origin.y()) / spacing) - 1, 0.0, static_cast<double>(text.lines.size()));
+
     painter.save();
     painter.setPen(color);
-    for (qsizetype i = first; i < lines.size(); ++i) {
+    for (auto i = static_cast<std::size_t>(above); i < text.lines.size(); ++i) {
         const double lineTop = origin.y() + static_cast<double>(i) * spacing;
         if (lineTop > bottom)
             break;
-        if (lineTop + spacing < top || lines[i].isEmpty())
+        if (lineTop + spacing < top)
             continue;
-
-        QTextLayout layout(lines[i], face->font, const_cast<QPaintDevice*>(&SystemFont::referenceDevice()));
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid())
-            line.setNumColumns(static_cast<int>(lines[i].size()));
-        layout.endLayout();
-        if (!line.isValid())
-            continue;
-
-        painter.save();
-        painter.translate(origin.x(), lineTop);
-        painter.scale(k, k);
-        const bool whole = from <= -em && line.naturalTextWidth() + em <= to;
-        for (QGlyphRun run : line.glyphRuns()) {
-            if (!whole) {
-                const QList<quint32> indexes = run.glyphIndexes();
-                const QList<QPointF> positions = run.positions();
-                QList<quint32> keptIndexes;
-                QList<QPointF> keptPositions;
-                for (qsizetype g = 0; g < positions.size(); ++g) {
-                    if (positions[g].x() + em >= from && positions[g].x() - em <= to) {
-                        keptIndexes.push_back(indexes[g]);
-                        keptPositions.push_back(positions[g]);
-                    }
-                }
-                if (keptIndexes.isEmpty())
-                    continue;
-                run.setGlyphIndexes(keptIndexes);
-                run.setPositions(keptPositions);
-            }
-            painter.drawGlyphRun(QPointF(0, 0), run);
+        for (const Prepared::Piece& piece : text.lines[i].pieces) {
+            const double x = origin.x() + piece.x * k;
+            if (x > right)
+                break;
+            if (x + piece.width * k < left)
+                continue;
+            QTextLayout layout(piece.text, text.font, const_cast<QPaintDevice*>(&desktop::SystemFont::referenceDevice()));
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            if (line.isValid())
+                line.setNumColumns(static_cast<int>(piece.text.size()));
+            layout.endLayout();
+            if (!line.isValid())
+                continue;
+            painter.save();
+            painter.translate(x, lineTop);
+            painter.scale(k, k);
+            for (const QGlyphRun& run : line.glyphRuns())
+                painter.drawGlyphRun(QPointF(0, 0), run);
+            painter.restore();
         }
-        painter.restore();
     }
     painter.restore();
 }
