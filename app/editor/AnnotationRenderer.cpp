@@ -3,6 +3,7 @@
 #include "app/editor/ClippedGeometry.h"
 #include "app/editor/ImageFilters.h"
 #include "app/editor/PictureMemory.h"
+#include "app/editor/StrokeMask.h"
 #include "core/capture/CaptureGeometry.h"
 
 #include <QPainter>
@@ -88,7 +89,8 @@ public:
     };
     struct Entry {
         QImage image;
-        QPointF origin; // relative to the text origin's whole device pixel
+        QPointF origin;   // relative to the text origin's whole device pixel
+        double scale = 1; // device pixels per pixel of the image
     };
 
     std::optional<Entry> find(const Key& key)
@@ -161,34 +163,6 @@ namespace {
 
 using Frame = PaintFrame;
 
-// Draws into an offscreen layer over `area` (device pixels) with the same
-// transform, then composites the layer once: a translucent or multiplying
-// stroke blends each pixel once, however often the stroke crosses itself.
-template <class Paint>
-void throughLayer(QPainter& painter, const Frame& f, QRect area, double opacity, QPainter::CompositionMode mode,
-                  Paint&& paint)
-{
-    if (area.isEmpty())
-        return;
-    QImage layer = newPicture((QSizeF(area.size()) * f.pixelRatio).toSize());
-    if (layer.isNull())
-        return;
-    layer.setDevicePixelRatio(f.pixelRatio);
-    layer.fill(Qt::transparent);
-    {
-        QPainter lp(&layer);
-        lp.setRenderHint(QPainter::Antialiasing);
-        lp.setTransform(f.transform * QTransform::fromTranslate(-area.x(), -area.y()));
-        paint(lp);
-    }
-    painter.save();
-    painter.resetTransform();
-    painter.setOpacity(painter.opacity() * opacity);
-    painter.setCompositionMode(mode);
-    painter.drawImage(area.topLeft(), layer);
-    painter.restore();
-}
-
 // Strokes a polyline with the painter's pen: only the parts near what shows,
 // in chunks, so the work is linear in the points that matter.
 void strokePolyline(QPainter& painter, const QPolygonF& points, bool closed, const Frame& f)
@@ -224,6 +198,68 @@ void strokePolyline(QPainter& painter, const QPolygonF& points, bool closed, con
             painter.drawPolyline(run.constData() + start, static_cast<int>(count));
         }
     }
+}
+
+// Composites a layer of device pixels once, at `at`.
+void composite(QPainter& painter, QPoint at, const QImage& layer, double opacity, QPainter::CompositionMode mode)
+{
+    if (layer.isNull())
+        return;
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.setCompositionMode(mode);
+    painter.drawImage(at, layer);
+    painter.restore();
+}
+
+// Draws into an offscreen layer over `area` (device pixels) with the same
+// transform, then composites the layer once.
+template <class Paint>
+void throughLayer(QPainter& painter, const Frame& f, QRect area, double opacity, QPainter::CompositionMode mode,
+                  Paint&& paint)
+{
+    if (area.isEmpty())
+        return;
+    QImage layer = newPicture((QSizeF(area.size()) * f.pixelRatio).toSize());
+    if (layer.isNull())
+        return;
+    layer.setDevicePixelRatio(f.pixelRatio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHint(QPainter::Antialiasing);
+        lp.setTransform(f.transform * QTransform::fromTranslate(-area.x(), -area.y()));
+        paint(lp);
+    }
+    composite(painter, area.topLeft(), layer, opacity, mode);
+}
+
+// A freehand stroke (pen, highlighter) over `area`: rasterised directly, so
+// a stroke crossing itself blends once and long strokes stay linear; through
+// the painter's own stroker only under a turning or uneven transform.
+void freehand(QPainter& painter, const Frame& f, QRect area, const QPolygonF& points, double width, bool squareEnds,
+              const QColor& color, double opacity, QPainter::CompositionMode mode)
+{
+    if (area.isEmpty())
+        return;
+    const QTransform& t = f.transform;
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0) {
+        throughLayer(painter, f, area, opacity, mode, [&](QPainter& lp) {
+            lp.setPen(QPen(color, width, Qt::SolidLine, squareEnds ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
+            strokePolyline(lp, points, false, f);
+        });
+        return;
+    }
+    const double k = f.pixelRatio;
+    const QRect physical(QPoint(std::lround(area.x() * k), std::lround(area.y() * k)), (QSizeF(area.size()) * k).toSize());
+    QPolygonF device;
+    device.reserve(points.size());
+    for (const QPointF& p : points)
+        device.push_back(t.map(p) * k);
+    QImage layer = StrokeMask::painted(device, width * t.m11() * k, squareEnds, color, physical);
+    layer.setDevicePixelRatio(k);
+    composite(painter, area.topLeft(), layer, opacity, mode);
 }
 
 void fillPolygon(QPainter& painter, const QPolygonF& polygon, const QColor& color, const Frame& f)
@@ -356,6 +392,29 @@ QImage AnnotationRenderer::blur(const QImage& image)
 
 Rect AnnotationRenderer::paintedArea(const Annotation& mark) const
 {
+    return plan(mark).area;
+}
+
+AnnotationRenderer::Plan AnnotationRenderer::plan(const Annotation& mark) const
+{
+    Plan plan;
+    if (const auto* s = mark.shape.as<Shape::Text>()) {
+        plan.text = text_.prepare(s->string, s->fontSize, FontWeight::semibold);
+        if (plan.text) {
+            const Size size = plan.text->size();
+            const double reach = ImageFilters::shadowReach(s->fontSize * 0.12) + textOverhang(s->fontSize);
+            plan.area = fromQt(grown(QRectF(toQt(s->origin), QSizeF(size.width, size.height)), reach));
+        } else {
+            plan.area = nullRect();
+        }
+        return plan;
+    }
+    plan.area = areaOf(mark);
+    return plan;
+}
+
+Rect AnnotationRenderer::areaOf(const Annotation& mark) const
+{
     const double w = std::max(mark.width, 0.0);
     const QRectF picture(0, 0, image_.width(), image_.height());
     const auto around = [](const QRectF& r, double d) { return fromQt(grown(r, d)); };
@@ -375,11 +434,7 @@ Rect AnnotationRenderer::paintedArea(const Annotation& mark) const
                 // Square caps four widths wide, turned up to 45°.
                 return s.points.empty() ? nullRect() : around(enclosing(polyline(s.points)), 2 * w * M_SQRT2 + 1);
             } else if constexpr (std::is_same_v<T, Shape::Text>) {
-                if (s.string.empty() || !(s.fontSize > 0))
-                    return nullRect();
-                const Size size = text_.size(s.string, s.fontSize, FontWeight::semibold);
-                const double reach = ImageFilters::shadowReach(s.fontSize * 0.12) + textOverhang(s.fontSize);
-                return around(QRectF(toQt(s.origin), QSizeF(size.width, size.height)), reach);
+                return nullRect(); // measured by plan()
             } else if constexpr (std::is_same_v<T, Shape::Counter>) {
                 const double r = Annotation::counterRadius(w);
                 return around(QRectF(s.center.x - r, s.center.y - r, 2 * r, 2 * r), 1);
@@ -405,26 +460,26 @@ Rect AnnotationRenderer::paintedArea(const Annotation& mark) const
 void AnnotationRenderer::draw(const Annotation& mark, QPainter& painter) const
 {
     const PaintFrame frame = PaintFrame::of(painter, image_.size());
-    const Rect area = paintedArea(mark);
-    if (frame.shows(area))
-        drawMark(mark, area, painter, frame);
+    const Plan planned = plan(mark);
+    if (frame.shows(planned.area))
+        drawMark(mark, planned, painter, frame);
 }
 
 void AnnotationRenderer::drawAll(const std::vector<Annotation>& marks, QPainter& painter) const
 {
-    drawPass(marks, paintedAreas(marks), painter, PaintFrame::of(painter, image_.size()));
+    drawPass(marks, plans(marks), painter, PaintFrame::of(painter, image_.size()));
 }
 
-std::vector<Rect> AnnotationRenderer::paintedAreas(const std::vector<Annotation>& marks) const
+std::vector<AnnotationRenderer::Plan> AnnotationRenderer::plans(const std::vector<Annotation>& marks) const
 {
-    std::vector<Rect> areas;
-    areas.reserve(marks.size());
+    std::vector<Plan> list;
+    list.reserve(marks.size());
     for (const Annotation& mark : marks)
-        areas.push_back(paintedArea(mark));
-    return areas;
+        list.push_back(plan(mark));
+    return list;
 }
 
-void AnnotationRenderer::drawPass(const std::vector<Annotation>& marks, const std::vector<Rect>& areas,
+void AnnotationRenderer::drawPass(const std::vector<Annotation>& marks, const std::vector<Plan>& plans,
                                   QPainter& painter, const PaintFrame& frame) const
 {
     const auto changesPicture = [](const Annotation& m) {
@@ -432,13 +487,13 @@ void AnnotationRenderer::drawPass(const std::vector<Annotation>& marks, const st
         return kind == Shape::Case::pixelate || kind == Shape::Case::blur || kind == Shape::Case::retext;
     };
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        if (changesPicture(marks[i]) && frame.shows(areas[i]))
-            drawMark(marks[i], areas[i], painter, frame);
+        if (changesPicture(marks[i]) && frame.shows(plans[i].area))
+            drawMark(marks[i], plans[i], painter, frame);
     }
     dimOutsideSpotlights(marks, painter, frame);
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        if (!changesPicture(marks[i]) && marks[i].shape.kind() != Shape::Case::spotlight && frame.shows(areas[i]))
-            drawMark(marks[i], areas[i], painter, frame);
+        if (!changesPicture(marks[i]) && marks[i].shape.kind() != Shape::Case::spotlight && frame.shows(plans[i].area))
+            drawMark(marks[i], plans[i], painter, frame);
     }
 }
 
@@ -468,8 +523,9 @@ void AnnotationRenderer::dimOutsideSpotlights(const std::vector<Annotation>& mar
     });
 }
 
-void AnnotationRenderer::drawMark(const Annotation& mark, const Rect& painted, QPainter& painter, const PaintFrame& f) const
+void AnnotationRenderer::drawMark(const Annotation& mark, const Plan& plan, QPainter& painter, const PaintFrame& f) const
 {
+    const Rect& painted = plan.area;
     const QColor color = toQt(mark.color);
     const double w = std::max(mark.width, 0.0);
     if (!std::isfinite(mark.width))
@@ -511,25 +567,15 @@ void AnnotationRenderer::drawMark(const Annotation& mark, const Rect& painted, Q
                 else
                     strokePolyline(painter, Clip::ellipseOutline(r, grown(f.visible, w + 2)), true, f);
             } else if constexpr (std::is_same_v<T, Shape::Pen>) {
-                const QPolygonF points = polyline(s.points);
-                if (color.alpha() == 255) {
-                    strokePolyline(painter, points, false, f);
-                } else {
-                    const QRect area = f.deviceArea(toQt(painted));
-                    throughLayer(painter, f, area, color.alphaF(), QPainter::CompositionMode_SourceOver, [&](QPainter& lp) {
-                        lp.setPen(strokePen(opaque(color), w));
-                        strokePolyline(lp, points, false, f);
-                    });
-                }
+                freehand(painter, f, f.deviceArea(toQt(painted)), polyline(s.points), w, false, opaque(color),
+                         color.alphaF(), QPainter::CompositionMode_SourceOver);
             } else if constexpr (std::is_same_v<T, Shape::Highlighter>) {
-                const QPolygonF points = polyline(s.points);
-                const QRect area = f.deviceArea(toQt(painted));
-                throughLayer(painter, f, area, 0.4 * color.alphaF(), QPainter::CompositionMode_Multiply, [&](QPainter& lp) {
-                    lp.setPen(strokePen(opaque(color), 4 * w, Qt::SquareCap));
-                    strokePolyline(lp, points, false, f);
-                });
+                // Multiplied at 40 %: the picture's dark text stays readable.
+                freehand(painter, f, f.deviceArea(toQt(painted)), polyline(s.points), 4 * w, true, opaque(color),
+                         0.4 * color.alphaF(), QPainter::CompositionMode_Multiply);
             } else if constexpr (std::is_same_v<T, Shape::Text>) {
-                drawText(s, mark.color, painter, f);
+                if (plan.text)
+                    drawText(s, mark.color, *plan.text, painter, f);
             } else if constexpr (std::is_same_v<T, Shape::Counter>) {
                 if (!finite(s.center))
                     return;
@@ -581,17 +627,14 @@ void AnnotationRenderer::showCopy(const QImage& copy, QPainter& painter, const Q
     painter.restore();
 }
 
-void AnnotationRenderer::drawText(const Shape::Text& text, const DocumentColor& ink, QPainter& painter,
-                                  const PaintFrame& f) const
+void AnnotationRenderer::drawText(const Shape::Text& text, const DocumentColor& ink, const MarkText::Prepared& prepared,
+                                  QPainter& painter, const PaintFrame& f) const
 {
     const double pixels = text.fontSize;
-    if (text.string.empty() || !(pixels > 0) || !std::isfinite(pixels) || !finite(text.origin))
-        return;
-    const auto prepared = text_.prepare(text.string, pixels, FontWeight::semibold);
-    if (!prepared)
+    if (!finite(text.origin))
         return;
     const QPointF origin = toQt(text.origin);
-    const Size size = prepared->size();
+    const Size size = prepared.size();
     const QRectF box(origin, QSizeF(size.width, size.height));
 
     // The shadow: the text's silhouette blurred by 0.12 × its size, in the
@@ -617,21 +660,29 @@ void AnnotationRenderer::drawText(const Shape::Text& text, const DocumentColor& 
         const QPointF whole0(std::floor(deviceOrigin.x()), std::floor(deviceOrigin.y()));
         std::optional<TextShadowCache::Entry> sprite = whole ? shadows_->find(key) : std::nullopt;
         if (!sprite) {
-            QImage silhouette = newPicture(area.size());
+            // A wide blur is made from a silhouette drawn at a quarter of the
+            // size: the blur hides the difference and the work is a sixteenth.
+            const double k = blur / 2 >= 8 ? 4 : 1;
+            const QPoint corner(static_cast<int>(std::floor(area.x() / k)), static_cast<int>(std::floor(area.y() / k)));
+            const QRect small(corner, QPoint(static_cast<int>(std::ceil((area.right() + 1) / k)) - 1,
+                                             static_cast<int>(std::ceil((area.bottom() + 1) / k)) - 1));
+            QImage silhouette = newPicture(small.size());
             if (!silhouette.isNull()) {
                 silhouette.fill(Qt::transparent);
                 {
                     QPainter sp(&silhouette);
                     sp.setRenderHint(QPainter::Antialiasing);
-                    sp.setTransform(f.transform * QTransform::fromTranslate(-area.x(), -area.y()));
-                    text_.draw(sp, *prepared, origin, Qt::black, f.transform.inverted().mapRect(QRectF(area)));
+                    sp.setTransform(f.transform * QTransform::fromScale(1 / k, 1 / k)
+                                    * QTransform::fromTranslate(-small.x(), -small.y()));
+                    text_.draw(sp, prepared, origin, Qt::black, f.transform.inverted().mapRect(QRectF(area)));
                 }
                 // Of a text larger than what shows only the part that shows is blurred.
-                const auto shadow = whole ? ImageFilters::shadow(silhouette, blur, shade)
-                                          : ImageFilters::shadow(silhouette, blur, shade,
-                                                                 f.deviceVisible.toAlignedRect().translated(-area.topLeft()));
+                const QRectF shown(QPointF(f.deviceVisible.topLeft()) / k, f.deviceVisible.size() / k);
+                const auto shadow = whole ? ImageFilters::shadow(silhouette, blur / k, shade)
+                                          : ImageFilters::shadow(silhouette, blur / k, shade,
+                                                                 shown.toAlignedRect().translated(-small.topLeft()));
                 if (!shadow.image.isNull())
-                    sprite = TextShadowCache::Entry{shadow.image, QPointF(area.topLeft() + shadow.origin) - whole0};
+                    sprite = TextShadowCache::Entry{shadow.image, QPointF(small.topLeft() + shadow.origin) * k - whole0, k};
                 if (whole && sprite)
                     shadows_->store(key, *sprite);
             }
@@ -639,11 +690,15 @@ void AnnotationRenderer::drawText(const Shape::Text& text, const DocumentColor& 
         if (sprite) {
             painter.save();
             painter.resetTransform();
-            painter.drawImage(whole0 + sprite->origin, sprite->image);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            if (sprite->scale == 1)
+                painter.drawImage(whole0 + sprite->origin, sprite->image);
+            else
+                painter.drawImage(QRectF(whole0 + sprite->origin, QSizeF(sprite->image.size()) * sprite->scale), sprite->image);
             painter.restore();
         }
     }
-    text_.draw(painter, *prepared, origin, color, f.visible);
+    text_.draw(painter, prepared, origin, color, f.visible);
 }
 
 void AnnotationRenderer::drawRetext(const Annotation::Retext& retext, QPainter& painter, const PaintFrame& f) const
@@ -672,20 +727,24 @@ std::optional<QImage> AnnotationRenderer::render(const std::vector<Annotation>& 
     try {
         if (image_.isNull())
             return std::nullopt;
-        QImage out;
-        if (image_.format() == QImage::Format_ARGB32_Premultiplied) {
-            out = newPicture(image_.size());
-            if (out.isNull())
-                return std::nullopt;
-            for (int y = 0; y < out.height(); ++y)
-                std::memcpy(out.scanLine(y), image_.constScanLine(y), static_cast<std::size_t>(out.width()) * 4);
-        } else {
-            out = image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        }
+        // Already in the drawing format: each band copies its own rows.
+        const bool copyInBands = image_.format() == QImage::Format_ARGB32_Premultiplied;
+        QImage out = copyInBands ? newPicture(image_.size()) : image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (out.isNull())
             return std::nullopt;
-        if (marks.empty())
+        // Taken once here: asking a picture for its rows from several threads is not safe.
+        uchar* const bits = out.bits();
+        const qsizetype stride = out.bytesPerLine();
+        const auto copyRows = [&](int from, int to) {
+            if (copyInBands) {
+                for (int y = from; y < to; ++y)
+                    std::memcpy(bits + y * stride, image_.constScanLine(y), static_cast<std::size_t>(out.width()) * 4);
+            }
+        };
+        if (marks.empty()) {
+            copyRows(0, out.height());
             return out;
+        }
 
         // Horizontal bands drawn side by side: every mark only reads the
         // unedited picture, its copies and the pixels of its own band.
@@ -693,15 +752,16 @@ std::optional<QImage> AnnotationRenderer::render(const std::vector<Annotation>& 
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         const int bands = static_cast<int>(std::clamp<unsigned>(std::min(cores, 4u), 1u,
                                                                 static_cast<unsigned>(std::max(1, height / 64))));
-        const std::vector<Rect> areas = paintedAreas(marks);
+        const std::vector<Plan> planned = plans(marks);
         std::atomic<bool> failed = false;
         const auto drawBand = [&](int band) {
             try {
                 const int y0 = height * band / bands, y1 = height * (band + 1) / bands;
-                QImage view(out.scanLine(y0), out.width(), y1 - y0, out.bytesPerLine(), out.format());
+                copyRows(y0, y1);
+                QImage view(bits + y0 * stride, out.width(), y1 - y0, stride, QImage::Format_ARGB32_Premultiplied);
                 QPainter painter(&view);
                 painter.translate(0, -y0);
-                drawPass(marks, areas, painter, PaintFrame::of(painter, image_.size()));
+                drawPass(marks, planned, painter, PaintFrame::of(painter, image_.size()));
             } catch (...) {
                 failed = true;
             }

@@ -66,13 +66,21 @@ public:
     static QColor contrasting(const DocumentColor& color);
 
 private:
-    std::vector<Rect> paintedAreas(const std::vector<Annotation>& marks) const;
-    void drawPass(const std::vector<Annotation>& marks, const std::vector<Rect>& areas, QPainter& painter,
+    // What one render works out once for all its bands: each mark's painted
+    // area and, for text, its measured lines.
+    struct Plan {
+        Rect area;
+        std::optional<MarkText::Prepared> text;
+    };
+    Plan plan(const Annotation& mark) const;
+    Rect areaOf(const Annotation& mark) const; // every shape but text
+    std::vector<Plan> plans(const std::vector<Annotation>& marks) const;
+    void drawPass(const std::vector<Annotation>& marks, const std::vector<Plan>& plans, QPainter& painter,
                   const PaintFrame& frame) const;
-    void drawMark(const Annotation& mark, const Rect& area, QPainter& painter, const PaintFrame& frame) const;
+    void drawMark(const Annotation& mark, const Plan& plan, QPainter& painter, const PaintFrame& frame) const;
     void dimOutsideSpotlights(const std::vector<Annotation>& marks, QPainter& painter, const PaintFrame& frame) const;
-    void drawText(const Annotation::Shape::Text& text, const DocumentColor& color, QPainter& painter,
-                  const PaintFrame& frame) const;
+    void drawText(const Annotation::Shape::Text& text, const DocumentColor& color, const MarkText::Prepared& prepared,
+                  QPainter& painter, const PaintFrame& frame) const;
     void drawRetext(const Annotation::Retext& retext, QPainter& painter, const PaintFrame& frame) const;
     void showCopy(const QImage& copy, QPainter& painter, const QRectF& rect, double radius,
                   const PaintFrame& frame) const;

@@ -63,15 +63,21 @@ Size MarkText::Prepared::size() const
     return {width * scale, static_cast<double>(lines.size()) * lineSpacing};
 }
 
+QFont MarkText::Prepared::font() const
+{
+    return SystemFont::font(drawn, weight);
+}
+
 std::optional<MarkText::Prepared> MarkText::prepare(std::string_view text, double pixels, double weight) const
 {
     if (text.empty() || !(pixels > 0) || !std::isfinite(pixels))
         return std::nullopt;
     const double drawn = std::min(pixels, kLargestDrawn);
     Prepared prepared;
-    prepared.font = SystemFont::font(drawn, weight);
+    prepared.drawn = drawn;
+    prepared.weight = weight;
     prepared.scale = pixels / drawn;
-    const QFontMetricsF metrics(prepared.font, &SystemFont::referenceDevice());
+    const QFontMetricsF metrics(prepared.font(), &SystemFont::referenceDevice());
     prepared.lineSpacing = metrics.lineSpacing() * prepared.scale;
     prepared.ascent = metrics.ascent() * prepared.scale;
 
@@ -123,7 +129,8 @@ void MarkText::draw(QPainter& painter, const Prepared& text, QPointF origin, con
     if (!(spacing > 0))
         return;
     // Ink may reach beyond the advance box (accents, wide glyphs): one em.
-    const double em = text.font.pointSizeF() * k;
+    const QFont font = text.font();
+    const double em = text.drawn * k;
     const double top = visible.top() - em, bottom = visible.bottom() + em;
     const double left = visible.left() - em, right = visible.right() + em;
     // The first line that can show, found without walking the ones above it.
@@ -143,7 +150,7 @@ void MarkText::draw(QPainter& painter, const Prepared& text, QPointF origin, con
                 break;
             if (x + piece.width * k < left)
                 continue;
-            QTextLayout layout(piece.text, text.font, const_cast<QPaintDevice*>(&desktop::SystemFont::referenceDevice()));
+            QTextLayout layout(piece.text, font, const_cast<QPaintDevice*>(&desktop::SystemFont::referenceDevice()));
             QTextOption option;
             option.setWrapMode(QTextOption::NoWrap);
             layout.setTextOption(option);

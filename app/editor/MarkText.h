@@ -34,13 +34,16 @@ public:
             std::vector<Piece> pieces;
             double width = 0; // in drawn pixels
         };
-        QFont font;         // at the drawn size, for a 72-dpi device
+        double drawn = 0;   // the size glyphs are drawn at
+        double weight = 0;
         double scale = 1;   // from the drawn size to the asked size
         double lineSpacing = 0; // asked size
         double ascent = 0;      // asked size
         std::vector<Line> lines;
 
         Size size() const;
+        // A font of its own for each use: fonts are not shared between threads.
+        QFont font() const;
     };
 
     // None for an empty text or a size that is not a positive number.
