@@ -44,6 +44,16 @@ void AppDelegate::setOtherCopies(OtherCopies copies)
     otherCopies_ = std::make_shared<OtherCopies>(std::move(copies));
 }
 
+void AppDelegate::setRelaunch(std::function<bool(const QStringList&)> relaunch)
+{
+    relaunch_ = std::move(relaunch);
+}
+
+bool AppDelegate::relaunch(const QStringList& arguments)
+{
+    return relaunch_ && relaunch_(arguments);
+}
+
 void AppDelegate::applicationDidFinishLaunching()
 {
     EditMenu::install();

@@ -7,7 +7,10 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <QStringList>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +34,12 @@ public:
 
     // The older copies the start found; launch asks them to quit.
     void setOtherCopies(OtherCopies copies);
+    // How the app starts itself anew, handing its lock and socket over; the
+    // start sets it. Controllers that reopen the app call relaunch(), which
+    // answers false (and keeps this copy running on) when no new process
+    // could be started; on true the caller quits.
+    void setRelaunch(std::function<bool(const QStringList& arguments)> relaunch);
+    bool relaunch(const QStringList& arguments = {});
 
     // Application events.
     void applicationDidFinishLaunching();
@@ -80,6 +89,7 @@ private:
     std::unique_ptr<ClipStore> store_;
 
     std::shared_ptr<OtherCopies> otherCopies_;
+    std::function<bool(const QStringList&)> relaunch_;
     QMetaObject::Connection languageWatch_;
     bool launched_ = false;
 };

@@ -11,12 +11,16 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -47,6 +51,27 @@ std::optional<ucred> peerCredentials(int socket)
 bool samePerson(uid_t uid)
 {
     return uid == ::getuid();
+}
+
+// Whether the kernel's lock table has a flock of that process on the file
+// ("1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF").
+bool holdsFileLock(pid_t pid, const struct stat& file)
+{
+    std::ifstream table("/proc/locks");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, advisory, access, device;
+        pid_t holder = 0;
+        if (!(fields >> number >> kind >> advisory >> access >> holder >> device) || kind != "FLOCK" || holder != pid)
+            continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(device.c_str(), "%x:%x:%llu", &major, &minor, &inode) == 3 && inode == file.st_ino
+            && major == ::major(file.st_dev) && minor == ::minor(file.st_dev))
+            return true;
+    }
+    return false;
 }
 
 std::optional<ino_t> inodeOf(const fs::path& path)
@@ -134,6 +159,11 @@ std::optional<pid_t> SingleInstance::lockHolder() const
     const ssize_t length = ::read(fd.get(), text, sizeof text - 1);
     pid_t pid = 0;
     if (length <= 0 || std::from_chars(text, text + length, pid).ec != std::errc() || pid <= 0)
+        return std::nullopt;
+    // The number is only believed while the kernel says that process holds
+    // the lock: a stale one may belong to anyone by now.
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !holdsFileLock(pid, info))
         return std::nullopt;
     return pid;
 }

@@ -52,6 +52,7 @@ int main(int argc, char* argv[])
     // A self-test run keeps the signals' default: ended at once.
     if (!SelfTest::isRequested(rawArguments))
         TerminationSignals::install();
+    // The platform is chosen before the application object exists.
     chooseHeadlessWithoutDisplay(Bundle::main());
 
     QApplication app(argc, argv);
@@ -83,6 +84,7 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate;
     delegate.setOtherCopies(instance.takeOtherCopies());
+    delegate.setRelaunch([&instance](const QStringList& arguments) { return instance.relaunch(arguments); });
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] {
         delegate.applicationShouldHandleReopen(false);
     });

@@ -126,6 +126,19 @@ TEST_F(AppDelegateTest, NoOtherCopyMeansNothingIsLoggedOrScheduled)
     EXPECT_TRUE(log.entries().empty());
 }
 
+TEST_F(AppDelegateTest, RelaunchGoesThroughTheStartsHook)
+{
+    AppDelegate delegate;
+    EXPECT_FALSE(delegate.relaunch()) << "nothing to start with before the start sets it";
+    QStringList asked;
+    delegate.setRelaunch([&asked](const QStringList& arguments) {
+        asked = arguments;
+        return true;
+    });
+    EXPECT_TRUE(delegate.relaunch({"--after-permission"}));
+    EXPECT_EQ(asked, QStringList{"--after-permission"});
+}
+
 TEST_F(AppDelegateTest, ALanguageChangeRebuildsTheMainMenu)
 {
     AppDelegate delegate;

@@ -4,6 +4,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QBuffer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -151,6 +152,21 @@ TEST(SingleInstance, ALockHolderWithoutASocketIsFoundThroughItsPid)
     auto other = f.make("/opt/Other.app/Contents/MacOS/Quillmere");
     EXPECT_EQ(other->start({}), SingleInstance::Role::successor);
     EXPECT_EQ(other->takeOtherCopies().size(), 1u);
+    other.reset();
+
+    // A number the lock's holder did not write names someone else: that
+    // process is never asked to quit, let alone ended.
+    QProcess bystander;
+    bystander.start("sleep", {"30"});
+    ASSERT_TRUE(bystander.waitForStarted());
+    const std::string stale = std::to_string(bystander.processId()) + "\n";
+    ASSERT_EQ(::pwrite(lock.get(), stale.data(), stale.size(), 0), static_cast<ssize_t>(stale.size()));
+    auto third = f.make("/opt/Third.app/Contents/MacOS/Quillmere");
+    EXPECT_EQ(third->start({}), SingleInstance::Role::successor);
+    EXPECT_TRUE(third->takeOtherCopies().empty());
+    EXPECT_EQ(bystander.state(), QProcess::Running);
+    bystander.kill();
+    bystander.waitForFinished();
 }
 
 TEST(SingleInstance, ItListensOnlyToItsOwnUser)
