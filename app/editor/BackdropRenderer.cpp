@@ -69,6 +69,18 @@ void fillCanvas(QPainter& painter, const Backdrop::Fill& fill, const QRectF& rec
     }
 }
 
+// The fill over the whole picture but where the shape will hide it.
+void fillAround(QPainter& painter, const QImage& onto, const QRect& hidden, const Backdrop::Fill& fill,
+                const std::optional<QImage>& wallpaper, const std::function<std::uint32_t()>& dominant)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.save();
+    painter.setClipRegion(exposedBy(onto.rect(), hidden));
+    fillCanvas(painter, fill, QRectF(onto.rect()), wallpaper, dominant);
+    painter.restore();
+}
+
 double shadowAlpha(const Backdrop& backdrop)
 {
     return 0.28 + 0.27 * std::min(backdrop.shadow, 1.0);
@@ -231,14 +243,8 @@ std::optional<QImage> render(const QImage& picture, const Backdrop& backdrop, do
     const bool shadowed = layout.shadowBlur > 0;
     const QRect hidden = shadowed ? hiddenBy(shape, radius) : QRect();
     QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-
-    painter.save();
-    painter.setClipRegion(exposedBy(canvas.rect(), hidden));
-    fillCanvas(painter, backdrop.fill, QRectF(canvas.rect()), wallpaper,
+    fillAround(painter, canvas, hidden, backdrop.fill, wallpaper,
                [&] { return dominant ? *dominant : sampledDominant(picture); });
-    painter.restore();
 
     if (shadowed)
         drawShapeShadow(painter, shape, radius, layout.shadowBlur, layout.shadowOffset, shadowAlpha(backdrop), hidden);
@@ -275,12 +281,7 @@ std::optional<QImage> backgroundLayer(const Backdrop& backdrop, const BackdropLa
     const QRect hidden = shadowed ? hiddenBy(shape, radius) : QRect();
 
     QPainter painter(&layer);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.save();
-    painter.setClipRegion(exposedBy(layer.rect(), hidden));
-    fillCanvas(painter, backdrop.fill, QRectF(layer.rect()), wallpaper, [&] { return dominant; });
-    painter.restore();
+    fillAround(painter, layer, hidden, backdrop.fill, wallpaper, [&] { return dominant; });
     if (shadowed) {
         drawShapeShadow(painter, shape, radius, layout.shadowBlur * s, layout.shadowOffset * s, shadowAlpha(backdrop), hidden);
         painter.setPen(Qt::NoPen);

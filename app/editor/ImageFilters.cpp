@@ -402,21 +402,29 @@ Shadow shadow(const QImage& shape, double blur, const QColor& color, const QRect
         return copy;
     }();
 
-    QImage out = newPicture(QSize(blurred.width, blurred.height));
+    QImage out = tinted(blurred.data, QSize(blurred.width, blurred.height), blurred.stride, color);
     if (out.isNull())
         return {};
+    return {out, wanted.topLeft()};
+}
+
+QImage tinted(const unsigned char* coverage, QSize size, qsizetype stride, const QColor& color)
+{
+    QImage out = newPicture(size);
+    if (out.isNull())
+        return out;
     const QRgb tint = color.rgba();
     const std::uint32_t r = qRed(tint), g = qGreen(tint), b = qBlue(tint), a = qAlpha(tint);
-    for (int y = 0; y < blurred.height; ++y) {
-        const std::uint8_t* src = blurred.row(y);
+    for (int y = 0; y < size.height(); ++y) {
+        const unsigned char* src = coverage + y * stride;
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < blurred.width; ++x) {
+        for (int x = 0; x < size.width(); ++x) {
             const std::uint32_t k = (src[x] * a + 127) / 255; // coverage × colour alpha
             dst[x] = qRgba(static_cast<int>((r * k + 127) / 255), static_cast<int>((g * k + 127) / 255),
                            static_cast<int>((b * k + 127) / 255), static_cast<int>(k));
         }
     }
-    return {out, wanted.topLeft()};
+    return out;
 }
 
 void drawShadow(QPainter& painter, const QImage& shape, QPointF at, double blur, const QColor& color, QPointF offset)

@@ -44,6 +44,10 @@ Shadow shadow(const QImage& shape, double blur, const QColor& color, const QRect
 void drawShadow(QPainter& painter, const QImage& shape, QPointF at, double blur, const QColor& color,
                 QPointF offset = {});
 
+// A coverage mask (one byte per pixel, rows `stride` bytes apart) filled
+// with a colour, whose alpha scales the coverage.
+QImage tinted(const unsigned char* coverage, QSize size, qsizetype stride, const QColor& color);
+
 // Colour saturation: every pixel moved away from (amount > 1) or towards
 // (amount < 1) its Rec. 709 luma; 1 changes nothing.
 QImage saturated(const QImage& image, double amount);

@@ -1,6 +1,6 @@
 #include "app/editor/StrokeMask.h"
 
-#include "app/editor/PictureMemory.h"
+#include "app/editor/ImageFilters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,21 +195,7 @@ QImage painted(const QPolygonF& points, double width, bool squareEnds, const QCo
         }
     }
 
-    QImage out = newPicture(area.size());
-    if (out.isNull())
-        return out;
-    const QRgb c = color.rgba();
-    const std::uint32_t r = qRed(c), g = qGreen(c), b = qBlue(c), a = qAlpha(c);
-    for (int y = 0; y < cov.height; ++y) {
-        const std::uint8_t* src = cov.row(y);
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < cov.width; ++x) {
-            const std::uint32_t k = (src[x] * a + 127) / 255;
-            dst[x] = k == 0 ? 0 : qRgba(static_cast<int>((r * k + 127) / 255), static_cast<int>((g * k + 127) / 255),
-                                        static_cast<int>((b * k + 127) / 255), static_cast<int>(k));
-        }
-    }
-    return out;
+    return ImageFilters::tinted(cov.values.data(), area.size(), cov.width, color);
 }
 
 } // namespace quillmere::StrokeMask

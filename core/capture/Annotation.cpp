@@ -155,18 +155,9 @@ Out Annotation::Shape::toJson() const
 Annotation::Shape Annotation::Shape::fromJson(const Json& value)
 {
     const Json& shape = object(value, "shape");
-    std::optional<std::size_t> found;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < kCaseNames.size(); ++i) {
-        if (shape.contains(std::string(kCaseNames[i]))) {
-            found = i;
-            ++count;
-        }
-    }
-    if (count != 1)
-        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
-    const Json& p = object(shape.at(std::string(kCaseNames[*found])), kCaseNames[*found].data());
-    switch (static_cast<Case>(*found)) {
+    const std::size_t found = json::caseIndex(shape, kCaseNames);
+    const Json& p = object(shape.at(std::string(kCaseNames[found])), kCaseNames[found].data());
+    switch (static_cast<Case>(found)) {
     case Case::arrow: return {Arrow{readPoint(json::required(p, "_0")), readPoint(json::required(p, "_1"))}};
     case Case::rectangle: return {Rectangle{readRect(json::required(p, "_0"))}};
     case Case::ellipse: return {Ellipse{readRect(json::required(p, "_0"))}};
