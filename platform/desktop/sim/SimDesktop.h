@@ -22,6 +22,7 @@ class EventTap;
 class GlobalKeyMonitor;
 class SimHotKeyCenter;
 class SimPermissions;
+class SimWindowServer;
 class SimWorkspace;
 
 // One simulated application besides this one: it keeps what it receives so
@@ -107,6 +108,8 @@ public:
     SimWorkspace& workspace() { return *workspace_; }
     SimPermissions& permissionService() { return *permissionService_; }
     SimHotKeyCenter& hotKeys() { return *hotKeys_; }
+    // Wallpapers, windows and screen grabs.
+    SimWindowServer& windowServer() { return *windowServer_; }
 
     // Taps and monitors register themselves here.
     void addTap(EventTap* tap);
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<SimWorkspace> workspace_;
     std::unique_ptr<SimPermissions> permissionService_;
     std::unique_ptr<SimHotKeyCenter> hotKeys_;
+    std::unique_ptr<SimWindowServer> windowServer_;
 };
 
 } // namespace quillmere::desktop
