@@ -6,6 +6,7 @@
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/WindowTraits.h"
 #include "platform/desktop/sim/SimServices.h"
+#include "platform/desktop/sim/SimStatusBar.h"
 #include "platform/desktop/sim/SimWindowServer.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ SimDesktop::SimDesktop()
     , permissionService_(std::make_unique<SimPermissions>(*this))
     , hotKeys_(std::make_unique<SimHotKeyCenter>(*this))
     , windowServer_(std::make_unique<SimWindowServer>(*this))
+    , statusBar_(std::make_unique<SimStatusBar>())
 {
     if (qApp)
         qApp->installEventFilter(this);
@@ -73,6 +75,7 @@ void SimDesktop::reset()
     hotKeys_->reset();
     frontPid_ = addApplication("Finder", "com.apple.finder");
     windowServer_->reset();
+    statusBar_->reset();
     if (const auto first = screens::main())
         movePointer({first->frame.midX(), first->frame.midY()});
 }

@@ -22,6 +22,7 @@ class EventTap;
 class GlobalKeyMonitor;
 class SimHotKeyCenter;
 class SimPermissions;
+class SimStatusBar;
 class SimWindowServer;
 class SimWorkspace;
 
@@ -110,6 +111,7 @@ public:
     SimHotKeyCenter& hotKeys() { return *hotKeys_; }
     // Wallpapers, windows and screen grabs.
     SimWindowServer& windowServer() { return *windowServer_; }
+    SimStatusBar& statusBar() { return *statusBar_; }
 
     // Taps and monitors register themselves here.
     void addTap(EventTap* tap);
@@ -140,6 +142,7 @@ private:
     std::unique_ptr<SimPermissions> permissionService_;
     std::unique_ptr<SimHotKeyCenter> hotKeys_;
     std::unique_ptr<SimWindowServer> windowServer_;
+    std::unique_ptr<SimStatusBar> statusBar_;
 };
 
 } // namespace quillmere::desktop
