@@ -5,15 +5,33 @@
 #include "platform/desktop/live/TrayImages.h"
 #include "platform/desktop/live/TrayNotice.h"
 
+#include "platform/desktop/live/LiveDisplays.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTimer>
 
+#include <cstdlib>
+#include <utility>
+
 namespace quillmere::desktop {
 
 namespace {
+
 // The icon size most trays give.
 constexpr double trayThickness = 24;
+
+// The windows Qt makes for icons in an XEmbed tray.
+QList<QWidget*> iconWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QSystemTrayIconSys"))
+            windows.append(widget);
+    return windows;
+}
+
 } // namespace
 
 LiveStatusItem::LiveStatusItem(LiveStatusBar& bar, double length) : StatusItem(bar, length), bar_(bar)
@@ -23,10 +41,10 @@ LiveStatusItem::LiveStatusItem(LiveStatusBar& bar, double length) : StatusItem(b
 
 std::optional<Rect> LiveStatusItem::frame() const
 {
-    const QRect placed = tray_.geometry();
-    if (!placed.isValid() || placed.isEmpty())
+    // Qt's own geometry of a docked icon ignores the tray it sits in: ask X.
+    if (!trayWindow_)
         return std::nullopt;
-    return screens::fromQt(QRectF(placed));
+    return bar_.frameOfIcon(static_cast<xcb_window_t>(trayWindow_->winId()));
 }
 
 void LiveStatusItem::update()
@@ -38,7 +56,19 @@ void LiveStatusItem::update()
     if (tray_.contextMenu() != menu())
         tray_.setContextMenu(menu());
     // An item without a picture has nothing to show in a tray.
-    tray_.setVisible(isVisible() && !image().isNull());
+    const bool shown = isVisible() && !image().isNull();
+    if (shown == tray_.isVisible())
+        return;
+    if (!shown) {
+        tray_.setVisible(false);
+        return;
+    }
+    // Showing makes the window an XEmbed tray docks, when there is one.
+    const QList<QWidget*> before = iconWindows();
+    tray_.setVisible(true);
+    for (QWidget* window : iconWindows())
+        if (!before.contains(window))
+            trayWindow_ = window;
 }
 
 void LiveStatusItem::activated(QSystemTrayIcon::ActivationReason reason)
@@ -99,14 +129,40 @@ std::vector<StatusItem*> LiveStatusBar::items() const
     return list;
 }
 
-QColor LiveStatusBar::foreground()
+xcb::Connection* LiveStatusBar::connection()
 {
+    if (connection_ && connection_->broken())
+        connection_.reset();
     if (!connection_)
         connection_ = xcb::Connection::open();
-    if (!connection_ || connection_->broken())
-        return defaultTrayForeground;
-    connection_->discardEvents();
-    return trayForeground(*connection_);
+    if (connection_)
+        connection_->discardEvents();
+    return connection_.get();
+}
+
+QColor LiveStatusBar::foreground()
+{
+    xcb::Connection* x = connection();
+    return x ? trayForeground(*x) : defaultTrayForeground;
+}
+
+std::optional<Rect> LiveStatusBar::frameOfIcon(xcb_window_t window)
+{
+    xcb::Connection* x = connection();
+    if (!x)
+        return std::nullopt;
+    xcb_generic_error_t* error = nullptr;
+    const xcb::Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(x->get(), xcb_get_window_attributes(x->get(), window), &error));
+    std::free(std::exchange(error, nullptr));
+    const xcb::Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(x->get(), xcb_get_geometry(x->get(), window), &error));
+    std::free(std::exchange(error, nullptr));
+    const xcb::Reply<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(x->get(), xcb_translate_coordinates(x->get(), window, x->root(), 0, 0), &error));
+    std::free(error);
+    if (!attributes || !geometry || !place || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return std::nullopt;
+    return LiveDisplays::read(*x).toPoints(QRect(place->dst_x, place->dst_y, geometry->width, geometry->height));
 }
 
 void LiveStatusBar::lookForTray()

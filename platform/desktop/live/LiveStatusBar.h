@@ -37,6 +37,8 @@ private:
 
     LiveStatusBar& bar_;
     QSystemTrayIcon tray_;
+    // The window Qt docks in an XEmbed tray; none as a StatusNotifierItem.
+    QPointer<QWidget> trayWindow_;
 };
 
 // The system tray as the status bar. When none shows up a few seconds after
@@ -57,9 +59,13 @@ public:
     QColor foreground();
     // The notice once it has been shown.
     QWidget* trayNotice() const { return notice_; }
+    // Where a docked icon window lies, in global points; none while it is
+    // not on screen.
+    std::optional<Rect> frameOfIcon(xcb_window_t window);
 
 private:
     void lookForTray();
+    xcb::Connection* connection();
 
     std::chrono::milliseconds trayWait_;
     std::vector<std::unique_ptr<LiveStatusItem>> items_;
