@@ -39,8 +39,10 @@ private:
 };
 
 // One frozen screen. The picture is round(points × scale) pixels each way,
-// Format_RGB32 (the cheapest to grab; convert once where another byte order
-// is needed), device pixel ratio 1.
+// Format_RGB32 (what X delivers, so a grab costs no copy; convert once where
+// another byte order is needed), device pixel ratio 1. The fourth byte of
+// each pixel is padding X leaves at 0: read pixels through QImage (pixel(),
+// convertToFormat()), never as alpha.
 struct ScreenShot {
     Screen screen;
     QImage image;

@@ -14,8 +14,10 @@ StatusBar& StatusBar::system()
 {
     if (backend() == Backend::sim)
         return SimDesktop::shared().statusBar();
-    static LiveStatusBar live;
-    return live;
+    // Lives as long as the process: its tray icons and menus are widgets,
+    // which must not outlive the application object in a static's destructor.
+    static auto* live = new LiveStatusBar;
+    return *live;
 }
 
 StatusItem::StatusItem(StatusBar& bar, double length) : bar_(bar), length_(length) {}

@@ -50,10 +50,13 @@ OwnWindowsAside::OwnWindowsAside(xcb::Connection& connection, const QRect& area,
         if (std::find(letThrough.begin(), letThrough.end(), widget) != letThrough.end())
             continue;
         frames.push_back(xcb::topLevelOf(connection, static_cast<xcb_window_t>(widget->winId())));
-        hidden_.push_back({widget, widget->geometry(), widget == active});
+        // An open menu or tool tip closes for good, as a click elsewhere would close it.
+        const Qt::WindowType type = widget->windowType();
+        if (type != Qt::Popup && type != Qt::ToolTip)
+            hidden_.push_back({widget, widget->geometry(), widget == active});
         widget->hide();
     }
-    if (hidden_.empty())
+    if (frames.empty())
         return;
     // Our unmaps leave on Qt's connection; the frames go when the window
     // manager has seen them.

@@ -16,7 +16,8 @@ namespace quillmere::desktop {
 // that are not let through are hidden, the window manager is given time to
 // take their frames away (and a compositor one frame to repaint), and at
 // the end they come back where they were, without taking the keyboard
-// from the application in front. Tray icons stay.
+// from the application in front. Tray icons stay; open menus and tool tips
+// close.
 class OwnWindowsAside {
 public:
     // `area` is in Qt's global coordinates.
@@ -24,8 +25,6 @@ public:
     ~OwnWindowsAside();
     OwnWindowsAside(const OwnWindowsAside&) = delete;
     OwnWindowsAside& operator=(const OwnWindowsAside&) = delete;
-
-    std::size_t count() const { return hidden_.size(); }
 
 private:
     struct Hidden {
