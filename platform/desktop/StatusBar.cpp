@@ -30,32 +30,33 @@ void StatusItem::stateChanged()
     emit changed();
 }
 
+template <class T>
+void StatusItem::change(T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    stateChanged();
+}
+
 void StatusItem::setLength(double length)
 {
-    if (length_ == length)
-        return;
-    length_ = length;
-    stateChanged();
+    change(length_, length);
 }
 
 void StatusItem::setAutosaveName(const std::string& name)
 {
-    if (autosaveName_ == name)
-        return;
-    autosaveName_ = name;
-    stateChanged();
+    change(autosaveName_, name);
 }
 
 void StatusItem::setVisible(bool visible)
 {
-    if (visible_ == visible)
-        return;
-    visible_ = visible;
-    stateChanged();
+    change(visible_, visible);
 }
 
 void StatusItem::setImage(const QPixmap& image, bool isTemplate)
 {
+    // Pictures do not compare cheaply: every new one counts as a change.
     image_ = image;
     imageIsTemplate_ = isTemplate;
     stateChanged();
@@ -63,34 +64,22 @@ void StatusItem::setImage(const QPixmap& image, bool isTemplate)
 
 void StatusItem::setToolTip(const QString& toolTip)
 {
-    if (toolTip_ == toolTip)
-        return;
-    toolTip_ = toolTip;
-    stateChanged();
+    change(toolTip_, toolTip);
 }
 
 void StatusItem::setAppearsDisabled(bool disabled)
 {
-    if (appearsDisabled_ == disabled)
-        return;
-    appearsDisabled_ = disabled;
-    stateChanged();
+    change(appearsDisabled_, disabled);
 }
 
 void StatusItem::setAccessibilityDescription(const QString& description)
 {
-    if (accessibilityDescription_ == description)
-        return;
-    accessibilityDescription_ = description;
-    stateChanged();
+    change(accessibilityDescription_, description);
 }
 
 void StatusItem::setHighlighted(bool highlighted)
 {
-    if (highlighted_ == highlighted)
-        return;
-    highlighted_ = highlighted;
-    stateChanged();
+    change(highlighted_, highlighted);
 }
 
 void StatusItem::setMenu(std::unique_ptr<QMenu> menu)

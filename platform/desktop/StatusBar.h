@@ -114,6 +114,9 @@ protected:
 
 private:
     void stateChanged();
+    // Sets a field and tells of the change when the value is new.
+    template <class T>
+    void change(T& field, const T& value);
 
     StatusBar& bar_;
     double length_;
