@@ -307,7 +307,8 @@ TEST(LiveStatusBar, DocksInTrayerUnderXvfb)
         GTEST_SKIP();
     for (const char* tool : {"trayer", "xdotool", "import"})
         ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing (scripts/setup.sh installs it)";
-    testing::XServer server({.size = {1440, 900}, .windowManager = true});
+    // A tray needs no window manager; menus and icons bypass it anyway.
+    testing::XServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     server.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
         "--transparent", "true", "--alpha", "0", "--tint", "0x202428"});
