@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDBusVariant>
 #include <QLabel>
 #include <QMenu>
@@ -182,39 +183,74 @@ TEST(LiveNoTrayChild, WithoutATrayANoticeShowsOnceAndLeavesTheKeyboardAlone)
 
 // A StatusNotifierWatcher with one host registered, served on a thread of
 // its own so that Qt's blocking calls to it from the GUI thread get answers.
-class Watcher : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registeredItems)
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+// It answers its messages by hand, so the test needs no generated code.
+class Watcher : public QDBusVirtualObject {
 public:
+    static constexpr const char* interface = "org.kde.StatusNotifierWatcher";
+
     QStringList registeredItems() const
     {
-        const QMutexLocker lock(&mutex);
-        return items;
+        const QMutexLocker lock(&mutex_);
+        return items_;
     }
-    bool hostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
 
-    mutable QMutex mutex;
-    QStringList items;
-
-public slots:
-    void RegisterStatusNotifierItem(const QString& service)
+    QString introspect(const QString&) const override
     {
-        {
-            const QMutexLocker lock(&mutex);
-            items.append(service);
-        }
-        emit StatusNotifierItemRegistered(service);
+        return R"(<interface name="org.kde.StatusNotifierWatcher">
+  <method name="RegisterStatusNotifierItem"><arg name="service" type="s" direction="in"/></method>
+  <method name="RegisterStatusNotifierHost"><arg name="service" type="s" direction="in"/></method>
+  <property name="RegisteredStatusNotifierItems" type="as" access="read"/>
+  <property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
+  <property name="ProtocolVersion" type="i" access="read"/>
+  <signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
+  <signal name="StatusNotifierItemUnregistered"><arg type="s"/></signal>
+  <signal name="StatusNotifierHostRegistered"/>
+</interface>
+)";
     }
-    void RegisterStatusNotifierHost(const QString&) {}
 
-signals:
-    void StatusNotifierItemRegistered(const QString& service);
-    void StatusNotifierItemUnregistered(const QString& service);
-    void StatusNotifierHostRegistered();
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        const QString member = message.member();
+        if (member == "RegisterStatusNotifierItem") {
+            const QString service = message.arguments().value(0).toString();
+            {
+                const QMutexLocker lock(&mutex_);
+                items_.append(service.startsWith('/') ? message.service() + service : service);
+            }
+            connection.send(message.createReply());
+            connection.send(QDBusMessage::createSignal("/StatusNotifierWatcher", interface, "StatusNotifierItemRegistered")
+                << service);
+            return true;
+        }
+        if (member == "RegisterStatusNotifierHost") {
+            connection.send(message.createReply());
+            return true;
+        }
+        if (member == "Get") {
+            const QString name = message.arguments().value(1).toString();
+            QVariant value;
+            if (name == "IsStatusNotifierHostRegistered")
+                value = true;
+            else if (name == "ProtocolVersion")
+                value = 0;
+            else if (name == "RegisteredStatusNotifierItems")
+                value = registeredItems();
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
+            return true;
+        }
+        if (member == "GetAll") {
+            QVariantMap all{{"IsStatusNotifierHostRegistered", true}, {"ProtocolVersion", 0},
+                {"RegisteredStatusNotifierItems", registeredItems()}};
+            connection.send(message.createReply(QVariant::fromValue(all)));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    mutable QMutex mutex_;
+    QStringList items_;
 };
 
 class WatcherThread : public QThread {
@@ -238,9 +274,8 @@ protected:
         Watcher watcher;
         {
             QDBusConnection bus = QDBusConnection::connectToBus(address_, "watcher");
-            bus.registerObject("/StatusNotifierWatcher", &watcher,
-                QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties);
-            bus.registerService("org.kde.StatusNotifierWatcher");
+            bus.registerVirtualObject("/StatusNotifierWatcher", &watcher);
+            bus.registerService(Watcher::interface);
             bus.registerService("org.kde.StatusNotifierHost-" + QString::number(QCoreApplication::applicationPid()));
             watcher_ = &watcher;
             ready_ = true;
@@ -273,6 +308,7 @@ TEST(LiveNotifierChild, AStatusNotifierItemOpensItsMenuAtThePointerWhenTheHostAc
 
     // The host reads the item's title and picture and activates it, as a
     // click on its icon does.
+    // An item names its service, or its path on the sender's connection.
     QString service = watcher.items().front();
     QString path = "/StatusNotifierItem";
     if (service.contains('/')) {
@@ -359,4 +395,3 @@ TEST(LiveStatusBar, BecomesAStatusNotifierItemWhenAWatcherWithAHostIsOnTheBus)
 } // namespace
 } // namespace quillmere::desktop
 
-#include "LiveStatusBarTests.moc"
