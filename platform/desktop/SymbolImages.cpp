@@ -64,6 +64,7 @@ constexpr std::array symbols = {
     SymbolRow{"chevron.down", "chevron-down"},
     SymbolRow{"arrow.right.to.line", "arrow-bar-to-right"},
     SymbolRow{"gearshape", "settings"},
+    SymbolRow{"bubble.left.and.text.bubble.right.fill", "messages"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.
