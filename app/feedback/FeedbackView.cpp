@@ -336,8 +336,8 @@ void FeedbackView::fitHeight()
     // A fixed width, and the height the wrapped texts need at that width.
     QLayout* root = layout();
     root->invalidate();
-    const int height = root->hasHeightForWidth() ? root->totalHeightForWidth(width) : root->totalSizeHint().height();
-    setFixedSize(width, height);
+    const int height = root->hasHeightForWidth() ? root->totalHeightForWidth(fixedWidth) : root->totalSizeHint().height();
+    setFixedSize(fixedWidth, height);
 }
 
 } // namespace quillmere

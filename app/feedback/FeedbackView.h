@@ -22,7 +22,7 @@ class Spinner;
 class FeedbackView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int width = 510;
+    static constexpr int fixedWidth = 510;
 
     FeedbackView(FeedbackForm& form, std::function<void()> close, QWidget* parent = nullptr);
 

@@ -26,7 +26,7 @@ TEST(FeedbackView, FollowsTheFormAndTheLanguage)
     FeedbackView& view = *window.view();
     QWidget& frame = *window.window();
     EXPECT_EQ(frame.windowTitle(), QString::fromUtf8("Send Feedback\u2026"));
-    EXPECT_EQ(frame.width(), FeedbackView::width);
+    EXPECT_EQ(frame.width(), FeedbackView::fixedWidth);
     EXPECT_EQ(frame.minimumSize(), frame.maximumSize()) << "not resizable";
     EXPECT_EQ(view.messageEditor()->accessibleName(), "Message");
     EXPECT_FALSE(view.sendButton()->isEnabled());
