@@ -65,6 +65,15 @@ constexpr std::array symbols = {
     SymbolRow{"arrow.right.to.line", "arrow-bar-to-right"},
     SymbolRow{"gearshape", "settings"},
     SymbolRow{"bubble.left.and.text.bubble.right.fill", "messages"},
+    SymbolRow{"cpu", "cpu"},
+    SymbolRow{"memorychip", "device-sd-card"},
+    SymbolRow{"network", "network"},
+    SymbolRow{"battery.0", "battery"},
+    SymbolRow{"battery.25", "battery-1"},
+    SymbolRow{"battery.50", "battery-2"},
+    SymbolRow{"battery.75", "battery-3"},
+    SymbolRow{"battery.100", "battery-4"},
+    SymbolRow{"battery.100.bolt", "battery-charging"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.
