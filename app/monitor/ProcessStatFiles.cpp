@@ -39,19 +39,30 @@ std::optional<ProcessStat> parseProcessStat(std::string_view line)
     const std::size_t close = line.rfind(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
         return std::nullopt;
-    // After the name: state (3), ppid … utime (14) and stime (15).
-    const auto fields = kernelfiles::words(line.substr(close + 1));
-    if (fields.size() < 13)
-        return std::nullopt;
-    const auto user = kernelfiles::number(fields[11]);
-    const auto system = kernelfiles::number(fields[12]);
+    // After the name: state (field 3), ppid … utime (14) and stime (15).
+    // Walked word by word: this runs for every process at every ranking.
+    std::optional<std::uint64_t> user;
+    std::optional<std::uint64_t> system;
+    std::size_t at = close + 1;
+    for (int field = 3; field <= 15; ++field) {
+        at = line.find_first_not_of(" \t\n", at);
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        const std::size_t end = std::min(line.find_first_of(" \t\n", at), line.size());
+        if (field == 14)
+            user = kernelfiles::number(line.substr(at, end - at));
+        else if (field == 15)
+            system = kernelfiles::number(line.substr(at, end - at));
+        at = end;
+    }
     if (!user || !system)
         return std::nullopt;
     return ProcessStat{std::string(line.substr(open + 1, close - open - 1)), *user + *system};
 }
 
-ProcessStatFiles::ProcessStatFiles()
-    : capacity_(fileCapacity())
+ProcessStatFiles::ProcessStatFiles(std::filesystem::path root)
+    : root_(std::move(root))
+    , capacity_(fileCapacity())
 {
 }
 
@@ -87,12 +98,8 @@ std::optional<ProcessStat> ProcessStatFiles::readFrom(int fd)
     return parseProcessStat(std::string_view(buffer, static_cast<std::size_t>(got)));
 }
 
-std::optional<ProcessStat> ProcessStatFiles::stat(const std::filesystem::path& root, std::int32_t pid)
+std::optional<ProcessStat> ProcessStatFiles::stat(std::int32_t pid)
 {
-    if (root != root_) {
-        closeAll();
-        root_ = root;
-    }
     if (const auto kept = files_.find(pid); kept != files_.end()) {
         if (auto read = readFrom(kept->second))
             return read;
@@ -100,7 +107,7 @@ std::optional<ProcessStat> ProcessStatFiles::stat(const std::filesystem::path& r
         ::close(kept->second);
         files_.erase(kept);
     }
-    const int fd = openStat(root, pid);
+    const int fd = openStat(root_, pid);
     if (fd < 0)
         return std::nullopt;
     auto read = readFrom(fd);

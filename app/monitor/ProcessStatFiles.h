@@ -29,7 +29,7 @@ std::optional<ProcessStat> parseProcessStat(std::string_view line);
 // ranking costs one read per process. A process that is gone is dropped.
 class ProcessStatFiles {
 public:
-    ProcessStatFiles();
+    explicit ProcessStatFiles(std::filesystem::path root);
     ~ProcessStatFiles();
     ProcessStatFiles(const ProcessStatFiles&) = delete;
     ProcessStatFiles& operator=(const ProcessStatFiles&) = delete;
@@ -38,7 +38,7 @@ public:
     static std::vector<std::int32_t> processIds(const std::filesystem::path& root);
 
     // The process's stat line, read through its kept file when there is one.
-    std::optional<ProcessStat> stat(const std::filesystem::path& root, std::int32_t pid);
+    std::optional<ProcessStat> stat(std::int32_t pid);
     // Closes the files of processes not in the list.
     void keepOnly(const std::vector<std::int32_t>& pids);
     void closeAll();
@@ -48,8 +48,8 @@ private:
     std::optional<ProcessStat> readFrom(int fd);
 
     std::unordered_map<std::int32_t, int> files_;
-    std::size_t capacity_;
     std::filesystem::path root_;
+    std::size_t capacity_;
 };
 
 // The name of the running application with that process id, if any.

@@ -50,7 +50,7 @@ bool isLoopback(const std::filesystem::path& root, std::string_view name)
 SystemReader::SystemReader(std::filesystem::path root, desktop::Workspace* workspace)
     : root_(std::move(root))
     , workspace_(workspace)
-    , processFiles_(std::make_unique<ProcessStatFiles>())
+    , processFiles_(std::make_unique<ProcessStatFiles>(root_))
 {
 }
 
@@ -165,7 +165,7 @@ std::string SystemReader::name(std::int32_t pid)
         if (auto found = applicationName(*workspace_, pid))
             return *found;
     }
-    if (auto stat = processFiles_->stat(root_, pid)) {
+    if (auto stat = processFiles_->stat(pid)) {
         if (!stat->name.empty())
             return stat->name;
     }

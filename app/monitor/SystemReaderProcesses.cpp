@@ -36,7 +36,7 @@ SystemReader::ProcessTimes SystemReader::processTimes()
 
     ProcessTimes times;
     for (const std::int32_t pid : pids) {
-        auto stat = processFiles_->stat(root_, pid);
+        auto stat = processFiles_->stat(pid);
         if (!stat)
             continue; // gone while reading
         ProcessTime& entry = times[pid];
