@@ -55,15 +55,6 @@ QLabel* wrappedLabel(QWidget* parent)
     return label;
 }
 
-QPixmap symbolPixmap(std::string_view name, int points, const QColor& color, const QWidget* widget)
-{
-    const double ratio = widget->devicePixelRatioF();
-    const int pixels = static_cast<int>(std::lround(points * ratio));
-    QPixmap pixmap = QPixmap::fromImage(desktop::symbolImage(name, QSize(pixels, pixels), color));
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
-}
-
 QPushButton* linkButton(QWidget* parent)
 {
     auto* button = new QPushButton(parent);
@@ -295,8 +286,9 @@ void FeedbackView::refresh()
     sentPage_->setVisible(sent);
 
     headerIcon_->setPixmap(
-        symbolPixmap("bubble.left.and.text.bubble.right.fill", 20, palette().color(QPalette::Highlight), this));
-    sentIcon_->setPixmap(symbolPixmap("checkmark.circle.fill", 56, green, this));
+        desktop::symbolPixmap("bubble.left.and.text.bubble.right.fill", 20, palette().color(QPalette::Highlight),
+                              devicePixelRatioF()));
+    sentIcon_->setPixmap(desktop::symbolPixmap("checkmark.circle.fill", 56, green, devicePixelRatioF()));
 
     const int length = form_.length();
     counter_->setText(QStringLiteral("%1 / %2").arg(length).arg(FeedbackForm::maximumLength));
@@ -312,14 +304,14 @@ void FeedbackView::refresh()
 
     const QColor link = palette().color(QPalette::Link);
     detailsToggle_->setIcon(
-        QIcon(symbolPixmap(form_.expanded() ? "chevron.up" : "chevron.down", 12, link, this)));
+        QIcon(desktop::symbolPixmap(form_.expanded() ? "chevron.up" : "chevron.down", 12, link, devicePixelRatioF())));
     summary_->setText(QString::fromStdString(form_.details().summary(form_.localization())));
     summary_->setVisible(form_.expanded());
 
     const auto error = form_.errorText();
     errorBlock_->setVisible(error.has_value());
     errorText_->setText(error.value_or(QString()));
-    errorIcon_->setPixmap(symbolPixmap("exclamationmark.circle", 16, orange, this));
+    errorIcon_->setPixmap(desktop::symbolPixmap("exclamationmark.circle", 16, orange, devicePixelRatioF()));
     address_->setText(form_.supportAddress());
     copyAddress_->setText(localizedString(form_.localization(), form_.copied() ? "Copied" : "Copy email address", {}));
 

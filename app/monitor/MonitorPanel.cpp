@@ -46,15 +46,6 @@ QLabel* label(QWidget* parent, const QFont& font, bool secondary = false)
     return made;
 }
 
-QPixmap symbol(const char* name, int points, const QColor& color, const QWidget* widget)
-{
-    const double ratio = widget->devicePixelRatioF();
-    const int pixels = static_cast<int>(std::lround(points * ratio));
-    QPixmap pixmap = QPixmap::fromImage(desktop::symbolImage(name, QSize(pixels, pixels), color));
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
-}
-
 std::vector<double> valuesOf(const SystemStats::History& history)
 {
     return history.values();
@@ -182,7 +173,8 @@ MonitorPanel::Card MonitorPanel::card(const char* symbolName, QWidget* chart)
     auto* header = new QHBoxLayout;
     header->setSpacing(5);
     made.icon = new QLabel(made.box);
-    made.icon->setPixmap(symbol(symbolName, 13, palette().color(QPalette::WindowText), this));
+    made.icon->setPixmap(
+        desktop::symbolPixmap(symbolName, 13, palette().color(QPalette::WindowText), devicePixelRatioF()));
     made.title = label(made.box, sized(12, QFont::DemiBold));
     made.value = label(made.box, sized(15, QFont::DemiBold));
     header->addWidget(made.icon);
@@ -281,7 +273,7 @@ void MonitorPanel::refresh()
     batteryRow_->setVisible(battery.has_value());
     if (battery) {
         const QColor color = batteryIsLow(*battery) ? monitorColors::red : palette().color(QPalette::WindowText);
-        batteryIcon_->setPixmap(symbol(batterySymbol(*battery), 20, color, this));
+        batteryIcon_->setPixmap(desktop::symbolPixmap(batterySymbol(*battery), 20, color, devicePixelRatioF()));
         batteryTitle_->setText(text("Battery"));
         batterySummary_->setText(QString::fromStdString(battery->summary()));
     }
@@ -312,7 +304,8 @@ void MonitorPanel::refresh()
         if (icon != icons.end())
             row.icon->setPixmap(icon->second.pixmap(QSize(16, 16), devicePixelRatioF()));
         else
-            row.icon->setPixmap(symbol("gearshape", 14, palette().color(QPalette::PlaceholderText), this));
+            row.icon->setPixmap(
+                desktop::symbolPixmap("gearshape", 14, palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
     }
 
     openMonitor_->setText(text("Activity Monitor"));

@@ -104,7 +104,8 @@ void SystemMonitor::sampleProcesses(TimePoint now)
                 if (share > 0.001)
                     busy.push_back({pid, time.name, share});
             }
-            std::stable_sort(busy.begin(), busy.end(), [](const TopProcess& a, const TopProcess& b) { return a.cpu > b.cpu; });
+            std::stable_sort(busy.begin(), busy.end(),
+                             [](const TopProcess& a, const TopProcess& b) { return a.cpu > b.cpu; });
             if (busy.size() > static_cast<std::size_t>(topCount))
                 busy.resize(topCount);
             top_ = std::move(busy);

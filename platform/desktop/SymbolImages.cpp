@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 
 #include <array>
+#include <cmath>
 
 namespace quillmere::desktop {
 
@@ -160,6 +161,14 @@ QIcon systemSymbol(std::string_view name)
 QImage symbolImage(std::string_view name, QSize pixels, const QColor& color)
 {
     return render(resourcePath(name), pixels, color);
+}
+
+QPixmap symbolPixmap(std::string_view name, double points, const QColor& color, double devicePixelRatio)
+{
+    const int pixels = static_cast<int>(std::lround(points * devicePixelRatio));
+    QPixmap pixmap = QPixmap::fromImage(symbolImage(name, QSize(pixels, pixels), color));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
 }
 
 bool hasSymbol(std::string_view name)
