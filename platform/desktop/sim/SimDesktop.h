@@ -22,6 +22,8 @@ class EventTap;
 class GlobalKeyMonitor;
 class SimHotKeyCenter;
 class SimPermissions;
+class SimStatusBar;
+class SimWindowServer;
 class SimWorkspace;
 
 // One simulated application besides this one: it keeps what it receives so
@@ -102,11 +104,18 @@ public:
     int beeps() const;
     // Addresses opened through the workspace.
     std::vector<QUrl> openedURLs;
+    // Opening fails, as when no program takes the address.
+    bool openingFails = false;
+    // Programs started through the workspace.
+    std::vector<QString> launchedPrograms;
 
     SimPasteboard& pasteboard() { return pasteboard_; }
     SimWorkspace& workspace() { return *workspace_; }
     SimPermissions& permissionService() { return *permissionService_; }
     SimHotKeyCenter& hotKeys() { return *hotKeys_; }
+    // Wallpapers, windows and screen grabs.
+    SimWindowServer& windowServer() { return *windowServer_; }
+    SimStatusBar& statusBar() { return *statusBar_; }
 
     // Taps and monitors register themselves here.
     void addTap(EventTap* tap);
@@ -136,6 +145,8 @@ private:
     std::unique_ptr<SimWorkspace> workspace_;
     std::unique_ptr<SimPermissions> permissionService_;
     std::unique_ptr<SimHotKeyCenter> hotKeys_;
+    std::unique_ptr<SimWindowServer> windowServer_;
+    std::unique_ptr<SimStatusBar> statusBar_;
 };
 
 } // namespace quillmere::desktop
