@@ -3,6 +3,7 @@
 #include "app/editor/ImageFilters.h"
 #include "app/editor/PictureMemory.h"
 #include "core/support/Bitmap.h"
+#include "platform/desktop/ScreenCapture.h"
 
 #include <QImageReader>
 #include <QLinearGradient>
@@ -182,7 +183,12 @@ std::optional<WallpaperCache>& wallpaperCache()
 
 DesktopPictureSource& installedSource()
 {
-    static DesktopPictureSource source;
+    static DesktopPictureSource source = [](const desktop::Screen& screen) -> std::optional<DesktopPicture> {
+        auto picture = desktop::ScreenCapture::shared().desktopPicture(screen);
+        if (!picture)
+            return std::nullopt;
+        return DesktopPicture{picture->key, {}, std::move(picture->read)};
+    };
     return source;
 }
 
@@ -313,7 +319,7 @@ std::optional<QImage> wallpaper(const std::optional<desktop::Screen>& screen, co
     auto& cache = wallpaperCache();
     if (cache && cache->key == picture->key)
         return cache->image;
-    const QImage made = blurredWallpaper(picture->image.isNull() ? decodedWallpaper(picture->file) : picture->image);
+    const QImage made = blurredWallpaper(picture->read ? picture->read() : decodedWallpaper(picture->file));
     if (made.isNull())
         return std::nullopt;
     cache = WallpaperCache{picture->key, made};

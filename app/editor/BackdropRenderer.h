@@ -38,18 +38,19 @@ std::optional<QImage> backgroundLayer(const Backdrop& backdrop, const BackdropLa
 // The picture's dominant colour, 0xRRGGBB (see BackdropColors::dominantColor).
 std::uint32_t dominantColor(const QImage& picture);
 
-// A screen's desktop picture, as the desktop reports it: a file, or pixels
-// already in memory; `key` names it for the cache (a file's path, the
-// pixmap's id).
+// A screen's desktop picture, as the desktop reports it: a file, or a way to
+// read its pixels (only called when the cache does not hold it yet); `key`
+// names it for the cache (a file's path, the root pixmap's id).
 struct DesktopPicture {
     std::string key;
     std::filesystem::path file;
-    QImage image;
+    std::function<QImage()> read;
 };
 using DesktopPictureSource = std::function<std::optional<DesktopPicture>(const desktop::Screen&)>;
 
-// Where `wallpaper` asks for desktop pictures; the app connects the desktop
-// service here at start. Without one there is no desktop picture.
+// Where `wallpaper` asks for desktop pictures. By default the desktop's own
+// (ScreenCapture::desktopPicture: the sim's wallpaper files, the live root
+// pixmap); tests may put another here. An empty source means none.
 void setDesktopPictureSource(DesktopPictureSource source);
 
 // The blurred desktop picture of the screen (the main screen when none):

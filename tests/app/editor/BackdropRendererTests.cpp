@@ -221,13 +221,28 @@ TEST(BackdropRenderer, DesktopPicturesAreBlurredOnceAndCachedByKey)
 
     // Pixels the desktop hands over (a root window's picture) work the same way.
     const BackdropRenderer::DesktopPictureSource pixels = [](const desktop::Screen&) {
-        return std::optional(BackdropRenderer::DesktopPicture{"pixmap:42", {}, filled(3000, 1000, Qt::green)});
+        return std::optional(BackdropRenderer::DesktopPicture{"pixmap:42", {}, [] { return filled(3000, 1000, Qt::green); }});
     };
     const auto handed = BackdropRenderer::wallpaper(std::nullopt, pixels);
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->width(), 1400);
     EXPECT_NEAR(handed->height(), 467, 1);
     EXPECT_GT(asked, 5);
+}
+
+} // namespace
+} // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+TEST(BackdropRenderer, TheDesktopsOwnPictureIsTheDefault)
+{
+    // The simulated desktop shows a wallpaper on every screen.
+    const auto picture = BackdropRenderer::wallpaper();
+    ASSERT_TRUE(picture);
+    EXPECT_LE(std::max(picture->width(), picture->height()), 1400);
+    EXPECT_EQ(BackdropRenderer::wallpaper()->cacheKey(), picture->cacheKey());
 }
 
 } // namespace
