@@ -64,6 +64,16 @@ constexpr std::array symbols = {
     SymbolRow{"chevron.down", "chevron-down"},
     SymbolRow{"arrow.right.to.line", "arrow-bar-to-right"},
     SymbolRow{"gearshape", "settings"},
+    SymbolRow{"text.below.photo", "text-caption"},
+    SymbolRow{"square.grid.3x3.fill", "layout-grid"},
+    SymbolRow{"square.grid.3x3.topleft.filled", "box-align-top-left"},
+    SymbolRow{"paintpalette", "palette"},
+    SymbolRow{"angle", "angle"},
+    SymbolRow{"rectangle.stack", "stack-2"},
+    SymbolRow{"curlybraces", "braces"},
+    SymbolRow{"photo.badge.plus", "photo-plus"},
+    SymbolRow{"plus.square.on.square", "copy-plus"},
+    SymbolRow{"pencil", "pencil"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.
