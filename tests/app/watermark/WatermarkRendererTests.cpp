@@ -84,6 +84,7 @@ TEST(WatermarkRenderer, LaysOutMarksAsTheirEdgeCasesSay)
     EXPECT_EQ(R::apply(plain(""), kContext, picture, std::nullopt, 1, {})->cacheKey(), picture.cacheKey());
     EXPECT_EQ(R::apply(plain("{app}"), {}, picture, std::nullopt, 1, {})->cacheKey(), picture.cacheKey())
         << "a text that resolves to nothing";
+    EXPECT_FALSE(R::apply(plain("Hi"), kContext, QImage(), std::nullopt, 1, {})) << "no picture to draw on";
 
     // Two line breaks in a row make an empty middle line.
     const auto three = R::mark(plain("one\n\ntwo"), "one\n\ntwo", px);
