@@ -22,6 +22,8 @@ class EventTap;
 class GlobalKeyMonitor;
 class SimHotKeyCenter;
 class SimPermissions;
+class SimStatusBar;
+class SimWindowServer;
 class SimWorkspace;
 
 // One simulated application besides this one: it keeps what it receives so
@@ -107,6 +109,9 @@ public:
     SimWorkspace& workspace() { return *workspace_; }
     SimPermissions& permissionService() { return *permissionService_; }
     SimHotKeyCenter& hotKeys() { return *hotKeys_; }
+    // Wallpapers, windows and screen grabs.
+    SimWindowServer& windowServer() { return *windowServer_; }
+    SimStatusBar& statusBar() { return *statusBar_; }
 
     // Taps and monitors register themselves here.
     void addTap(EventTap* tap);
@@ -136,6 +141,8 @@ private:
     std::unique_ptr<SimWorkspace> workspace_;
     std::unique_ptr<SimPermissions> permissionService_;
     std::unique_ptr<SimHotKeyCenter> hotKeys_;
+    std::unique_ptr<SimWindowServer> windowServer_;
+    std::unique_ptr<SimStatusBar> statusBar_;
 };
 
 } // namespace quillmere::desktop
