@@ -2,10 +2,7 @@
 
 #include "app/editor/AnnotationModel.h"
 #include "app/shell/L.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
 #include "app/watermark/ContinuousSlider.h"
-#include "app/watermark/DeferredRefresh.h"
 #include "app/watermark/FormStyle.h"
 #include "app/watermark/PositionCell.h"
 #include "app/watermark/WatermarkActions.h"
@@ -22,11 +19,7 @@ namespace quillmere {
 
 WatermarkLayoutForm::WatermarkLayoutForm(AnnotationModel& model, WatermarkUpdate update, Preferences& preferences,
                                          QWidget* parent)
-    : QWidget(parent)
-    , model_(model)
-    , update_(std::move(update))
-    , preferences_(preferences)
-    , later_(new DeferredRefresh(this, [this] { refresh(); }))
+    : WatermarkForm(model, std::move(update), preferences, parent)
     , corner_(new QWidget(this))
     , pattern_(new QWidget(this))
     , positionTitle_(new QLabel(corner_))
@@ -39,7 +32,6 @@ WatermarkLayoutForm::WatermarkLayoutForm(AnnotationModel& model, WatermarkUpdate
     , patternNote_(FormStyle::note(pattern_))
     , reset_(new QPushButton(this))
 {
-    FormStyle::useSmallControls(this);
     setFixedWidth(300);
 
     // Corner: the grid of places beside the place's name and the margin.
@@ -52,8 +44,8 @@ WatermarkLayoutForm::WatermarkLayoutForm(AnnotationModel& model, WatermarkUpdate
         grid->addWidget(cell, raw / 3, raw % 3);
         // Also the place already chosen: that only takes the drag back.
         connect(cell, &QAbstractButton::clicked, this, [this, position] {
-            update_([position](Watermark& w) { w.position = position; });
-            model_.setWatermarkOffset({});
+            edit([position](Watermark& w) { w.position = position; });
+            this->model().setWatermarkOffset({});
         });
     }
     QFont titleFont = positionTitle_->font();
@@ -97,20 +89,14 @@ WatermarkLayoutForm::WatermarkLayoutForm(AnnotationModel& model, WatermarkUpdate
     form->addWidget(pattern_);
     form->addWidget(reset_, 0, Qt::AlignLeft);
 
-    connect(margin_, &ContinuousSlider::moved, this, [this](double value) { update_([value](Watermark& w) { w.margin = value; }); });
+    connect(margin_, &ContinuousSlider::moved, this, [this](double value) { edit([value](Watermark& w) { w.margin = value; }); });
     // Edits here always store whole degrees.
     connect(angle_, &ContinuousSlider::moved, this,
-            [this](double value) { update_([value](Watermark& w) { w.angle = std::round(value); }); });
-    connect(density_, &ContinuousSlider::moved, this, [this](double value) { update_([value](Watermark& w) { w.density = value; }); });
-    connect(spacing_, &ContinuousSlider::moved, this, [this](double value) { update_([value](Watermark& w) { w.spacing = value; }); });
-    connect(reset_, &QPushButton::clicked, this, [this] { model_.setWatermarkOffset({}); });
-
-    connect(&model_, &AnnotationModel::watermarkChanged, this, [this] { refresh(); });
-    connect(&model_, &AnnotationModel::watermarkOffsetChanged, this, [this] { refresh(); });
-    connect(&preferences_, &Preferences::watermarkPresetsChanged, later_, &DeferredRefresh::request);
-    connect(&Localization::shared(), &Localization::changed, this, [this] { retitle(); refresh(); });
-    retitle();
-    refresh();
+            [this](double value) { edit([value](Watermark& w) { w.angle = std::round(value); }); });
+    connect(density_, &ContinuousSlider::moved, this, [this](double value) { edit([value](Watermark& w) { w.density = value; }); });
+    connect(spacing_, &ContinuousSlider::moved, this, [this](double value) { edit([value](Watermark& w) { w.spacing = value; }); });
+    connect(reset_, &QPushButton::clicked, this, [this] { this->model().setWatermarkOffset({}); });
+    follow();
 }
 
 QWidget* WatermarkLayoutForm::labelled(QWidget* parent, QLabel*& title, ContinuousSlider* slider, QLabel* value)
@@ -149,7 +135,7 @@ void WatermarkLayoutForm::retitle()
 
 void WatermarkLayoutForm::refresh()
 {
-    const Watermark watermark = currentWatermark(model_, preferences_);
+    const Watermark watermark = this->watermark();
     const bool corner = watermark.style == Watermark::Style::corner;
     corner_->setVisible(corner);
     pattern_->setVisible(!corner);
@@ -164,7 +150,7 @@ void WatermarkLayoutForm::refresh()
     density_->showValue(watermark.density);
     spacing_->showValue(watermark.spacing);
 
-    const Vector offset = model_.watermarkOffset();
+    const Vector offset = this->model().watermarkOffset();
     reset_->setVisible(offset.dx != 0 || offset.dy != 0);
 }
 

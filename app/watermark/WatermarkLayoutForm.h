@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/watermark/WatermarkEdit.h"
-
-#include <QWidget>
+#include "app/watermark/WatermarkForm.h"
 
 #include <array>
 
@@ -11,17 +9,14 @@ class QPushButton;
 
 namespace quillmere {
 
-class AnnotationModel;
 class ContinuousSlider;
-class DeferredRefresh;
 class PositionCell;
-class Preferences;
 
 // Where a watermark sits: for a corner mark the nine places and the
 // margin, for a pattern its angle, density and row spacing; and, while
 // the user has dragged it away, a way back to its place. Edits go through
 // `update`; only the drag offset is written to the model directly.
-class WatermarkLayoutForm : public QWidget {
+class WatermarkLayoutForm : public WatermarkForm {
     Q_OBJECT
 
 public:
@@ -41,13 +36,9 @@ public:
 
 private:
     QWidget* labelled(QWidget* parent, QLabel*& title, ContinuousSlider* slider, QLabel* value = nullptr);
-    void retitle();
-    void refresh();
+    void retitle() override;
+    void refresh() override;
 
-    AnnotationModel& model_;
-    WatermarkUpdate update_;
-    Preferences& preferences_;
-    DeferredRefresh* later_;
     QWidget* corner_;
     QWidget* pattern_;
     std::array<PositionCell*, 9> cells_{};

@@ -1,12 +1,8 @@
 #include "app/watermark/WatermarkStyleForm.h"
 
-#include "app/editor/AnnotationModel.h"
 #include "app/shell/L.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
 #include "app/watermark/ColourSwatch.h"
 #include "app/watermark/ContinuousSlider.h"
-#include "app/watermark/DeferredRefresh.h"
 #include "app/watermark/FormStyle.h"
 #include "app/watermark/SegmentedControl.h"
 #include "app/watermark/WatermarkActions.h"
@@ -31,11 +27,7 @@ constexpr std::array kWeights = {Watermark::Weight::light,    Watermark::Weight:
 
 WatermarkStyleForm::WatermarkStyleForm(AnnotationModel& model, WatermarkUpdate update, Preferences& preferences,
                                        QWidget* parent)
-    : QWidget(parent)
-    , model_(model)
-    , update_(std::move(update))
-    , preferences_(preferences)
-    , later_(new DeferredRefresh(this, [this] { refresh(); }))
+    : WatermarkForm(model, std::move(update), preferences, parent)
     , font_(new QComboBox(this))
     , weight_(new QComboBox(this))
     , well_(new ColourWell(this))
@@ -45,7 +37,6 @@ WatermarkStyleForm::WatermarkStyleForm(AnnotationModel& model, WatermarkUpdate u
     , logoSize_(new ContinuousSlider(Watermark::logoSizeRange.lower, Watermark::logoSizeRange.upper, this))
     , logoOpacity_(new ContinuousSlider(Watermark::opacityRange.lower, Watermark::opacityRange.upper, this))
 {
-    FormStyle::useSmallControls(this);
     setFixedWidth(360);
 
     fillFontMenu();
@@ -103,12 +94,7 @@ WatermarkStyleForm::WatermarkStyleForm(AnnotationModel& model, WatermarkUpdate u
     connect(logoSize_, &ContinuousSlider::moved, this, [this](double value) { edit([value](Watermark& w) { w.logoSize = value; }); });
     connect(logoOpacity_, &ContinuousSlider::moved, this,
             [this](double value) { edit([value](Watermark& w) { w.logoOpacity = value; }); });
-
-    connect(&model_, &AnnotationModel::watermarkChanged, this, [this] { refresh(); });
-    connect(&preferences_, &Preferences::watermarkPresetsChanged, later_, &DeferredRefresh::request);
-    connect(&Localization::shared(), &Localization::changed, this, [this] { retitle(); });
-    retitle();
-    refresh();
+    follow();
 }
 
 QWidget* WatermarkStyleForm::row(QLabel*& title, QWidget* control)
@@ -121,11 +107,6 @@ QWidget* WatermarkStyleForm::row(QLabel*& title, QWidget* control)
     layout->addWidget(title);
     layout->addWidget(control, 1);
     return line;
-}
-
-void WatermarkStyleForm::edit(const WatermarkChange& change)
-{
-    update_(change);
 }
 
 void WatermarkStyleForm::fillFontMenu()
@@ -169,7 +150,7 @@ void WatermarkStyleForm::retitle()
 
 void WatermarkStyleForm::refresh()
 {
-    const Watermark watermark = currentWatermark(model_, preferences_);
+    const Watermark watermark = this->watermark();
     {
         // A font that is neither a design nor a listed family marks nothing.
         const QSignalBlocker quiet(font_);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/watermark/WatermarkEdit.h"
-
-#include <QWidget>
+#include "app/watermark/WatermarkForm.h"
 
 #include <vector>
 
@@ -12,19 +10,16 @@ class QLabel;
 
 namespace quillmere {
 
-class AnnotationModel;
 class ColourSwatch;
 class ColourWell;
 class ContinuousSlider;
-class DeferredRefresh;
-class Preferences;
 class SegmentedControl;
 
 // How the words of a watermark look: typeface, weight, colour and effect,
 // and the logo's size and opacity when there is a logo. It reads the
 // editor's watermark (else the selected preset) and hands every edit to
 // `update`; it keeps nothing of its own.
-class WatermarkStyleForm : public QWidget {
+class WatermarkStyleForm : public WatermarkForm {
     Q_OBJECT
 
 public:
@@ -43,15 +38,10 @@ public:
 
 private:
     QWidget* row(QLabel*& title, QWidget* control);
-    void edit(const WatermarkChange& change);
     void fillFontMenu();
-    void retitle();
-    void refresh();
+    void retitle() override;
+    void refresh() override;
 
-    AnnotationModel& model_;
-    WatermarkUpdate update_;
-    Preferences& preferences_;
-    DeferredRefresh* later_;
     QLabel* fontTitle_ = nullptr;
     QLabel* weightTitle_ = nullptr;
     QLabel* colourTitle_ = nullptr;
