@@ -71,6 +71,8 @@ void SimDesktop::reset()
     screenRecordingRequests = 0;
     sounds.clear();
     openedURLs.clear();
+    openingFails = false;
+    launchedPrograms.clear();
     pasteboard_.reset();
     hotKeys_->reset();
     frontPid_ = addApplication("Finder", "com.apple.finder");

@@ -104,6 +104,10 @@ public:
     int beeps() const;
     // Addresses opened through the workspace.
     std::vector<QUrl> openedURLs;
+    // Opening fails, as when no program takes the address.
+    bool openingFails = false;
+    // Programs started through the workspace.
+    std::vector<QString> launchedPrograms;
 
     SimPasteboard& pasteboard() { return pasteboard_; }
     SimWorkspace& workspace() { return *workspace_; }

@@ -21,6 +21,7 @@ public:
     RunningApplication currentApplication() const override;
     bool activate(std::int64_t pid) override;
     bool open(const QUrl& url) override;
+    bool launch(const std::vector<QString>& programs) override;
 
     void announceFrontChange() { emit frontApplicationChanged(); }
 
