@@ -75,6 +75,16 @@ constexpr std::array symbols = {
     SymbolRow{"battery.75", "battery-3"},
     SymbolRow{"battery.100", "battery-4"},
     SymbolRow{"battery.100.bolt", "battery-charging"},
+    SymbolRow{"text.below.photo", "text-caption"},
+    SymbolRow{"square.grid.3x3.fill", "layout-grid"},
+    SymbolRow{"square.grid.3x3.topleft.filled", "box-align-top-left"},
+    SymbolRow{"paintpalette", "palette"},
+    SymbolRow{"angle", "angle"},
+    SymbolRow{"rectangle.stack", "stack-2"},
+    SymbolRow{"curlybraces", "braces"},
+    SymbolRow{"photo.badge.plus", "photo-plus"},
+    SymbolRow{"plus.square.on.square", "copy-plus"},
+    SymbolRow{"pencil", "pencil"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.

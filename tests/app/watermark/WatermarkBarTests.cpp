@@ -1,0 +1,118 @@
+#include "app/shell/L.h"
+#include "app/watermark/ContinuousSlider.h"
+#include "app/watermark/Popover.h"
+#include "app/watermark/SegmentedControl.h"
+#include "app/watermark/WatermarkBar.h"
+#include "app/watermark/WatermarkLayoutForm.h"
+#include "app/watermark/WatermarkSlider.h"
+#include "app/watermark/WatermarkStyleForm.h"
+#include "app/watermark/WatermarkTextField.h"
+#include "app/watermark/WatermarkVariableMenu.h"
+#include "tests/app/watermark/WidgetFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTest>
+
+namespace quillmere {
+namespace {
+
+class WatermarkBarTest : public testing::WidgetFixture {
+protected:
+    void SetUp() override { model->setWatermark(presets().selected()); }
+
+    WatermarkBar bar{*model, prefs};
+};
+
+TEST_F(WatermarkBarTest, TypedWordsReachTheEditorAndTheStoredPresetAtOnce)
+{
+    const Uuid id = model->watermark()->id;
+    bar.textField()->clear();
+    bar.textField()->setFocus();
+    QTest::keyClicks(bar.textField(), "Ada");
+    QTest::keyClick(bar.textField(), Qt::Key_Return);
+    QTest::keyClicks(bar.textField(), "2026");
+    EXPECT_EQ(model->watermark()->text, "Ada\n2026");
+    EXPECT_EQ(presets().preset(id)->text, "Ada\n2026");
+    EXPECT_EQ(storedPresets().preset(id)->text, "Ada\n2026") << "after reopening the app";
+}
+
+TEST_F(WatermarkBarTest, ThePatternSwitchTurnsTheLayoutButton)
+{
+    EXPECT_EQ(bar.layoutButton()->toolTip(), L("Position and margin"));
+    bar.styleSwitch()->segment(static_cast<int>(Watermark::Style::tiled))->click();
+    EXPECT_EQ(model->watermark()->style, Watermark::Style::tiled);
+    EXPECT_EQ(bar.layoutButton()->property("symbol").toString(), "angle");
+    EXPECT_EQ(bar.layoutButton()->toolTip(), L("Angle and spacing"));
+    EXPECT_EQ(bar.styleSwitch()->segment(static_cast<int>(Watermark::Style::tiled))->toolTip(),
+              L("Across the whole picture"));
+}
+
+TEST_F(WatermarkBarTest, PlaceholdersJoinTheLastLine)
+{
+    const auto insertUser = [&] {
+        QMenu& menu = opened(*bar.variableMenu());
+        menu.actions().at(2)->trigger(); // "Your name"
+    };
+    bar.update([](Watermark& w) { w.text = "Made by Ada  "; });
+    insertUser();
+    EXPECT_EQ(model->watermark()->text, "Made by Ada · {user}");
+    bar.update([](Watermark& w) { w.text = "first\nwrite to @"; });
+    insertUser();
+    EXPECT_EQ(model->watermark()->text, "first\nwrite to @{user}");
+    EXPECT_EQ(bar.textField()->toPlainText(), "first\nwrite to @{user}");
+}
+
+TEST_F(WatermarkBarTest, SlidersKeepToTheirRanges)
+{
+    bar.opacity()->slider()->setValue(0);
+    EXPECT_DOUBLE_EQ(model->watermark()->opacity, 0.05);
+    bar.textSize()->slider()->setValue(0);
+    EXPECT_DOUBLE_EQ(model->watermark()->size, 1);
+    bar.textSize()->slider()->setValue(bar.textSize()->slider()->maximum());
+    EXPECT_DOUBLE_EQ(model->watermark()->size, 8);
+    EXPECT_DOUBLE_EQ(storedPresets().preset(model->watermark()->id)->size, 8);
+}
+
+TEST_F(WatermarkBarTest, ThePlacementPickerShowsOnlyWithABackground)
+{
+    EXPECT_TRUE(bar.placement()->isHidden());
+    model->setBackdrop(Backdrop{Backdrop::Fill::solid(0x336699), 40, 8, 0, Backdrop::Aspect::free});
+    EXPECT_FALSE(bar.placement()->isHidden());
+    EXPECT_EQ(bar.placement()->itemText(2), L("On the whole picture"));
+    bar.placement()->setCurrentIndex(2);
+    emit bar.placement()->activated(2);
+    EXPECT_EQ(model->watermark()->placement, Watermark::Placement::canvas);
+}
+
+TEST_F(WatermarkBarTest, AWatermarkWithoutAPresetIsEditedAndTheListStaysAsItWas)
+{
+    const WatermarkPresets before = presets();
+    Watermark orphan = presets().selected();
+    orphan.id = Uuid::random();
+    model->setWatermark(orphan);
+    bar.update([](Watermark& w) { w.text = "only here"; });
+    EXPECT_EQ(model->watermark()->text, "only here");
+    EXPECT_EQ(presets(), before);
+    EXPECT_EQ(storedPresets(), before);
+}
+
+TEST_F(WatermarkBarTest, EachButtonTogglesItsOwnPopover)
+{
+    bar.show();
+    bar.styleButton()->click();
+    ASSERT_TRUE(bar.stylePopover());
+    EXPECT_TRUE(qobject_cast<WatermarkStyleForm*>(bar.stylePopover()->content()));
+    bar.layoutButton()->click();
+    ASSERT_TRUE(bar.layoutPopover());
+    EXPECT_TRUE(qobject_cast<WatermarkLayoutForm*>(bar.layoutPopover()->content()));
+    bar.styleButton()->click();
+    settle();
+    EXPECT_FALSE(bar.stylePopover());
+    bar.layoutPopover()->close();
+    settle();
+    EXPECT_FALSE(bar.layoutPopover()) << "closing it elsewhere clears its flag";
+}
+
+} // namespace
+} // namespace quillmere
