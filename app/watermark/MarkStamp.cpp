@@ -1,6 +1,6 @@
 #include "app/watermark/MarkStamp.h"
 
-#include "app/watermark/ShadowBlur.h"
+#include "app/editor/ImageFilters.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -22,20 +22,6 @@ void paintMark(QPainter& painter, const Mark& mark, QPointF centre, double degre
     WatermarkRenderer::drawMark(mark, QPointF(-block.width() / 2, -block.height() / 2), painter, logoOpacity);
 }
 
-// The shadow's colour where the blurred mask covers, premultiplied.
-void tint(QImage& target, const QImage& mask, const QColor& color)
-{
-    const double alpha = color.alphaF();
-    for (int y = 0; y < target.height(); ++y) {
-        const uchar* coverage = mask.constScanLine(y);
-        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-        for (int x = 0; x < target.width(); ++x) {
-            const int a = static_cast<int>(std::lround(coverage[x] * alpha));
-            row[x] = qRgba(color.red() * a / 255, color.green() * a / 255, color.blue() * a / 255, a);
-        }
-    }
-}
-
 } // namespace
 
 MarkStamp MarkStamp::of(const Mark& mark, double degrees, double logoOpacity, const std::optional<Shadow>& shadow,
@@ -47,7 +33,7 @@ MarkStamp MarkStamp::of(const Mark& mark, double degrees, double logoOpacity, co
     const double ink = std::ceil(0.3 * mark.fontPixels + mark.attributes.strokeWidth) + 1;
     const QRectF turned = QTransform().rotate(degrees).mapRect(
         QRectF(-block.width() / 2, -block.height() / 2, block.width(), block.height()).adjusted(-ink, -ink, ink, ink));
-    const int spread = shadow ? ShadowBlur::reach(shadow->blur / 2) + static_cast<int>(std::ceil(shadow->offset)) : 0;
+    const int spread = shadow ? ImageFilters::shadowReach(shadow->blur) + static_cast<int>(std::ceil(shadow->offset)) : 0;
     const int left = static_cast<int>(std::floor(turned.left())) - spread - 1;
     const int top = static_cast<int>(std::floor(turned.top())) - spread - 1;
     const int right = static_cast<int>(std::ceil(turned.right())) + spread + 2;
@@ -63,15 +49,16 @@ MarkStamp MarkStamp::of(const Mark& mark, double degrees, double logoOpacity, co
 
     if (shadow) {
         // The shadow falls from the whole mark, logo and text together.
-        QImage mask(stamp.image.size(), QImage::Format_Alpha8);
-        if (!mask.isNull()) {
-            mask.fill(0);
+        QImage shape(stamp.image.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!shape.isNull()) {
+            shape.fill(Qt::transparent);
             {
-                QPainter painter(&mask);
-                paintMark(painter, mark, centre + QPointF(0, shadow->offset), degrees, logoOpacity);
+                QPainter painter(&shape);
+                paintMark(painter, mark, centre, degrees, logoOpacity);
             }
-            ShadowBlur::blurAlpha(mask, shadow->blur / 2);
-            tint(stamp.image, mask, shadow->color);
+            QPainter painter(&stamp.image);
+            ImageFilters::drawShadow(painter, shape, QPointF(0, 0), shadow->blur, shadow->color,
+                                     QPointF(0, shadow->offset));
         }
     }
     QPainter painter(&stamp.image);

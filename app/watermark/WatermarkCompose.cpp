@@ -1,4 +1,4 @@
-#include "app/watermark/BackdropSeam.h"
+#include "app/editor/BackdropRenderer.h"
 #include "app/watermark/BitmapImage.h"
 #include "app/watermark/WatermarkRenderer.h"
 #include "core/capture/BackdropLayout.h"
@@ -36,7 +36,7 @@ std::optional<QImage> compose(const QImage& picture, const std::optional<Backdro
         std::optional<std::uint32_t> colour;
         if (backdrop->fill.samplesImage())
             colour = dominant ? *dominant : BackdropColors::dominantColor(toBitmap(picture));
-        canvas = BackdropSeam::render(base, *backdrop, scale, wallpaper, colour);
+        canvas = BackdropRenderer::render(base, *backdrop, scale, wallpaper, colour);
         if (!canvas)
             return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "app/watermark/WatermarkLogos.h"
 #include "app/watermark/WatermarkRenderer.h"
+#include "core/capture/BackdropLayout.h"
 #include "core/capture/WatermarkGeometry.h"
 #include "tests/app/watermark/WatermarkTestSupport.h"
 
@@ -339,6 +340,28 @@ TEST(WatermarkRenderer, ComposesWithoutABackgroundThatShowsNothing)
     EXPECT_EQ(R::compose(picture, std::nullopt, std::nullopt, kContext, 2, std::nullopt, {}, std::nullopt, std::nullopt)
                   ->cacheKey(),
               picture.cacheKey());
+}
+
+TEST(WatermarkRenderer, ComposesOnAVisibleBackgroundWithTheMarkOnTheCanvas)
+{
+    const QImage picture = filled(200, 120, Qt::black);
+    const Backdrop backdrop = Backdrop::standard;
+    const BackdropLayout layout = BackdropLayout::of(backdrop, Size{200, 120}, 2);
+
+    const auto canvas = R::compose(picture, backdrop, std::nullopt, kContext, 2, std::nullopt, {}, std::nullopt, std::nullopt);
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->size(), QSize(int(std::lround(layout.canvas.width)), int(std::lround(layout.canvas.height))));
+    const QPoint middle(int(layout.image.origin.x + 100), int(layout.image.origin.y + 60));
+    EXPECT_EQ(canvas->pixelColor(middle).rgb(), qRgb(0, 0, 0));
+    EXPECT_NE(canvas->pixelColor(2, 2).rgb(), qRgb(0, 0, 0));
+
+    // A mark placed on the background lands on the canvas, not over the picture.
+    Watermark corner = plain("Quillmere");
+    corner.size = 6;
+    const auto marked = R::compose(picture, backdrop, corner, kContext, 2, std::nullopt, {}, std::nullopt, std::nullopt);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->size(), canvas->size());
+    EXPECT_NE(*marked, *canvas);
 }
 
 } // namespace
