@@ -71,4 +71,13 @@ std::optional<std::vector<std::uint32_t>> values32(Connection& connection, xcb_w
 // A text property: UTF8_STRING or STRING (read as Latin-1 and converted).
 std::optional<std::string> text(Connection& connection, xcb_window_t window, std::string_view name);
 
+// A window of our own for timestamps and messages: input-only, unmapped,
+// reporting its property changes. Destroyed with the connection.
+xcb_window_t createHelperWindow(Connection& connection);
+// The server's time now, read from the PropertyNotify of a zero-length
+// append to the helper window's property; 0 when the server is gone. Other
+// events that arrive meanwhile are kept, in order, in `others`.
+xcb_timestamp_t serverTime(Connection& connection, xcb_window_t helperWindow,
+                           std::vector<Reply<xcb_generic_event_t>>& others);
+
 } // namespace quillmere::desktop::xcb
