@@ -26,7 +26,8 @@ X11Peer::X11Peer(const std::string& title)
     root_ = screens.data->root;
     window_ = xcb_generate_id(connection_);
     const std::uint32_t values[] = {screens.data->white_pixel,
-        XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE};
+        XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE
+            | XCB_EVENT_MASK_BUTTON_PRESS};
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, 40, 40, 320, 120, 0,
         XCB_WINDOW_CLASS_INPUT_OUTPUT, screens.data->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
@@ -66,6 +67,10 @@ void X11Peer::readEvents()
             const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
             const std::lock_guard lock(mutex_);
             keys_.push_back({key->detail, key->state, type == XCB_KEY_PRESS, std::chrono::steady_clock::now()});
+        } else if (type == XCB_BUTTON_PRESS) {
+            const auto* button = reinterpret_cast<const xcb_button_press_event_t*>(event);
+            const std::lock_guard lock(mutex_);
+            buttons_.push_back({button->detail, button->event_x, button->event_y, button->state});
         }
         std::free(event);
     }
@@ -128,6 +133,12 @@ std::vector<X11Peer::Key> X11Peer::presses(std::uint8_t keycode) const
         if (key.down && key.keycode == keycode)
             found.push_back(key);
     return found;
+}
+
+std::vector<X11Peer::Button> X11Peer::buttons() const
+{
+    const std::lock_guard lock(mutex_);
+    return buttons_;
 }
 
 bool X11Peer::grabKey(std::uint8_t keycode, std::uint16_t modifiers)

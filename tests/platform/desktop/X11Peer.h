@@ -25,6 +25,13 @@ public:
         std::chrono::steady_clock::time_point at;
     };
 
+    struct Button {
+        std::uint8_t button;
+        int x; // in the window
+        int y;
+        std::uint16_t state;
+    };
+
     explicit X11Peer(const std::string& title = "Quillmere test peer");
     ~X11Peer();
     X11Peer(const X11Peer&) = delete;
@@ -45,6 +52,8 @@ public:
     bool waitForKeys(const std::function<bool(const std::vector<Key>&)>& condition, int timeoutMs = 3000) const;
     // Presses of one key so far.
     std::vector<Key> presses(std::uint8_t keycode) const;
+    // Button presses in the window so far.
+    std::vector<Button> buttons() const;
 
     // As another application would: false when the server refuses.
     bool grabKey(std::uint8_t keycode, std::uint16_t modifiers);
@@ -60,6 +69,7 @@ private:
     xcb_window_t window_ = 0;
     mutable std::mutex mutex_;
     std::vector<Key> keys_;
+    std::vector<Button> buttons_;
     std::atomic<bool> stopping_ = false;
     std::thread reader_;
 };
