@@ -64,6 +64,7 @@ LiveWorkspace::LiveWorkspace()
     connection_->flush();
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_->get()), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &LiveWorkspace::readEvents);
+    checkWindowManager();
     refreshFront();
 }
 
@@ -100,19 +101,24 @@ void LiveWorkspace::handle(const xcb_generic_event_t& event)
     const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
     if (notify.window != connection_->root())
         return;
-    if (notify.atom == connection_->atom("_NET_CLIENT_LIST"))
+    if (notify.atom == connection_->atom("_NET_SUPPORTING_WM_CHECK"))
+        checkWindowManager();
+    else if (notify.atom == connection_->atom("_NET_CLIENT_LIST"))
         described_.clear();
     else if (notify.atom == connection_->atom("_NET_ACTIVE_WINDOW"))
         refreshFront();
 }
 
-bool LiveWorkspace::hasWindowManager() const
+void LiveWorkspace::checkWindowManager()
 {
-    return connection_ && xcb::values32(*connection_, connection_->root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+    windowManager_ = xcb::values32(*connection_, connection_->root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW)
+                         .has_value();
+    readLater();
 }
 
 xcb_window_t LiveWorkspace::activeWindow() const
 {
+    readLater();
     if (const auto active = xcb::values32(*connection_, connection_->root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW))
         return active->empty() ? XCB_NONE : (*active)[0];
     // No window manager: the focus, followed up to its top-level window.
@@ -138,10 +144,14 @@ void LiveWorkspace::refreshFront()
     std::optional<RunningApplication> front;
     if (connection_) {
         const xcb_window_t window = activeWindow();
-        readLater();
         const QWidget* own = ownWidget(window);
         if (own && isNonActivating(own))
             return; // our panels leave the user's application in front
+        // Window managers clear the active window between two others: the
+        // front application stays until it has no window left.
+        if (window == XCB_NONE && front_
+            && (front_->pid == QCoreApplication::applicationPid() || windowOf(front_->pid) != XCB_NONE))
+            return;
         front = window == XCB_NONE ? std::nullopt : describe(window);
     } else if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
         front = currentApplication();
@@ -212,7 +222,7 @@ std::vector<RunningApplication> LiveWorkspace::runningApplications() const
 
 std::optional<RunningApplication> LiveWorkspace::frontmostApplication() const
 {
-    if (connection_ && !hasWindowManager())
+    if (connection_ && !windowManager_)
         const_cast<LiveWorkspace*>(this)->refreshFront(); // no notice of focus changes without one
     return front_;
 }
@@ -237,6 +247,7 @@ xcb_window_t LiveWorkspace::windowOf(std::int64_t pid) const
                 return static_cast<xcb_window_t>(widget->winId());
         return XCB_NONE;
     }
+    readLater();
     // The topmost window of the process.
     auto stacking = xcb::values32(*connection_, connection_->root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
     std::vector<xcb_window_t> windows = stacking ? *stacking : reader_->clients();
@@ -250,6 +261,7 @@ std::uint32_t LiveWorkspace::serverTime()
 {
     std::vector<xcb::Reply<xcb_generic_event_t>> others;
     const std::uint32_t time = xcb::serverTime(*connection_, helper_, others);
+    readLater();
     for (const auto& event : others)
         handle(*event);
     return time;
@@ -257,7 +269,7 @@ std::uint32_t LiveWorkspace::serverTime()
 
 bool LiveWorkspace::activateX11Window(xcb_window_t window, std::uint32_t source, std::uint32_t time)
 {
-    if (hasWindowManager()) {
+    if (windowManager_) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;

@@ -37,9 +37,11 @@ public:
 private:
     void readEvents();
     void handle(const xcb_generic_event_t& event);
+    // Every wait for a reply is followed by this: libxcb may have read
+    // events meanwhile that the socket notifier will never hear of.
     void readLater() const;
     void refreshFront();
-    bool hasWindowManager() const;
+    void checkWindowManager();
     xcb_window_t activeWindow() const;
     std::optional<RunningApplication> describe(xcb_window_t window) const;
     xcb_window_t windowOf(std::int64_t pid) const;
@@ -52,6 +54,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     xcb_window_t helper_ = XCB_NONE;
     mutable bool readScheduled_ = false;
+    bool windowManager_ = false;
     mutable std::optional<live::DesktopEntries> entries_;
     mutable std::map<xcb_window_t, std::optional<RunningApplication>> described_;
     std::optional<RunningApplication> front_;
