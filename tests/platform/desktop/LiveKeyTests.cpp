@@ -8,6 +8,7 @@
 #include "tests/support/LiveX.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -237,6 +238,39 @@ TEST_F(LiveKeysChild, TheLayoutFollowsTheServersKeymap)
     EXPECT_EQ(KeyboardLayout::current()->keyCodeTyping("z"), keycode::y);
     ASSERT_TRUE(testing::runClient("setxkbmap", {"us"}));
     EXPECT_TRUE(QTest::qWaitFor([] { return KeyboardLayout::current()->translate(keycode::y) == "y"; }, 3000));
+}
+
+TEST_F(LiveKeysChild, TheAppsOwnKeysAreKnownByPositionOnAGermanKeyboard)
+{
+    QLineEdit field;
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+    std::vector<KeyEvent> seen;
+    LocalKeyMonitor monitor([&](const KeyEvent& event, QWidget*) {
+        seen.push_back(event);
+        return false;
+    });
+    ASSERT_TRUE(testing::runClient("setxkbmap", {"de"}));
+    const std::unique_ptr<void, void (*)(void*)> back(nullptr, [](void*) { testing::runClient("setxkbmap", {"us"}); });
+    QTest::qWait(200);
+
+    // German "z" sits where the US "y" does; ⌃Z is Super on that same key.
+    ASSERT_TRUE(testing::xdotool({"key", "z"}));
+    ASSERT_TRUE(testing::xdotool({"key", "super+z"}));
+    ASSERT_TRUE(testing::xdotool({"key", "odiaeresis"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 3; }, 3000));
+    EXPECT_EQ(seen[0].keyCode, keycode::y);
+    EXPECT_EQ(seen[0].characters, "z");
+    EXPECT_EQ(seen[0].charactersIgnoringModifiers, "z");
+    EXPECT_EQ(seen[1].keyCode, keycode::y);
+    EXPECT_EQ(seen[1].modifiers & modifier::chordMask, modifier::control);
+    EXPECT_EQ(seen[1].charactersIgnoringModifiers, "z");
+    EXPECT_EQ(seen[2].keyCode, keycode::semicolon);
+    EXPECT_EQ(seen[2].characters, "ö");
+    // The field got the keys the layout types.
+    EXPECT_TRUE(field.text().startsWith("z") && field.text().endsWith(QString::fromUtf8("ö"))) << field.text().toStdString();
 }
 
 TEST(LiveKeys, PostAndWatchUnderXvfb)
