@@ -1,6 +1,5 @@
 #include "platform/desktop/live/WindowIdentity.h"
 
-#include "platform/foundation/Log.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -13,8 +12,6 @@
 namespace quillmere::desktop::live {
 
 namespace {
-
-constexpr quillmere::logging::Logger x11Log("app.quillmere", "x11");
 
 // Icons larger than this many pixels a side are skipped.
 constexpr std::uint32_t largestIcon = 512;
@@ -31,7 +28,7 @@ WindowReader::WindowReader(xcb::Connection& connection)
         resources_ = version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
     }
     if (!resources_)
-        x11Log.info("X11: no X-Resource 1.2; process ids come from _NET_WM_PID alone");
+        xcb::log.info("X11: no X-Resource 1.2; process ids come from _NET_WM_PID alone");
 }
 
 std::optional<WindowIdentity> WindowReader::identify(xcb_window_t window)

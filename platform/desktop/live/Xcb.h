@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Log.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -14,6 +16,9 @@
 // Small owners and readers over libxcb, shared by the live backends. Each
 // connection belongs to one thread.
 namespace quillmere::desktop::xcb {
+
+// Where the X11 backends say which service a missing extension turned off.
+inline constexpr logging::Logger log("app.quillmere", "x11");
 
 struct FreeDeleter {
     void operator()(void* pointer) const noexcept { std::free(pointer); }

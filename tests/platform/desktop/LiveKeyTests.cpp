@@ -90,7 +90,9 @@ TEST_F(LiveKeysChild, OwnPostsAreKnownAmidAnotherClientsTyping)
     ASSERT_TRUE(tap.isActive());
     QTest::qWait(100);
 
-    // xdotool types a's while we post marked b's and an unmarked d.
+    // A shifted key, Caps Lock on and off; then xdotool types a's while we
+    // post marked b's and an unmarked d.
+    ASSERT_TRUE(testing::xdotool({"key", "shift+e", "Caps_Lock", "Caps_Lock"}));
     const int typed = 30;
     QProcess xdotool;
     xdotool.start("xdotool", {"type", "--delay", "8", QString(typed, 'a')});
@@ -125,9 +127,16 @@ TEST_F(LiveKeysChild, OwnPostsAreKnownAmidAnotherClientsTyping)
     EXPECT_EQ(as, typed);
     EXPECT_EQ(bs, 10);
     EXPECT_EQ(ds, 1);
-    // Key-downs only: no releases, no modifier-only changes reached the tap.
+    // Key-downs only: no releases, and the modifier and lock keys only as
+    // flags of the keys they change.
     for (const KeyEvent& event : seen)
         EXPECT_TRUE(event.isDown());
+    ASSERT_EQ(seen.size(), std::size_t(typed + 10 + 1 + 1));
+    const auto e = std::find_if(seen.begin(), seen.end(), [](const KeyEvent& k) { return k.keyCode == keycode::e; });
+    ASSERT_NE(e, seen.end());
+    EXPECT_EQ(e->modifiers, modifier::shift);
+    EXPECT_EQ(e->characters, "E");
+    EXPECT_EQ(e->charactersIgnoringModifiers, "E");
 }
 
 TEST_F(LiveKeysChild, AHeldChordReachesItsApplicationOnlyAfterTheHandler)
