@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -121,25 +123,34 @@ double processSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// Processor time per second of an idle session while the tap, a key monitor
-// and a pointer monitor listen.
+// Processor time per second of this process while nothing happens.
+double idleProcessorMsPerSecond()
+{
+    const double start = processSeconds();
+    QEventLoop idle; // sleeps in poll, unlike a polling wait
+    QTimer::singleShot(2000, &idle, &QEventLoop::quit);
+    idle.exec();
+    return (processSeconds() - start) * 1000 / 2;
+}
+
+// An idle session while the tap, a key monitor and a pointer monitor
+// listen, beside the same process idle without them.
 void IdleWithTheTapOn(benchmark::State& state)
 {
-    EventTap tap([](const KeyEvent&) { return true; }, [] {});
-    GlobalKeyMonitor keys([](const KeyEvent&) {});
-    GlobalPointerMonitor pointer([](Point) {}, [](Point, PointerButton) {});
-    if (!tap.isActive()) {
-        state.SkipWithError("no tap");
-        return;
-    }
-    QTest::qWait(200);
-    double busy = 0;
+    double without = 0, with = 0;
     for (auto _ : state) {
-        const double start = processSeconds();
-        QTest::qWait(2000);
-        busy = processSeconds() - start;
+        without = idleProcessorMsPerSecond();
+        EventTap tap([](const KeyEvent&) { return true; }, [] {});
+        GlobalKeyMonitor keys([](const KeyEvent&) {});
+        GlobalPointerMonitor pointer([](Point) {}, [](Point, PointerButton) {});
+        if (!tap.isActive()) {
+            state.SkipWithError("no tap");
+            return;
+        }
+        with = idleProcessorMsPerSecond();
     }
-    state.counters["cpu_ms_per_s"] = busy * 1000 / 2;
+    state.counters["cpu_ms_per_s_without"] = without;
+    state.counters["cpu_ms_per_s_with_tap"] = with;
 }
 BENCHMARK(IdleWithTheTapOn)->Iterations(1)->Unit(benchmark::kSecond);
 
