@@ -10,6 +10,10 @@ void chooseQtPlatform()
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && std::string_view(platform).starts_with("offscreen"))
         return;
+    // Without an X server (no XWayland either) Qt is left to its own choice.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return;
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 

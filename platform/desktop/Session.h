@@ -4,7 +4,8 @@
 namespace quillmere::desktop::session {
 
 // Call first in main, before the application object exists: the app runs
-// on X11 (XWayland under Wayland) unless it was asked to run offscreen.
+// on X11 (XWayland under Wayland) unless it was asked to run offscreen or
+// no X server is there.
 void chooseQtPlatform();
 
 // A Wayland session, where keys and grabs reach X11 clients only: hot keys,

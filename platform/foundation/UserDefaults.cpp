@@ -244,14 +244,32 @@ bool UserDefaults::remove(std::string_view key)
 bool UserDefaults::change(std::string_view key, const std::optional<PropertyValue>& value)
 {
     // Start from the file as it is now, so another handle's writes survive.
-    PropertyValue::Dictionary next;
-    std::error_code missing;
-    if (std::filesystem::exists(path_, missing))
-        next = readStored().value_or(values_);
+    PropertyValue::Dictionary next = currentStored();
     if (value)
         next.insert_or_assign(std::string(key), *value);
     else
         next.erase(std::string(key));
+    return write(std::move(next));
+}
+
+bool UserDefaults::setValues(const PropertyValue::Dictionary& values)
+{
+    PropertyValue::Dictionary next = currentStored();
+    for (const auto& [key, value] : values)
+        next.insert_or_assign(key, value);
+    return write(std::move(next));
+}
+
+PropertyValue::Dictionary UserDefaults::currentStored() const
+{
+    std::error_code missing;
+    if (std::filesystem::exists(path_, missing))
+        return readStored().value_or(values_);
+    return {};
+}
+
+bool UserDefaults::write(PropertyValue::Dictionary next)
+{
     try {
         const auto folder = path_.parent_path();
         std::filesystem::create_directories(folder.parent_path());

@@ -47,13 +47,17 @@ public:
     bool setDouble(std::string_view key, double value) { return set(key, PropertyValue(value)); }
     bool setString(std::string_view key, std::string value) { return set(key, PropertyValue(std::move(value))); }
     bool remove(std::string_view key);
+    // Sets every key of the dictionary in one write: all or none.
+    bool setValues(const PropertyValue::Dictionary& values);
 
     // Reads the file again; false when it exists but cannot be read.
     bool synchronize();
 
 private:
     bool change(std::string_view key, const std::optional<PropertyValue>& value);
+    bool write(PropertyValue::Dictionary next);
     std::optional<PropertyValue::Dictionary> readStored() const;
+    PropertyValue::Dictionary currentStored() const;
 
     std::string domain_;
     std::filesystem::path path_;

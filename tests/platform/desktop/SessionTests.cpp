@@ -22,20 +22,26 @@ TEST(Session, TheAppRunsOnX11UnlessAskedToRunOffscreen)
 {
     struct Case {
         const char* asked;
+        const char* display;
         const char* chosen;
     };
     const Case cases[] = {
-        {nullptr, "xcb"},
-        {"wayland", "xcb"},
-        {"wayland-egl", "xcb"},
-        {"xcb", "xcb"},
-        {"offscreen", "offscreen"},
-        {"offscreen:configfile=/tmp/screens.json", "offscreen:configfile=/tmp/screens.json"},
+        {nullptr, ":1", "xcb"},
+        {"wayland", ":1", "xcb"},
+        {"wayland-egl", ":1", "xcb"},
+        {"xcb", ":1", "xcb"},
+        {"offscreen", ":1", "offscreen"},
+        {"offscreen:configfile=/tmp/screens.json", nullptr, "offscreen:configfile=/tmp/screens.json"},
+        {"wayland", nullptr, "wayland"}, // no X server to run on
+        {nullptr, nullptr, nullptr},
     };
     for (const Case& test : cases) {
         const testing::ScopedEnv platform("QT_QPA_PLATFORM", test.asked);
+        const testing::ScopedEnv display("DISPLAY", test.display);
         session::chooseQtPlatform();
-        EXPECT_EQ(std::string(std::getenv("QT_QPA_PLATFORM")), test.chosen) << (test.asked ? test.asked : "unset");
+        const char* chosen = std::getenv("QT_QPA_PLATFORM");
+        EXPECT_EQ(std::string(chosen ? chosen : "(unset)"), std::string(test.chosen ? test.chosen : "(unset)"))
+            << (test.asked ? test.asked : "unset") << " with DISPLAY " << (test.display ? test.display : "unset");
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillmere {
 namespace {
@@ -71,6 +72,31 @@ TEST(UserDefaults, HandlesOfOneDomainKeepEachOthersWrites)
     EXPECT_EQ(fresh.stringForKey("a"), "one");
     EXPECT_EQ(fresh.stringForKey("b"), "two");
     EXPECT_EQ(fresh.stringForKey("c"), "three");
+}
+
+TEST(UserDefaults, SetValuesWritesManyKeysAtOnceOverWhatIsStored)
+{
+    TempDir dir;
+    UserDefaults app("app.test", dir.path());
+    UserDefaults other("app.test", dir.path());
+    other.setString("kept", "yes");
+    app.setInteger("replaced", 1);
+    ASSERT_TRUE(app.setValues({{"replaced", PropertyValue(2)}, {"added", PropertyValue(true)}}));
+    EXPECT_EQ(app.integerForKey("replaced"), 2);
+    EXPECT_TRUE(app.boolForKey("added"));
+
+    UserDefaults fresh("app.test", dir.path());
+    EXPECT_EQ(fresh.dictionaryRepresentation().size(), 3u);
+    EXPECT_EQ(fresh.stringForKey("kept"), "yes");
+
+    // A write that cannot happen changes nothing, in memory or on disk.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(dir.path().c_str(), W_OK) != 0) {
+        EXPECT_FALSE(app.setValues({{"added", PropertyValue(false)}, {"new", PropertyValue(1)}}));
+        EXPECT_TRUE(app.boolForKey("added"));
+        EXPECT_FALSE(app.object("new"));
+    }
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
 }
 
 TEST(UserDefaults, SynchronizeRereadsAndRemoveDeletesTheKey)

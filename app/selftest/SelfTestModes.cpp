@@ -1,0 +1,38 @@
+// The runs of the self-test. Each reports through check() and its own SKIP
+// and INFO lines; a run whose features are not part of this build says so.
+#include "app/selftest/SelfTest.h"
+
+namespace quillmere::SelfTest {
+
+namespace {
+
+constexpr const char* kNotBuilt = "not part of this build yet";
+
+} // namespace
+
+void runFeedback(const std::filesystem::path&, const CheckFunction&)
+{
+    skip("feedback self-test", kNotBuilt);
+}
+
+void runWatermarkShots(const std::filesystem::path&, const CheckFunction&, const WaitFunction&)
+{
+    skip("watermark pictures", kNotBuilt);
+}
+
+bool shotsOnly(const QStringList& arguments, const std::filesystem::path&)
+{
+    // "--shots" followed by the output folder.
+    const qsizetype index = arguments.indexOf(QStringLiteral("--shots"));
+    if (index < 0 || index + 1 >= arguments.size())
+        return false;
+    skip("product pictures", kNotBuilt);
+    return true;
+}
+
+void run(const std::filesystem::path&)
+{
+    skip("full run", kNotBuilt);
+}
+
+} // namespace quillmere::SelfTest

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/shell/OtherCopies.h"
+#include "app/shell/ShortcutAction.h"
+#include "app/shell/ShortcutCenter.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quillmere {
+
+class ClipStore;
+
+// The application's delegate: the owner of every long-lived controller for
+// the life of the process. Launch creates them in a fixed order, hands each
+// the shared services it needs and wires their callbacks; controllers never
+// refer to each other. Every callback and scheduled piece of work holds the
+// delegate through a QPointer and does nothing once it is gone. An action
+// whose controller is not part of this build does nothing.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    // Makes only what exists before launch: the hot-key registry (later also
+    // the system monitor, the keyboard tap and the Welcome model).
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // The older copies the start found; launch asks them to quit.
+    void setOtherCopies(OtherCopies copies);
+    // How the app starts itself anew, handing its lock and socket over; the
+    // start sets it. Controllers that reopen the app call relaunch(), which
+    // answers false (and keeps this copy running on) when no new process
+    // could be started; on true the caller quits.
+    void setRelaunch(std::function<bool(const QStringList& arguments)> relaunch);
+    bool relaunch(const QStringList& arguments = {});
+
+    // Application events.
+    void applicationDidFinishLaunching();
+    void applicationDidBecomeActive();
+    // Files opened from outside: screenshots to the editor, the last
+    // settings file to the import.
+    void openFiles(const std::vector<std::filesystem::path>& files);
+    // The running app was opened again: shows the Settings window.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+
+    // What a hot key or the status menu asks for.
+    void run(ShortcutAction action);
+    void openHistory();
+    void showSettings();
+    void showAbout();
+    void showWelcome();
+
+    // Launch steps that stand on their own.
+    void quitOtherCopies();
+    void followLanguage();
+
+    ShortcutCenter& shortcuts() { return shortcuts_; }
+    // The history connection; null before launch and when it could not be
+    // opened.
+    ClipStore* store() const { return store_.get(); }
+    // Launch ran to its end.
+    bool launched() const { return launched_; }
+
+private:
+    bool openHistoryStore();
+    void startClipboardService();
+    void scheduleCodeReaderWarmUp();
+    void makeHistoryViews();
+    void makeStatusItem();
+    void makeCaptureController();
+    void makeMonitorItem();
+    void makeTypingAids();
+    void makeMenuBarTools();
+    void scheduleWelcome();
+    void registerHotKeys();
+
+    // Made before launch.
+    ShortcutCenter shortcuts_;
+
+    // Made at launch. The clipboard service takes the store over once it
+    // exists.
+    std::unique_ptr<ClipStore> store_;
+
+    std::shared_ptr<OtherCopies> otherCopies_;
+    std::function<bool(const QStringList&)> relaunch_;
+    QMetaObject::Connection languageWatch_;
+    bool launched_ = false;
+};
+
+} // namespace quillmere

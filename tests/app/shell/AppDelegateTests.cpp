@@ -1,0 +1,195 @@
+#include "app/shell/AppDelegate.h"
+#include "app/shell/AppPaths.h"
+#include "app/shell/EditMenu.h"
+#include "app/shell/Localization.h"
+#include "app/shell/StandardDefaults.h"
+#include "core/history/ClipStore.h"
+#include "core/support/Sqlite.h"
+#include "platform/desktop/sim/SimDesktop.h"
+#include "platform/desktop/sim/SimServices.h"
+#include "platform/foundation/Log.h"
+#include "tests/app/shell/AlertAnswer.h"
+
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace desktop;
+using testing::AlertAnswerer;
+
+mode_t modeOf(const fs::path& path)
+{
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// A process that ignores SIGTERM, as a copy that does not answer.
+void startUnanswering(QProcess& process)
+{
+    process.start("sh", {"-c", "trap '' TERM; echo ready; exec sleep 60"});
+    ASSERT_TRUE(process.waitForReadyRead(5000));
+}
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sim().reset();
+        fs::remove_all(AppPaths::dataFolder());
+        for (ShortcutAction action : shortcut_action::available())
+            standardUserDefaults().remove(shortcut_action::defaultsKey(action));
+    }
+
+    static SimDesktop& sim() { return SimDesktop::shared(); }
+};
+
+TEST_F(AppDelegateTest, LaunchOpensAPrivateHistoryAndRegistersEveryHotKey)
+{
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.launched());
+    ASSERT_TRUE(delegate.store());
+
+    const fs::path folder = AppPaths::dataFolder();
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_EQ(modeOf(folder / "Payloads"), 0700u);
+    EXPECT_EQ(modeOf(folder / "History.sqlite"), 0600u);
+    {
+        sqlite::Connection reader(folder / "History.sqlite", SQLITE_OPEN_READONLY);
+        sqlite::Statement statement;
+        reader.prepare("SELECT (SELECT user_version FROM pragma_user_version), "
+                       "(SELECT journal_mode FROM pragma_journal_mode), "
+                       "(SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'table' "
+                       "AND name IN ('clip', 'clip_fts', 'collection', 'collection_item') ORDER BY name))",
+            statement);
+        ASSERT_EQ(statement.step(), SQLITE_ROW);
+        EXPECT_EQ(statement.columnInt64(0), 3);
+        EXPECT_EQ(statement.columnText(1), "wal");
+        EXPECT_EQ(statement.columnText(2), "clip,clip_fts,collection,collection_item");
+    }
+
+    EXPECT_EQ(delegate.shortcuts().registered.size(), shortcut_action::available().size());
+    EXPECT_EQ(sim().hotKeys().count(), shortcut_action::available().size());
+    ASSERT_TRUE(EditMenu::mainMenu());
+
+    // A hot key reaches run(); with no controller built for it, nothing happens.
+    const Shortcut chord = *delegate.shortcuts().chord(ShortcutAction::clipboardHistory);
+    EXPECT_TRUE(sim().hotKeys().press(chord.keyCode, chord.carbonModifiers()));
+}
+
+TEST_F(AppDelegateTest, AChordHeldElsewhereIsSkippedAndTakenWhenTheOlderCopyIsGone)
+{
+    // An older copy holds one chord and ignores the request to quit.
+    QProcess older;
+    startUnanswering(older);
+    const auto olderApp = sim().addApplication("Quillmere", "app.quillmere.Quillmere");
+    const Shortcut held = *ShortcutCenter().chord(ShortcutAction::captureArea);
+    sim().takeChord(olderApp, held.keyCode, held.carbonModifiers());
+
+    OtherCopies copies;
+    copies.add(*ProcessHandle::open(static_cast<pid_t>(older.processId())), nullptr);
+    AppDelegate delegate;
+    delegate.setOtherCopies(std::move(copies));
+    logging::Capture log;
+    QElapsedTimer clock;
+    clock.start();
+    delegate.applicationDidFinishLaunching();
+    EXPECT_TRUE(log.contains("Asking 1 other copy/copies of Quillmere to quit"));
+    EXPECT_FALSE(delegate.shortcuts().registered.contains(ShortcutAction::captureArea));
+
+    // So it is ended after 3 s; its chord is free from then on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return older.state() == QProcess::NotRunning; }, 6000));
+    EXPECT_GE(clock.elapsed(), 2900);
+    EXPECT_EQ(older.exitStatus(), QProcess::CrashExit);
+    sim().releaseChord(held.keyCode, held.carbonModifiers());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.shortcuts().registered.contains(ShortcutAction::captureArea); }, 2000));
+    EXPECT_GE(clock.elapsed(), 3400);
+}
+
+TEST_F(AppDelegateTest, NoOtherCopyMeansNothingIsLoggedOrScheduled)
+{
+    logging::Capture log;
+    AppDelegate delegate;
+    delegate.setOtherCopies(OtherCopies{});
+    delegate.applicationDidFinishLaunching();
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(AppDelegateTest, RelaunchGoesThroughTheStartsHook)
+{
+    AppDelegate delegate;
+    EXPECT_FALSE(delegate.relaunch()) << "nothing to start with before the start sets it";
+    QStringList asked;
+    delegate.setRelaunch([&asked](const QStringList& arguments) {
+        asked = arguments;
+        return true;
+    });
+    EXPECT_TRUE(delegate.relaunch({"--after-permission"}));
+    EXPECT_EQ(asked, QStringList{"--after-permission"});
+}
+
+TEST_F(AppDelegateTest, ALanguageChangeRebuildsTheMainMenu)
+{
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    const QPointer<QMenuBar> before = EditMenu::mainMenu();
+    ASSERT_TRUE(before);
+    emit Localization::shared().changed();
+    EXPECT_TRUE(before.isNull()) << "the old menu is replaced";
+    EXPECT_TRUE(EditMenu::mainMenu());
+}
+
+TEST_F(AppDelegateTest, AnUnreadableHistoryGivesOneAlertAndStartsNothing)
+{
+    // Something that is no database stands where the history belongs.
+    fs::create_directories(AppPaths::dataFolder() / "History.sqlite");
+    QStringList texts;
+    AlertAnswerer answerer([&texts](QMessageBox& box) {
+        texts << box.text() << box.informativeText();
+        AlertAnswerer::clicking("OK")(box);
+    });
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(answerer.count(), 1);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], "Quillmere cannot open its clipboard history.");
+    EXPECT_TRUE(texts[1].startsWith("Cannot open the history: ")) << texts[1].toStdString();
+    EXPECT_FALSE(delegate.store());
+    EXPECT_FALSE(delegate.launched());
+    EXPECT_TRUE(delegate.shortcuts().registered.empty());
+    EXPECT_EQ(sim().hotKeys().count(), 0u);
+}
+
+TEST_F(AppDelegateTest, AnOlderCopyIsEndedEvenWhenTheDelegateIsGoneByThen)
+{
+    QProcess older;
+    startUnanswering(older);
+    {
+        OtherCopies copies;
+        copies.add(*ProcessHandle::open(static_cast<pid_t>(older.processId())), nullptr);
+        AppDelegate delegate;
+        delegate.setOtherCopies(std::move(copies));
+        delegate.applicationDidFinishLaunching();
+    }
+    // The force still reaches the older copy; taking its hot keys over
+    // needs the delegate and is skipped.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return older.state() == QProcess::NotRunning; }, 6000));
+    EXPECT_GE(clock.elapsed(), 2800);
+    QTest::qWait(700);
+}
+
+} // namespace
+} // namespace quillmere
