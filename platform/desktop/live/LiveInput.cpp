@@ -18,6 +18,9 @@ LiveInput* LiveInput::shared()
         if (backend() != Backend::live || session::isWayland())
             return nullptr;
         std::unique_ptr<LiveInput> made(new LiveInput);
+        // What the input thread reports is handled on the GUI thread.
+        if (QCoreApplication* application = QCoreApplication::instance())
+            made->moveToThread(application->thread());
         made->worker_ = InputWorker::open(*made);
         if (!made->worker_)
             return nullptr;
