@@ -33,6 +33,11 @@ Connection::~Connection()
     xcb_disconnect(connection_);
 }
 
+void Connection::sync() const
+{
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
 xcb_atom_t Connection::atom(std::string_view name)
 {
     const std::string key(name);

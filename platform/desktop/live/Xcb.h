@@ -43,6 +43,9 @@ public:
     // True once the server went away or the stream broke.
     bool broken() const { return xcb_connection_has_error(connection_) != 0; }
     void flush() const { xcb_flush(connection_); }
+    // Waits until the server has handled every request sent so far, so
+    // that other clients see their effect.
+    void sync() const;
 
     // The interned atom, cached; XCB_ATOM_NONE when the server refuses.
     xcb_atom_t atom(std::string_view name);

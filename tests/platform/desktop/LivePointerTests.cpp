@@ -73,7 +73,7 @@ TEST(LivePointerChild, MovesAndClicksArriveInPointsAndPostsReachThePeer)
     // ⌘-click: Control is down for the press.
     ASSERT_TRUE(events::postMouse({events::MouseEvent::Type::leftDown, pointAt(100, 80), modifier::command}));
     ASSERT_TRUE(events::postMouse({events::MouseEvent::Type::leftUp, pointAt(100, 80)}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.buttons().size() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.buttons().size() == 3 && downs.size() == 3; }, 3000));
     EXPECT_EQ(peer.buttons()[2].state & 0x4, 0x4);
 
     // Wheel steps of 40 pixels: 100 pixels towards the end are 3 steps of

@@ -153,7 +153,13 @@ bool X11Peer::grabKey(std::uint8_t keycode, std::uint16_t modifiers)
 void X11Peer::ungrabKey(std::uint8_t keycode, std::uint16_t modifiers)
 {
     xcb_ungrab_key(connection_, keycode, root_, modifiers);
-    xcb_flush(connection_);
+    sync();
+}
+
+void X11Peer::sync()
+{
+    // A round trip: the server has handled what was sent before it.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 bool X11Peer::grabKeyboard()
@@ -169,7 +175,7 @@ bool X11Peer::grabKeyboard()
 void X11Peer::ungrabKeyboard()
 {
     xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
-    xcb_flush(connection_);
+    sync();
 }
 
 } // namespace quillmere::testing

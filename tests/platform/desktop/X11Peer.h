@@ -63,6 +63,7 @@ public:
 
 private:
     void readEvents();
+    void sync();
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
