@@ -29,12 +29,21 @@ QList<QScreen*> orderedQtScreens()
     return list;
 }
 
+// What the display's EDID says about it; empty without one (Xvfb, offscreen).
+std::string edidSerial(const QScreen& qt)
+{
+    if (qt.manufacturer().isEmpty() && qt.model().isEmpty() && qt.serialNumber().isEmpty())
+        return {};
+    return (qt.manufacturer() + '\n' + qt.model() + '\n' + qt.serialNumber()).toStdString();
+}
+
 Screen describe(const QScreen& qt)
 {
     Screen screen;
     screen.name = qt.name().toStdString();
     screen.frame = fromQt(QRectF(qt.geometry()));
     screen.backingScale = qt.devicePixelRatio();
+    screen.displayID = displayIDFor(qt.name().toStdString(), edidSerial(qt));
     if (backend() == Backend::sim) {
         screen.visibleFrame = screen.frame;
         screen.visibleFrame.size.height -= simulatedMenuBarHeight;
@@ -106,6 +115,22 @@ QScreen* qtScreen(const Screen& screen)
         if (qt->name().toStdString() == screen.name)
             return qt;
     return nullptr;
+}
+
+std::uint32_t displayIDFor(std::string_view outputName, std::string_view serial)
+{
+    // FNV-1a over "name NUL serial"; 0 stays free to mean "no display".
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 16777619u;
+    };
+    for (const char c : outputName)
+        mix(static_cast<unsigned char>(c));
+    mix(0);
+    for (const char c : serial)
+        mix(static_cast<unsigned char>(c));
+    return hash == 0 ? 1 : hash;
 }
 
 } // namespace quillmere::desktop::screens

@@ -5,8 +5,10 @@
 #include <QPointF>
 #include <QRect>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QScreen;
@@ -20,6 +22,9 @@ struct Screen {
     // The frame without the menu bar (and what else the session reserves).
     Rect visibleFrame;
     double backingScale = 1;
+    // The display's own number: a hash of its output name and serial, the
+    // same after a restart or a re-plug; never 0 and never a list index.
+    std::uint32_t displayID = 0;
 
     friend bool operator==(const Screen&, const Screen&) = default;
 };
@@ -45,6 +50,10 @@ Rect fromQt(const QRectF& rect);
 QRect toQt(const Rect& rect);
 
 QScreen* qtScreen(const Screen& screen);
+
+// The number of the display with that output name and serial (EDID
+// manufacturer, model and serial number; empty when it has none).
+std::uint32_t displayIDFor(std::string_view outputName, std::string_view serial);
 
 } // namespace screens
 

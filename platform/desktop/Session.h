@@ -13,7 +13,8 @@ void chooseQtPlatform();
 bool isWayland();
 
 // What the app tells the user once in a Wayland session: an English text,
-// the key of its translations (Session.strings).
+// translated in the desktop layer's table (desktopText() gives it in the
+// interface language).
 inline constexpr const char* x11RequiredNotice =
     "Quillmere needs an X11 session for hot keys, direct pasting and screen capture. "
     "Choose an Xorg session when you log in.";

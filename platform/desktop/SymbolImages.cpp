@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 
 #include <array>
+#include <cmath>
 
 namespace quillmere::desktop {
 
@@ -64,6 +65,16 @@ constexpr std::array symbols = {
     SymbolRow{"chevron.down", "chevron-down"},
     SymbolRow{"arrow.right.to.line", "arrow-bar-to-right"},
     SymbolRow{"gearshape", "settings"},
+    SymbolRow{"bubble.left.and.text.bubble.right.fill", "messages"},
+    SymbolRow{"cpu", "cpu"},
+    SymbolRow{"memorychip", "device-sd-card"},
+    SymbolRow{"network", "network"},
+    SymbolRow{"battery.0", "battery"},
+    SymbolRow{"battery.25", "battery-1"},
+    SymbolRow{"battery.50", "battery-2"},
+    SymbolRow{"battery.75", "battery-3"},
+    SymbolRow{"battery.100", "battery-4"},
+    SymbolRow{"battery.100.bolt", "battery-charging"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.
@@ -150,6 +161,14 @@ QIcon systemSymbol(std::string_view name)
 QImage symbolImage(std::string_view name, QSize pixels, const QColor& color)
 {
     return render(resourcePath(name), pixels, color);
+}
+
+QPixmap symbolPixmap(std::string_view name, double points, const QColor& color, double devicePixelRatio)
+{
+    const int pixels = static_cast<int>(std::lround(points * devicePixelRatio));
+    QPixmap pixmap = QPixmap::fromImage(symbolImage(name, QSize(pixels, pixels), color));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
 }
 
 bool hasSymbol(std::string_view name)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QSize>
 
 #include <string_view>
@@ -19,6 +20,10 @@ QIcon systemSymbol(std::string_view name);
 // The symbol as a picture of that many pixels in one colour; a null image
 // for an unknown name. Safe on any thread (no widgets, no pixmaps).
 QImage symbolImage(std::string_view name, QSize pixels, const QColor& color);
+
+// The symbol, `points` square, in one colour, sharp at the pixel ratio
+// (GUI thread). A null pixmap for an unknown name.
+QPixmap symbolPixmap(std::string_view name, double points, const QColor& color, double devicePixelRatio);
 
 // Whether the table has the name.
 bool hasSymbol(std::string_view name);

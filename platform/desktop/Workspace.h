@@ -39,6 +39,9 @@ public:
     virtual bool activate(std::int64_t pid) = 0;
     // Opens a web address, a settings page or a file with its application.
     virtual bool open(const QUrl& url) = 0;
+    // Starts the first of these programs that is installed (names found on
+    // the search path), without waiting for it; false when none started.
+    virtual bool launch(const std::vector<QString>& programs);
     // Opens without waiting and tells later, on the calling thread, whether
     // a program took the address: a mail link counts as opened only once
     // its opener succeeded.

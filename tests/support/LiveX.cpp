@@ -73,10 +73,11 @@ XServer::XServer(Options options)
         }
         windowManager_.setProcessEnvironment(environment());
         windowManager_.start(openbox, {"--sm-disable"});
-        // openbox owns WM_S0 once it manages the screen.
+        // openbox owns WM_S0 once it manages the screen; on a busy machine
+        // (the whole suite in parallel) that can take a while.
         const bool managing = waitUntil([&] {
             return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 2000).contains("window id");
-        }, 10000);
+        }, 30000);
         if (!managing) {
             error_ = "openbox did not start managing the screen";
             stop(windowManager_);

@@ -127,16 +127,7 @@ xcb_window_t LiveWorkspace::activeWindow() const
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT
         || focus->focus == connection_->root())
         return XCB_NONE;
-    xcb_window_t window = focus->focus;
-    while (true) {
-        const xcb::Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(connection_->get(), xcb_query_tree(connection_->get(), window), nullptr));
-        if (!tree)
-            return XCB_NONE;
-        if (tree->parent == tree->root || tree->parent == XCB_NONE)
-            return window;
-        window = tree->parent;
-    }
+    return xcb::topLevelOf(*connection_, focus->focus);
 }
 
 void LiveWorkspace::refreshFront()

@@ -20,22 +20,17 @@ std::unique_ptr<Connection> Connection::open(const char* display)
         xcb_disconnect(connection);
         return nullptr;
     }
-    return std::unique_ptr<Connection>(new Connection(connection, screens.data));
+    return std::unique_ptr<Connection>(new Connection(connection, screens.data, screenNumber));
 }
 
-Connection::Connection(xcb_connection_t* connection, const xcb_screen_t* screen)
-    : connection_(connection), screen_(screen)
+Connection::Connection(xcb_connection_t* connection, const xcb_screen_t* screen, int screenNumber)
+    : connection_(connection), screen_(screen), screenNumber_(screenNumber)
 {
 }
 
 Connection::~Connection()
 {
     xcb_disconnect(connection_);
-}
-
-void Connection::sync() const
-{
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 xcb_atom_t Connection::atom(std::string_view name)
@@ -58,6 +53,12 @@ std::string Connection::atomName(xcb_atom_t atom) const
     if (!reply)
         return {};
     return std::string(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
+void Connection::discardEvents() const
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+        std::free(event);
 }
 
 std::vector<std::uint32_t> Property::values32() const
@@ -117,6 +118,42 @@ std::optional<std::string> text(Connection& connection, xcb_window_t window, std
         }
     }
     return utf8;
+}
+
+void sync(xcb_connection_t* connection)
+{
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+xcb_window_t selectionOwner(Connection& connection, std::string_view selection)
+{
+    const xcb_atom_t atom = connection.atom(selection);
+    if (atom == XCB_ATOM_NONE)
+        return XCB_NONE;
+    const Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(connection.get(), xcb_get_selection_owner(connection.get(), atom), nullptr));
+    return reply ? reply->owner : XCB_NONE;
+}
+
+bool compositing(Connection& connection)
+{
+    return selectionOwner(connection, "_NET_WM_CM_S" + std::to_string(connection.screenNumber())) != XCB_NONE;
+}
+
+xcb_window_t topLevelOf(Connection& connection, xcb_window_t window)
+{
+    for (int depth = 0; depth < 64; ++depth) {
+        xcb_generic_error_t* error = nullptr;
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection.get(), xcb_query_tree(connection.get(), window), &error));
+        std::free(error);
+        if (!tree)
+            return XCB_NONE;
+        if (tree->parent == tree->root || tree->parent == XCB_NONE)
+            return window;
+        window = tree->parent;
+    }
+    return XCB_NONE;
 }
 
 xcb_window_t createHelperWindow(Connection& connection)

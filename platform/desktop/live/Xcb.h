@@ -40,23 +40,27 @@ public:
     xcb_connection_t* get() const { return connection_; }
     const xcb_screen_t& screen() const { return *screen_; }
     xcb_window_t root() const { return screen_->root; }
+    // The number of the X screen this connection works on.
+    int screenNumber() const { return screenNumber_; }
     // True once the server went away or the stream broke.
     bool broken() const { return xcb_connection_has_error(connection_) != 0; }
     void flush() const { xcb_flush(connection_); }
-    // Waits until the server has handled every request sent so far, so
-    // that other clients see their effect.
-    void sync() const;
 
     // The interned atom, cached; XCB_ATOM_NONE when the server refuses.
     xcb_atom_t atom(std::string_view name);
     // The atom's name, for logs and tests.
     std::string atomName(xcb_atom_t atom) const;
 
+    // Drops the events and errors the server sent this connection; the
+    // readers here take their errors from the replies.
+    void discardEvents() const;
+
 private:
-    Connection(xcb_connection_t* connection, const xcb_screen_t* screen);
+    Connection(xcb_connection_t* connection, const xcb_screen_t* screen, int screenNumber);
 
     xcb_connection_t* connection_;
     const xcb_screen_t* screen_;
+    int screenNumber_;
     std::unordered_map<std::string, xcb_atom_t> atoms_;
 };
 
@@ -78,6 +82,20 @@ std::optional<std::vector<std::uint32_t>> values32(Connection& connection, xcb_w
                                                   std::string_view name, xcb_atom_t type = XCB_ATOM_ANY);
 // A text property: UTF8_STRING or STRING (read as Latin-1 and converted).
 std::optional<std::string> text(Connection& connection, xcb_window_t window, std::string_view name);
+
+// Waits until the server has handled every request sent on the connection
+// so far (any connection, Qt's included).
+void sync(xcb_connection_t* connection);
+
+// The window that owns a selection ("_NET_WM_CM_S0", …); XCB_NONE when none does.
+xcb_window_t selectionOwner(Connection& connection, std::string_view selection);
+
+// Whether a compositing manager runs on the connection's screen.
+bool compositing(Connection& connection);
+
+// The window's ancestor that is a child of the root: its window manager's
+// frame, or the window itself when it has none. XCB_NONE when it is gone.
+xcb_window_t topLevelOf(Connection& connection, xcb_window_t window);
 
 // A window of our own for timestamps and messages: input-only, unmapped,
 // reporting its property changes. Destroyed with the connection.

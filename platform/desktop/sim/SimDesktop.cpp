@@ -6,6 +6,8 @@
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/WindowTraits.h"
 #include "platform/desktop/sim/SimServices.h"
+#include "platform/desktop/sim/SimStatusBar.h"
+#include "platform/desktop/sim/SimWindowServer.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -48,6 +50,8 @@ SimDesktop::SimDesktop()
     : workspace_(std::make_unique<SimWorkspace>(*this))
     , permissionService_(std::make_unique<SimPermissions>(*this))
     , hotKeys_(std::make_unique<SimHotKeyCenter>(*this))
+    , windowServer_(std::make_unique<SimWindowServer>(*this))
+    , statusBar_(std::make_unique<SimStatusBar>())
 {
     if (qApp)
         qApp->installEventFilter(this);
@@ -67,12 +71,16 @@ void SimDesktop::reset()
     screenRecordingRequests = 0;
     sounds.clear();
     openedURLs.clear();
+    openingFails = false;
+    launchedPrograms.clear();
     revealedFiles.clear();
     postedMouseEvents.clear();
     postedScrolls.clear();
     pasteboard_.reset();
     hotKeys_->reset();
     frontPid_ = addApplication("Finder", "com.apple.finder");
+    windowServer_->reset();
+    statusBar_->reset();
     if (const auto first = screens::main())
         movePointer({first->frame.midX(), first->frame.midY()});
 }

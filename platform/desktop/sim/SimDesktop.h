@@ -24,6 +24,8 @@ class EventTap;
 class GlobalKeyMonitor;
 class SimHotKeyCenter;
 class SimPermissions;
+class SimStatusBar;
+class SimWindowServer;
 class SimWorkspace;
 
 // One simulated application besides this one: it keeps what it receives so
@@ -113,11 +115,18 @@ public:
     };
     std::vector<events::MouseEvent> postedMouseEvents;
     std::vector<PostedScroll> postedScrolls;
+    // Opening fails, as when no program takes the address.
+    bool openingFails = false;
+    // Programs started through the workspace.
+    std::vector<QString> launchedPrograms;
 
     SimPasteboard& pasteboard() { return pasteboard_; }
     SimWorkspace& workspace() { return *workspace_; }
     SimPermissions& permissionService() { return *permissionService_; }
     SimHotKeyCenter& hotKeys() { return *hotKeys_; }
+    // Wallpapers, windows and screen grabs.
+    SimWindowServer& windowServer() { return *windowServer_; }
+    SimStatusBar& statusBar() { return *statusBar_; }
 
     // Taps and monitors register themselves here.
     void addTap(EventTap* tap);
@@ -150,6 +159,8 @@ private:
     std::unique_ptr<SimWorkspace> workspace_;
     std::unique_ptr<SimPermissions> permissionService_;
     std::unique_ptr<SimHotKeyCenter> hotKeys_;
+    std::unique_ptr<SimWindowServer> windowServer_;
+    std::unique_ptr<SimStatusBar> statusBar_;
 };
 
 } // namespace quillmere::desktop

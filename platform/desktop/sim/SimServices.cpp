@@ -55,9 +55,18 @@ bool SimWorkspace::activate(std::int64_t pid)
 
 bool SimWorkspace::open(const QUrl& url)
 {
-    if (!url.isValid())
+    if (!url.isValid() || desktop_.openingFails)
         return false;
     desktop_.openedURLs.push_back(url);
+    return true;
+}
+
+bool SimWorkspace::launch(const std::vector<QString>& programs)
+{
+    // Every program counts as installed: the first one starts.
+    if (programs.empty())
+        return false;
+    desktop_.launchedPrograms.push_back(programs.front());
     return true;
 }
 
