@@ -70,21 +70,20 @@ void ChordToPressed(benchmark::State& state)
         return;
     }
     Clock::time_point firedAt;
-    int fired = 0;
+    QEventLoop waiting; // the GUI thread sleeps until the press arrives, as the app's does
     const auto connection = QObject::connect(&center, &HotKeyCenter::pressed, [&] {
         firedAt = Clock::now();
-        ++fired;
+        waiting.quit();
     });
     Typist typist;
     const std::uint8_t alt = peer.keycode("Alt_L"), c = peer.keycode("c");
     std::vector<double> latencies;
     for (auto _ : state) {
-        const int before = fired;
         typist.key(alt, true);
         const auto pressedAt = Clock::now();
         typist.key(c, true);
-        while (fired == before)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QTimer::singleShot(1000, &waiting, &QEventLoop::quit);
+        waiting.exec();
         latencies.push_back(std::chrono::duration<double, std::milli>(firedAt - pressedAt).count());
         typist.key(c, false);
         typist.key(alt, false);
@@ -106,8 +105,8 @@ void PostToPeer(benchmark::State& state)
         peer.clearKeys();
         const auto postedAt = Clock::now();
         events::postKey(makeKeyEvent(keycode::v, modifier::command, KeyEvent::Type::keyDown));
-        while (peer.presses(v).empty())
-            std::this_thread::yield();
+        // The peer notes the arrival on its own thread; this one may sleep.
+        peer.waitForKeys([&](const auto&) { return !peer.presses(v).empty(); }, 1000);
         latencies.push_back(std::chrono::duration<double, std::milli>(peer.presses(v).front().at - postedAt).count());
         events::postKey(makeKeyEvent(keycode::v, 0, KeyEvent::Type::keyUp));
         QTest::qWait(2);
