@@ -20,20 +20,11 @@ Backdrop::Fill decodeFill(const nlohmann::json& object)
 {
     if (!object.is_object())
         json::throwMismatch("fill", "an object");
-    std::optional<std::size_t> found;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < kFillNames.size(); ++i) {
-        if (object.contains(std::string(kFillNames[i]))) {
-            found = i;
-            ++count;
-        }
-    }
-    if (count != 1)
-        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
-    const auto& payload = object.at(std::string(kFillNames[*found]));
+    const std::size_t found = json::caseIndex(object, kFillNames);
+    const auto& payload = object.at(std::string(kFillNames[found]));
     if (!payload.is_object())
-        json::throwMismatch(kFillNames[*found].data(), "an object");
-    switch (*found) {
+        json::throwMismatch(kFillNames[found].data(), "an object");
+    switch (found) {
     case 0: return Backdrop::Fill::none();
     case 1: {
         const auto index = json::asInt64(json::required(payload, "_0"));

@@ -55,6 +55,21 @@ void throwMismatch(const char* key, const char* expected)
     throw DecodingError(DecodingError::Kind::typeMismatch, std::string("Expected ") + expected + " for \"" + key + "\".");
 }
 
+std::size_t caseIndex(const nlohmann::json& object, std::span<const std::string_view> names)
+{
+    std::optional<std::size_t> found;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (object.is_object() && object.contains(std::string(names[i]))) {
+            found = i;
+            ++count;
+        }
+    }
+    if (count != 1)
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
+    return *found;
+}
+
 const nlohmann::json& required(const nlohmann::json& object, const char* key)
 {
     if (!object.is_object())

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <span>
 #include <string>
+#include <string_view>
 
 // Reading typed values out of parsed JSON the way the platform's decoder
 // does: integers may be written with a zero fraction, null counts as absent.
@@ -41,6 +43,11 @@ std::string requiredString(const nlohmann::json& object, const char* key);
 double requiredDouble(const nlohmann::json& object, const char* key);
 
 [[noreturn]] void throwMismatch(const char* key, const char* expected);
+
+// Which of `names` an enumeration with payloads is stored under: the object
+// must hold exactly one of them (other keys are ignored); throws
+// DecodingError (typeMismatch) otherwise.
+std::size_t caseIndex(const nlohmann::json& object, std::span<const std::string_view> names);
 
 // True when nesting stays within `maxDepth` levels; scans without parsing.
 bool nestingWithin(std::string_view text, std::size_t maxDepth);

@@ -1,0 +1,12 @@
+#include "app/editor/AnnotationToolTitle.h"
+
+#include "app/shell/L.h"
+
+namespace quillmere {
+
+QString toolTitle(AnnotationTool tool)
+{
+    return L(std::string(AnnotationTools::title(tool)));
+}
+
+} // namespace quillmere
