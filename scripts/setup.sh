@@ -17,7 +17,7 @@ packages=(
   libxcb-res0-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-composite0-dev libxcb-ewmh-dev
   libxcb-shape0-dev libxcb-xfixes0-dev libcanberra-dev sound-theme-freedesktop xdg-utils
   xvfb xauth xclip fonts-noto-cjk fonts-dejavu-core fonts-inter locales
-  openbox xdotool xterm x11-utils x11-apps trayer dbus-daemon imagemagick
+  openbox xdotool xterm x11-utils x11-apps trayer dbus-daemon imagemagick xkb-data x11-xkb-utils
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "core/history/LegacyMigration.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/desktop/Session.h"
 #include "platform/foundation/Paths.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
         TerminationSignals::install();
     // The platform is chosen before the application object exists.
     chooseHeadlessWithoutDisplay(Bundle::main());
+    desktop::session::chooseQtPlatform();
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/QtKeys.h"
+#include "platform/desktop/live/LiveInput.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
 #include <QApplication>
@@ -87,41 +88,60 @@ GlobalKeyMonitor::GlobalKeyMonitor(Handler handler)
     if (backend() == Backend::sim) {
         SimDesktop::shared().addGlobalMonitor(this);
         active_ = true;
+    } else if (live::LiveInput* input = live::LiveInput::shared(); input && input->worker().canObserve()) {
+        input->addKeyMonitor(this);
+        active_ = true;
     }
 }
 
 GlobalKeyMonitor::~GlobalKeyMonitor()
 {
-    if (active_)
+    if (!active_)
+        return;
+    if (backend() == Backend::sim)
         SimDesktop::shared().removeGlobalMonitor(this);
+    else
+        live::LiveInput::shared()->removeKeyMonitor(this);
 }
 
 EventTap::EventTap(KeyHandler onKeyDown, PointerHandler onPointerDown)
     : onKeyDown_(std::move(onKeyDown))
     , onPointerDown_(std::move(onPointerDown))
 {
-    if (backend() == Backend::sim && SimDesktop::shared().permissions.eventTap) {
-        SimDesktop::shared().addTap(this);
+    if (backend() == Backend::sim) {
+        if (SimDesktop::shared().permissions.eventTap) {
+            SimDesktop::shared().addTap(this);
+            active_ = true;
+        }
+    } else if (live::LiveInput* input = live::LiveInput::shared(); input && input->worker().canObserve()) {
+        input->addTap(this);
         active_ = true;
     }
 }
 
 EventTap::~EventTap()
 {
-    if (active_)
+    if (!active_)
+        return;
+    if (backend() == Backend::sim) {
         SimDesktop::shared().removeTap(this);
+        return;
+    }
+    live::LiveInput* input = live::LiveInput::shared();
+    input->removeTap(this);
+    for (const Chord& chord : held_)
+        input->worker().releaseChord(chord.keyCode, chord.modifiers);
 }
 
-namespace events {
-
-bool postKey(const KeyEvent& event)
+bool EventTap::holdChord(int keyCode, ModifierFlags modifiers)
 {
-    if (backend() != Backend::sim)
+    if (!active_)
         return false;
-    SimDesktop::shared().post(event);
+    // The simulated session runs every key past the taps first anyway.
+    if (backend() == Backend::live && !live::LiveInput::shared()->worker().holdChord(keyCode, modifiers))
+        return false;
+    held_.push_back({keyCode, modifiers});
     return true;
 }
-
-} // namespace events
 
 } // namespace quillmere::desktop

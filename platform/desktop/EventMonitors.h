@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/desktop/KeyEvent.h"
+#include "platform/desktop/SyntheticEvents.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -43,7 +45,8 @@ private:
     std::optional<Asked> asked_;
 };
 
-// Observes key-downs sent to other applications. Inactive where the session
+// Observes key-downs sent to other applications, none while another
+// client holds the keyboard (secure entry). Inactive where the session
 // cannot watch other applications' keys.
 class GlobalKeyMonitor {
 public:
@@ -63,8 +66,11 @@ private:
 };
 
 // A keyboard tap of the login session, placed at the head: it sees every
+// key-down (none while another client holds the keyboard) and hears left
+// and right clicks. Where the session lets a tap hold keys, it sees each
 // key-down before any application and may swallow it (the handler returns
-// false), and hears pointer clicks.
+// false); an X11 session holds only the chords named with holdChord(), and
+// lets the others pass while the handler hears of them.
 class EventTap {
 public:
     using KeyHandler = std::function<bool(const KeyEvent& event)>;
@@ -80,16 +86,22 @@ public:
     bool keyDown(const KeyEvent& event) const { return onKeyDown_(event); }
     void pointerDown() const { onPointerDown_(); }
 
+    // Key-downs of this chord (Lock and NumLock aside) reach their
+    // application only after the handler ran, and never when it returns
+    // false; when the handler takes longer than 200 ms the key goes on
+    // anyway. False when the chord cannot be held (another client grabbed
+    // it, or the tap is inactive). Released with the tap.
+    bool holdChord(int keyCode, ModifierFlags modifiers);
+
 private:
+    struct Chord {
+        int keyCode;
+        ModifierFlags modifiers;
+    };
     KeyHandler onKeyDown_;
     PointerHandler onPointerDown_;
     bool active_ = false;
+    std::vector<Chord> held_;
 };
-
-namespace events {
-// Posts a synthetic key event at the hardware level; false where the session
-// does not take synthetic events.
-bool postKey(const KeyEvent& event);
-} // namespace events
 
 } // namespace quillmere::desktop

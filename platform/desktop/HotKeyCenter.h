@@ -19,8 +19,10 @@ public:
     virtual void unregisterHotKey(std::uint32_t signature, std::uint32_t id) = 0;
 
 signals:
-    // Emitted synchronously when a registered chord is pressed.
-    void pressed(quint32 signature, quint32 id);
+    // Emitted on the GUI thread once per press of a registered chord (held
+    // keys repeating do not fire again). The time is the press's X server
+    // time, for activating a window with it; 0 where the session has none.
+    void pressed(quint32 signature, quint32 id, quint32 time);
 };
 
 } // namespace quillmere::desktop

@@ -1,6 +1,8 @@
 #include "platform/desktop/KeyboardLayout.h"
 
+#include "platform/desktop/Backend.h"
 #include "platform/desktop/VirtualKeys.h"
+#include "platform/desktop/live/LiveInput.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,6 +59,10 @@ const KeyboardLayout& KeyboardLayout::usANSI()
 
 const KeyboardLayout* KeyboardLayout::current()
 {
+    if (backend() == Backend::live) {
+        if (const live::LiveInput* input = live::LiveInput::shared())
+            return &input->keyMap().layout();
+    }
     return &usANSI();
 }
 

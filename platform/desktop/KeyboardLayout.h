@@ -18,9 +18,11 @@ public:
 
     explicit KeyboardLayout(std::map<int, Keys> keys);
 
-    // The US ANSI layout, which is also the session's current one here.
+    // The US ANSI layout, the simulated session's current one.
     static const KeyboardLayout& usANSI();
     // The current input source's layout; null when it has no layout data.
+    // On X11 it is the server's keymap in its current group, by key
+    // position; a layout handed out stays valid after the keyboard changes.
     static const KeyboardLayout* current();
 
     // What the key types, with Command held (so letters stay lower case);

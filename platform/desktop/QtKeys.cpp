@@ -1,6 +1,8 @@
 #include "platform/desktop/QtKeys.h"
 
+#include "platform/desktop/Backend.h"
 #include "platform/desktop/KeyboardLayout.h"
+#include "platform/desktop/live/LiveInput.h"
 
 #include <QKeyEvent>
 #include <QString>
@@ -84,6 +86,33 @@ constexpr std::array<std::pair<int, int>, 16> keypadPairs = {{
 // platform key code and flags in the native fields, under this scan code.
 constexpr quint32 simulatedScanCode = 0xFFFFFFF0;
 
+// On X11 the scan code is the X keycode: the key's position, whatever the
+// layout prints on it, so a chord recorded on a German keyboard is the one
+// its keys grab.
+std::optional<KeyEvent> keyEventFromX11(const QKeyEvent& event)
+{
+    const quint32 keycode = event.nativeScanCode();
+    if (backend() != Backend::live || keycode == 0 || keycode > 255)
+        return std::nullopt;
+    const live::LiveInput* input = live::LiveInput::shared();
+    if (!input)
+        return std::nullopt;
+    const live::KeyMap& map = input->keyMap();
+    KeyEvent key;
+    key.type = event.type() == QEvent::KeyRelease ? KeyEvent::Type::keyUp : KeyEvent::Type::keyDown;
+    key.keyCode = map.keyCode(static_cast<std::uint8_t>(keycode));
+    const auto state = static_cast<std::uint16_t>(event.nativeModifiers());
+    key.modifiers = map.flags(state);
+    if (event.modifiers() & Qt::KeypadModifier)
+        key.modifiers |= modifier::numericPad;
+    key.charactersIgnoringModifiers = map.layout().translate(key.keyCode, state & live::xmod::shift);
+    const QString text = event.text();
+    key.characters = !text.isEmpty() && text.at(0).isPrint() ? text.toStdString() : key.charactersIgnoringModifiers;
+    if (key.keyCode == live::unknownKeyCode && key.charactersIgnoringModifiers.empty())
+        key.charactersIgnoringModifiers = text.toStdString();
+    return key;
+}
+
 } // namespace
 
 ModifierFlags modifiersFromQt(Qt::KeyboardModifiers modifiers)
@@ -150,6 +179,8 @@ KeyEvent keyEventFromQt(const QKeyEvent& event)
         key.characters = event.text().toStdString();
         return key;
     }
+    if (auto key = keyEventFromX11(event))
+        return *key;
     const bool keypad = event.modifiers() & Qt::KeypadModifier;
     const auto type = event.type() == QEvent::KeyRelease ? KeyEvent::Type::keyUp : KeyEvent::Type::keyDown;
     KeyEvent key = makeKeyEvent(keyCodeFromQt(event.key(), keypad).value_or(-1), modifiersFromQt(event.modifiers()), type);

@@ -2,7 +2,6 @@
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/HotKeyCenter.h"
 #include "platform/desktop/Permissions.h"
-#include "platform/desktop/Sound.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/desktop/live/LiveServices.h"
 #include "platform/desktop/sim/SimDesktop.h"
@@ -41,24 +40,5 @@ HotKeyCenter& HotKeyCenter::shared()
     static LiveHotKeyCenter live;
     return live;
 }
-
-namespace sound {
-
-void beep()
-{
-    if (backend() == Backend::sim)
-        SimDesktop::shared().sounds.emplace_back("beep");
-    else
-        QApplication::beep();
-}
-
-void play(std::string_view name)
-{
-    // X11 has no named system sounds; the live session stays silent.
-    if (backend() == Backend::sim)
-        SimDesktop::shared().sounds.emplace_back(name);
-}
-
-} // namespace sound
 
 } // namespace quillmere::desktop

@@ -4,9 +4,12 @@
 
 namespace quillmere::desktop::sound {
 
-// The system alert sound.
+// The system alert sound ("bell" of the sound theme).
 void beep();
-// A named system sound, such as "Tink".
+// The camera shutter of a screenshot ("screen-capture", else
+// "camera-shutter").
+void shutter();
+// A named sound of the system's theme.
 void play(std::string_view name);
 
 } // namespace quillmere::desktop::sound

@@ -71,4 +71,18 @@ constexpr std::uint32_t carbonModifiers(ModifierFlags flags)
     return mask;
 }
 
+constexpr ModifierFlags flagsFromCarbon(std::uint32_t mask)
+{
+    ModifierFlags flags = 0;
+    if (mask & carbon::cmdKey)
+        flags |= modifier::command;
+    if (mask & carbon::shiftKey)
+        flags |= modifier::shift;
+    if (mask & carbon::optionKey)
+        flags |= modifier::option;
+    if (mask & carbon::controlKey)
+        flags |= modifier::control;
+    return flags;
+}
+
 } // namespace quillmere::desktop

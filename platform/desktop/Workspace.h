@@ -5,9 +5,12 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace quillmere::desktop {
 
@@ -39,6 +42,15 @@ public:
     // Starts the first of these programs that is installed (names found on
     // the search path), without waiting for it; false when none started.
     virtual bool launch(const std::vector<QString>& programs);
+    // Opens without waiting and tells later, on the calling thread, whether
+    // a program took the address: a mail link counts as opened only once
+    // its opener succeeded.
+    virtual void open(const QUrl& url, std::function<void(bool opened)> finished) = 0;
+    // Shows the files, selected, in the file manager.
+    virtual void reveal(const std::vector<QUrl>& files) = 0;
+    // Makes one of this app's windows the active one, as asked by the input
+    // event of that time (a hot key's press time; 0 for now).
+    virtual bool activateWindow(QWidget* window, std::uint32_t eventTime) = 0;
 
     // Activates this application, ignoring the others.
     void activateSelf() { activate(currentApplication().pid); }

@@ -156,4 +156,32 @@ xcb_window_t topLevelOf(Connection& connection, xcb_window_t window)
     return XCB_NONE;
 }
 
+xcb_window_t createHelperWindow(Connection& connection)
+{
+    const xcb_window_t window = xcb_generate_id(connection.get());
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection.get(), XCB_COPY_FROM_PARENT, window, connection.root(), -1, -1, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    return window;
+}
+
+xcb_timestamp_t serverTime(Connection& connection, xcb_window_t helperWindow,
+                           std::vector<Reply<xcb_generic_event_t>>& others)
+{
+    const xcb_atom_t property = connection.atom("_QUILLMERE_TIMESTAMP");
+    xcb_change_property(connection.get(), XCB_PROP_MODE_APPEND, helperWindow, property, XCB_ATOM_STRING, 8, 0,
+        nullptr);
+    connection.flush();
+    while (xcb_generic_event_t* raw = xcb_wait_for_event(connection.get())) {
+        Reply<xcb_generic_event_t> event(raw);
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if (notify->window == helperWindow && notify->atom == property)
+                return notify->time;
+        }
+        others.push_back(std::move(event));
+    }
+    return 0;
+}
+
 } // namespace quillmere::desktop::xcb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Log.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -14,6 +16,9 @@
 // Small owners and readers over libxcb, shared by the live backends. Each
 // connection belongs to one thread.
 namespace quillmere::desktop::xcb {
+
+// Where the X11 backends say which service a missing extension turned off.
+inline constexpr logging::Logger log("app.quillmere", "x11");
 
 struct FreeDeleter {
     void operator()(void* pointer) const noexcept { std::free(pointer); }
@@ -91,5 +96,14 @@ bool compositing(Connection& connection);
 // The window's ancestor that is a child of the root: its window manager's
 // frame, or the window itself when it has none. XCB_NONE when it is gone.
 xcb_window_t topLevelOf(Connection& connection, xcb_window_t window);
+
+// A window of our own for timestamps and messages: input-only, unmapped,
+// reporting its property changes. Destroyed with the connection.
+xcb_window_t createHelperWindow(Connection& connection);
+// The server's time now, read from the PropertyNotify of a zero-length
+// append to the helper window's property; 0 when the server is gone. Other
+// events that arrive meanwhile are kept, in order, in `others`.
+xcb_timestamp_t serverTime(Connection& connection, xcb_window_t helperWindow,
+                           std::vector<Reply<xcb_generic_event_t>>& others);
 
 } // namespace quillmere::desktop::xcb

@@ -73,6 +73,9 @@ void SimDesktop::reset()
     openedURLs.clear();
     openingFails = false;
     launchedPrograms.clear();
+    revealedFiles.clear();
+    postedMouseEvents.clear();
+    postedScrolls.clear();
     pasteboard_.reset();
     hotKeys_->reset();
     frontPid_ = addApplication("Finder", "com.apple.finder");
@@ -137,6 +140,19 @@ void SimDesktop::movePointer(Point location)
 {
     pointer_ = location;
     QCursor::setPos(screens::toQt(location).toPoint());
+    const std::vector<GlobalPointerMonitor*> monitors = pointerMonitors_;
+    for (const GlobalPointerMonitor* monitor : monitors)
+        monitor->moved(location);
+}
+
+void SimDesktop::clickPointer(PointerButton button)
+{
+    const std::vector<EventTap*> taps = taps_;
+    for (const EventTap* tap : taps)
+        tap->pointerDown();
+    const std::vector<GlobalPointerMonitor*> monitors = pointerMonitors_;
+    for (const GlobalPointerMonitor* monitor : monitors)
+        monitor->pressed(pointer_, button);
 }
 
 void SimDesktop::takeChord(std::int64_t pid, int keyCode, std::uint32_t carbonModifiers)
@@ -204,10 +220,22 @@ void SimDesktop::removeGlobalMonitor(GlobalKeyMonitor* monitor)
     std::erase(globalMonitors_, monitor);
 }
 
+void SimDesktop::addPointerMonitor(GlobalPointerMonitor* monitor)
+{
+    pointerMonitors_.push_back(monitor);
+}
+
+void SimDesktop::removePointerMonitor(GlobalPointerMonitor* monitor)
+{
+    std::erase(pointerMonitors_, monitor);
+}
+
 void SimDesktop::deliver(const KeyEvent& event)
 {
-    // Session taps first, head first; a tap may swallow the key.
-    if (event.isDown()) {
+    // Session taps first, head first; a tap may swallow the key. Nobody
+    // watches keys typed into secure entry.
+    const bool watched = !permissions.secureKeyboardEntry;
+    if (event.isDown() && watched) {
         const std::vector<EventTap*> taps = taps_;
         for (const EventTap* tap : taps)
             if (!tap->keyDown(event))
@@ -230,7 +258,7 @@ void SimDesktop::deliver(const KeyEvent& event)
     SimApplication* front = application(frontPid_);
     if (!front)
         return;
-    if (event.isDown()) {
+    if (event.isDown() && watched) {
         const std::vector<GlobalKeyMonitor*> monitors = globalMonitors_;
         for (const GlobalKeyMonitor* monitor : monitors)
             monitor->deliver(event);

@@ -2,6 +2,8 @@
 
 #include "platform/desktop/Geometry.h"
 #include "platform/desktop/KeyEvent.h"
+#include "platform/desktop/PointerMonitor.h"
+#include "platform/desktop/SyntheticEvents.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/desktop/sim/SimPasteboard.h"
 
@@ -77,9 +79,10 @@ public:
     // Makes the application front and tells the workspace's observers.
     bool makeFront(std::int64_t pid);
 
-    // Pointer.
+    // Pointer: moves and clicks reach the pointer monitors, clicks the taps.
     Point pointerLocation() const { return pointer_; }
     void movePointer(Point location);
+    void clickPointer(PointerButton button = PointerButton::left);
 
     // Chords another application holds as its own hot key.
     void takeChord(std::int64_t pid, int keyCode, std::uint32_t carbonModifiers);
@@ -102,8 +105,16 @@ public:
     // Sounds played, in order ("beep" for the alert sound).
     std::vector<std::string> sounds;
     int beeps() const;
-    // Addresses opened through the workspace.
+    // Addresses opened through the workspace, and the files it revealed.
     std::vector<QUrl> openedURLs;
+    std::vector<std::vector<QUrl>> revealedFiles;
+    // Synthetic pointer input the app posted.
+    struct PostedScroll {
+        Point location;
+        double pixels = 0;
+    };
+    std::vector<events::MouseEvent> postedMouseEvents;
+    std::vector<PostedScroll> postedScrolls;
     // Opening fails, as when no program takes the address.
     bool openingFails = false;
     // Programs started through the workspace.
@@ -122,6 +133,8 @@ public:
     void removeTap(EventTap* tap);
     void addGlobalMonitor(GlobalKeyMonitor* monitor);
     void removeGlobalMonitor(GlobalKeyMonitor* monitor);
+    void addPointerMonitor(GlobalPointerMonitor* monitor);
+    void removePointerMonitor(GlobalPointerMonitor* monitor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -141,6 +154,7 @@ private:
     bool deliveryScheduled_ = false;
     std::vector<EventTap*> taps_;
     std::vector<GlobalKeyMonitor*> globalMonitors_;
+    std::vector<GlobalPointerMonitor*> pointerMonitors_;
     SimPasteboard pasteboard_;
     std::unique_ptr<SimWorkspace> workspace_;
     std::unique_ptr<SimPermissions> permissionService_;

@@ -2,7 +2,11 @@
 
 #include "platform/desktop/sim/SimDesktop.h"
 
+#include "platform/desktop/WindowTraits.h"
+
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 namespace quillmere::desktop {
 
@@ -66,6 +70,28 @@ bool SimWorkspace::launch(const std::vector<QString>& programs)
     return true;
 }
 
+void SimWorkspace::open(const QUrl& url, std::function<void(bool opened)> finished)
+{
+    const bool opened = open(url);
+    QTimer::singleShot(0, this, [finished = std::move(finished), opened] { finished(opened); });
+}
+
+void SimWorkspace::reveal(const std::vector<QUrl>& files)
+{
+    if (!files.empty())
+        desktop_.revealedFiles.push_back(files);
+}
+
+bool SimWorkspace::activateWindow(QWidget* window, std::uint32_t)
+{
+    if (!window)
+        return false;
+    if (!isNonActivating(window))
+        desktop_.makeFront(desktop_.selfPid());
+    window->activateWindow();
+    return true;
+}
+
 bool SimPermissions::accessibilityTrusted() const
 {
     return desktop_.permissions.accessibility;
@@ -118,7 +144,7 @@ bool SimHotKeyCenter::press(int keyCode, std::uint32_t carbonModifiers)
     for (const auto& [key, chord] : chords_) {
         if (chord == std::tuple{keyCode, carbonModifiers}) {
             const auto [signature, id] = key;
-            emit pressed(signature, id);
+            emit pressed(signature, id, 0);
             return true;
         }
     }

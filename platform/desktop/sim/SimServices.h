@@ -22,6 +22,9 @@ public:
     bool activate(std::int64_t pid) override;
     bool open(const QUrl& url) override;
     bool launch(const std::vector<QString>& programs) override;
+    void open(const QUrl& url, std::function<void(bool opened)> finished) override;
+    void reveal(const std::vector<QUrl>& files) override;
+    bool activateWindow(QWidget* window, std::uint32_t eventTime) override;
 
     void announceFrontChange() { emit frontApplicationChanged(); }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/desktop/Geometry.h"
+
+#include <functional>
+
+namespace quillmere::desktop {
+
+enum class PointerButton { left, right };
+
+// Observes the pointer wherever it is: its moves (at most 60 a second) and
+// the presses of its left and right buttons, in global points (y up).
+// Inactive where the session cannot watch the pointer.
+class GlobalPointerMonitor {
+public:
+    using MoveHandler = std::function<void(Point location)>;
+    using DownHandler = std::function<void(Point location, PointerButton button)>;
+
+    GlobalPointerMonitor(MoveHandler onMove, DownHandler onDown);
+    ~GlobalPointerMonitor();
+    GlobalPointerMonitor(const GlobalPointerMonitor&) = delete;
+    GlobalPointerMonitor& operator=(const GlobalPointerMonitor&) = delete;
+
+    bool isActive() const { return active_; }
+    void moved(Point location) const
+    {
+        if (onMove_)
+            onMove_(location);
+    }
+    void pressed(Point location, PointerButton button) const
+    {
+        if (onDown_)
+            onDown_(location, button);
+    }
+
+private:
+    MoveHandler onMove_;
+    DownHandler onDown_;
+    bool active_ = false;
+};
+
+} // namespace quillmere::desktop

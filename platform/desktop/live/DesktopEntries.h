@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QIcon>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillmere::desktop::live {
+
+// One installed application as its XDG desktop entry describes it.
+struct DesktopEntry {
+    // The desktop file id ("org.gnome.Terminal", "debian-xterm").
+    std::string id;
+    std::string name;
+    std::string icon;
+    std::string startupWMClass;
+    // The program Exec starts, without its folder.
+    std::string executable;
+};
+
+// The desktop entries of the XDG data folders (the user's first, so they
+// hide the system's of the same id), read once.
+class DesktopEntries {
+public:
+    // Reads $XDG_DATA_HOME and $XDG_DATA_DIRS now; the locale chooses
+    // Name[xx] where an entry has one.
+    static DesktopEntries scan(const std::string& locale);
+    explicit DesktopEntries(std::vector<DesktopEntry> entries) : entries_(std::move(entries)) {}
+
+    // The entry of a window's application: by StartupWMClass, else by a
+    // file id equal to the window's class or instance (ignoring case), else
+    // by the program it runs.
+    std::optional<DesktopEntry> find(const std::string& wmInstance, const std::string& wmClass,
+                                     const std::string& executable) const;
+
+    const std::vector<DesktopEntry>& entries() const { return entries_; }
+
+private:
+    std::vector<DesktopEntry> entries_;
+};
+
+// An entry's Icon value as an icon: a file path, a theme name, or a picture
+// of that name in the pixmaps folder; null when none is found.
+QIcon iconNamed(const std::string& icon);
+
+} // namespace quillmere::desktop::live

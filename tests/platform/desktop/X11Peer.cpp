@@ -1,0 +1,181 @@
+#include "tests/platform/desktop/X11Peer.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace quillmere::testing {
+
+X11Peer::X11Peer(const std::string& title)
+{
+    int screenNumber = 0;
+    connection_ = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection_)) {
+        xcb_disconnect(connection_);
+        connection_ = nullptr;
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    root_ = screens.data->root;
+    window_ = xcb_generate_id(connection_);
+    const std::uint32_t values[] = {screens.data->white_pixel,
+        XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE
+            | XCB_EVENT_MASK_BUTTON_PRESS};
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, 40, 40, 320, 120, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, screens.data->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+        static_cast<std::uint32_t>(title.size()), title.data());
+    const char wmClass[] = "quillmere-peer\0QuillmerePeer";
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+        sizeof wmClass, wmClass);
+    xcb_map_window(connection_, window_);
+    xcb_flush(connection_);
+    reader_ = std::thread([this] { readEvents(); });
+}
+
+X11Peer::~X11Peer()
+{
+    if (!connection_)
+        return;
+    stopping_ = true;
+    // A message to ourselves wakes the reader.
+    xcb_client_message_event_t wake{};
+    wake.response_type = XCB_CLIENT_MESSAGE;
+    wake.format = 32;
+    wake.window = window_;
+    xcb_send_event(connection_, 0, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&wake));
+    xcb_flush(connection_);
+    reader_.join();
+    xcb_disconnect(connection_);
+}
+
+void X11Peer::readEvents()
+{
+    while (!stopping_) {
+        xcb_generic_event_t* event = xcb_wait_for_event(connection_);
+        if (!event)
+            return;
+        const std::uint8_t type = event->response_type & 0x7F;
+        if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+            const std::lock_guard lock(mutex_);
+            keys_.push_back({key->detail, key->state, type == XCB_KEY_PRESS, std::chrono::steady_clock::now()});
+        } else if (type == XCB_BUTTON_PRESS) {
+            const auto* button = reinterpret_cast<const xcb_button_press_event_t*>(event);
+            const std::lock_guard lock(mutex_);
+            buttons_.push_back({button->detail, button->event_x, button->event_y, button->state});
+        }
+        std::free(event);
+    }
+}
+
+std::uint8_t X11Peer::keycode(const std::string& keysymName) const
+{
+    const xkb_keysym_t keysym = xkb_keysym_from_name(keysymName.c_str(), XKB_KEYSYM_NO_FLAGS);
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const std::uint8_t first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
+        xcb_get_keyboard_mapping_reply(connection_, xcb_get_keyboard_mapping(connection_, first, count), nullptr),
+        &std::free);
+    if (!mapping)
+        return 0;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKey = mapping->keysyms_per_keycode;
+    for (int key = 0; key < count; ++key)
+        for (int level = 0; level < perKey; ++level)
+            if (symbols[key * perKey + level] == keysym)
+                return static_cast<std::uint8_t>(first + key);
+    return 0;
+}
+
+void X11Peer::focus()
+{
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+std::uint16_t X11Peer::modifierState() const
+{
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr), &std::free);
+    return reply ? reply->mask & 0xFF : 0;
+}
+
+std::vector<X11Peer::Key> X11Peer::keys() const
+{
+    const std::lock_guard lock(mutex_);
+    return keys_;
+}
+
+void X11Peer::clearKeys()
+{
+    const std::lock_guard lock(mutex_);
+    keys_.clear();
+}
+
+bool X11Peer::waitForKeys(const std::function<bool(const std::vector<Key>&)>& condition, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return condition(keys()); }, timeoutMs);
+}
+
+std::vector<X11Peer::Key> X11Peer::presses(std::uint8_t keycode) const
+{
+    std::vector<Key> found;
+    for (const Key& key : keys())
+        if (key.down && key.keycode == keycode)
+            found.push_back(key);
+    return found;
+}
+
+std::vector<X11Peer::Button> X11Peer::buttons() const
+{
+    const std::lock_guard lock(mutex_);
+    return buttons_;
+}
+
+bool X11Peer::grabKey(std::uint8_t keycode, std::uint16_t modifiers)
+{
+    const auto cookie = xcb_grab_key_checked(connection_, 0, root_, modifiers, keycode, XCB_GRAB_MODE_ASYNC,
+        XCB_GRAB_MODE_ASYNC);
+    xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
+    std::free(error);
+    return error == nullptr;
+}
+
+void X11Peer::ungrabKey(std::uint8_t keycode, std::uint16_t modifiers)
+{
+    xcb_ungrab_key(connection_, keycode, root_, modifiers);
+    sync();
+}
+
+void X11Peer::sync()
+{
+    // A round trip: the server has handled what was sent before it.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+bool X11Peer::grabKeyboard()
+{
+    std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
+        xcb_grab_keyboard_reply(connection_,
+            xcb_grab_keyboard(connection_, 0, window_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr),
+        &std::free);
+    return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+void X11Peer::ungrabKeyboard()
+{
+    xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    sync();
+}
+
+} // namespace quillmere::testing
