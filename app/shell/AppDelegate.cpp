@@ -1,5 +1,7 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/monitor/MonitorStatusItem.h"
+#include "app/monitor/SystemMonitor.h"
 #include "app/shell/Alert.h"
 #include "app/shell/AppPaths.h"
 #include "app/shell/EditMenu.h"
@@ -35,7 +37,7 @@ bool selfTestRequested()
 
 } // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate() : systemMonitor_(std::make_unique<SystemMonitor>()) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -122,8 +124,8 @@ void AppDelegate::makeCaptureController()
 
 void AppDelegate::makeMonitorItem()
 {
-    // The system monitor's status item over the monitor made in the
-    // constructor.
+    // It shows itself and runs the sampler while the setting is on.
+    monitorItem_ = std::make_unique<MonitorStatusItem>(*systemMonitor_);
 }
 
 void AppDelegate::makeTypingAids()

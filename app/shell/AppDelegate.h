@@ -17,6 +17,8 @@
 namespace quillmere {
 
 class ClipStore;
+class MonitorStatusItem;
+class SystemMonitor;
 
 // The application's delegate: the owner of every long-lived controller for
 // the life of the process. Launch creates them in a fixed order, hands each
@@ -27,8 +29,8 @@ class ClipStore;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    // Makes only what exists before launch: the hot-key registry (later also
-    // the system monitor, the keyboard tap and the Welcome model).
+    // Makes only what exists before launch: the hot-key registry and the
+    // system monitor (later also the keyboard tap and the Welcome model).
     AppDelegate();
     ~AppDelegate() override;
 
@@ -65,6 +67,8 @@ public:
     // The history connection; null before launch and when it could not be
     // opened.
     ClipStore* store() const { return store_.get(); }
+    // The system monitor's menu bar item; null before launch.
+    MonitorStatusItem* monitorItem() const { return monitorItem_.get(); }
     // Launch ran to its end.
     bool launched() const { return launched_; }
 
@@ -83,10 +87,13 @@ private:
 
     // Made before launch.
     ShortcutCenter shortcuts_;
+    std::unique_ptr<SystemMonitor> systemMonitor_;
 
     // Made at launch. The clipboard service takes the store over once it
     // exists.
     std::unique_ptr<ClipStore> store_;
+    // Goes before the monitor it watches.
+    std::unique_ptr<MonitorStatusItem> monitorItem_;
 
     std::shared_ptr<OtherCopies> otherCopies_;
     std::function<bool(const QStringList&)> relaunch_;
