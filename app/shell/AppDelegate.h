@@ -17,6 +17,7 @@
 namespace quillmere {
 
 class ClipStore;
+class ClipboardService;
 
 // The application's delegate: the owner of every long-lived controller for
 // the life of the process. Launch creates them in a fixed order, hands each
@@ -64,7 +65,10 @@ public:
     ShortcutCenter& shortcuts() { return shortcuts_; }
     // The history connection; null before launch and when it could not be
     // opened.
-    ClipStore* store() const { return store_.get(); }
+    ClipStore* store() const;
+    // The clipboard service; null before launch and when the history could
+    // not be opened.
+    ClipboardService* clipboard() const { return clipboard_.get(); }
     // Launch ran to its end.
     bool launched() const { return launched_; }
 
@@ -87,6 +91,7 @@ private:
     // Made at launch. The clipboard service takes the store over once it
     // exists.
     std::unique_ptr<ClipStore> store_;
+    std::unique_ptr<ClipboardService> clipboard_;
 
     std::shared_ptr<OtherCopies> otherCopies_;
     std::function<bool(const QStringList&)> relaunch_;
