@@ -1,10 +1,15 @@
+#include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
+#include "app/shell/AppDelegate.h"
+#include "core/history/ClipStore.h"
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/Pasteboard.h"
 #include "tests/app/clipboard/ClipboardFixture.h"
 #include "tests/support/LiveX.h"
 
 #include <QClipboard>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
@@ -31,6 +36,15 @@ bool xclipCopies(const QString& target, const QByteArray& data)
     xclip.write(data);
     xclip.closeWriteChannel();
     return QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
+}
+
+// A password manager's copy: text with the hint that it is a secret.
+void copyHinted(const QByteArray& text)
+{
+    auto* mime = new QMimeData;
+    mime->setData("text/plain", text);
+    mime->setData("x-kde-passwordManagerHint", "secret");
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 class LivePasteboardChild : public ::testing::Test {
@@ -92,7 +106,7 @@ TEST_F(LivePasteboardChild, RecordsTextPicturesAndFilesOfOtherClients)
 TEST_F(LivePasteboardChild, PassesConcealedAndHintedCopiesBy)
 {
     ASSERT_TRUE(xclipCopies("org.nspasteboard.ConcealedType", "secret"));
-    copyInProcess({{"text/plain", "hunter2"}, {"x-kde-passwordManagerHint", "secret"}});
+    copyHinted("hunter2");
     QTest::qWait(1200);
     copyInProcess({{"text/plain", "hunter3"}, {"org.nspasteboard.ConcealedType", ""}});
     QTest::qWait(1200);
@@ -103,6 +117,40 @@ TEST_F(LivePasteboardChild, PassesConcealedAndHintedCopiesBy)
     EXPECT_EQ(next(), Copied(CopiedText{"not secret", {}}));
 }
 
+// The whole app on a fresh home: copies of other clients land within a poll,
+// pictures byte for byte in private payload files, marked copies never.
+TEST(LiveAppChild, RecordsCopiesOfOtherClients)
+{
+    QUILLMERE_LIVE_CHILD_ONLY();
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.clipboard());
+    ClipStore& store = *delegate.store();
+
+    copyHinted("hunter2");
+    ASSERT_TRUE(xclipCopies("UTF8_STRING", "from xclip"));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.count() == 1; }, 3000));
+    EXPECT_LE(clock.elapsed(), ClipboardWatcher::pollMilliseconds + 200);
+    EXPECT_EQ(store.items(ClipFilter::all, "", 5).at(0).text, "from xclip");
+
+    const QByteArray png = ::quillmere::testing::ClipboardFixture::pngBytes();
+    ASSERT_TRUE(xclipCopies("image/png", png));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.count() == 2; }, 3000));
+    const ClipItem picture = store.items(ClipFilter::image, "", 1).at(0);
+    const auto file = store.payloadURL(*picture.imagePath);
+    EXPECT_EQ(QCryptographicHash::hash(QByteArray::fromStdString(::quillmere::testing::readFile(file)),
+                                       QCryptographicHash::Sha256),
+              QCryptographicHash::hash(png, QCryptographicHash::Sha256));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    copyHinted("hunter3");
+    QTest::qWait(1200);
+    EXPECT_EQ(store.count(), 2);
+}
+
 TEST(LivePasteboardTests, WatcherUnderXvfb)
 {
     if (::quillmere::testing::isLiveChild())
@@ -110,7 +158,7 @@ TEST(LivePasteboardTests, WatcherUnderXvfb)
     ASSERT_FALSE(QStandardPaths::findExecutable("xclip").isEmpty()) << "xclip is missing (scripts/setup.sh installs it)";
     const ::quillmere::testing::XServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-    const auto child = ::quillmere::testing::runLiveChild(server, "LivePasteboardChild.*", 90000);
+    const auto child = ::quillmere::testing::runLiveChild(server, "LivePasteboardChild.*:LiveAppChild.*", 90000);
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
 }
 
