@@ -1,5 +1,6 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/clipboard/ClipboardService.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/monitor/SystemMonitor.h"
 #include "app/shell/Alert.h"
@@ -99,11 +100,15 @@ bool AppDelegate::openHistoryStore()
     }
 }
 
+ClipStore* AppDelegate::store() const
+{
+    return clipboard_ ? &clipboard_->store() : store_.get();
+}
+
 void AppDelegate::startClipboardService()
 {
-    // The clipboard service over the store and the shared preferences, then
-    // its start(): watcher, first purge, purge timer, recognition of
-    // pictures that lack it.
+    clipboard_ = std::make_unique<ClipboardService>(std::move(store_), Preferences::shared());
+    clipboard_->start();
 }
 
 void AppDelegate::scheduleCodeReaderWarmUp()

@@ -17,6 +17,7 @@
 namespace quillmere {
 
 class ClipStore;
+class ClipboardService;
 class MonitorStatusItem;
 class SystemMonitor;
 class WelcomeModel;
@@ -71,7 +72,10 @@ public:
     WelcomeWindow* welcomeWindow() const { return welcomeWindow_.get(); }
     // The history connection; null before launch and when it could not be
     // opened.
-    ClipStore* store() const { return store_.get(); }
+    ClipStore* store() const;
+    // The clipboard service; null before launch and when the history could
+    // not be opened.
+    ClipboardService* clipboard() const { return clipboard_.get(); }
     // The system monitor's menu bar item; null before launch.
     MonitorStatusItem* monitorItem() const { return monitorItem_.get(); }
     // Launch ran to its end.
@@ -100,6 +104,7 @@ private:
     // Made at launch. The clipboard service takes the store over once it
     // exists.
     std::unique_ptr<ClipStore> store_;
+    std::unique_ptr<ClipboardService> clipboard_;
     // Goes before the monitor it watches.
     std::unique_ptr<MonitorStatusItem> monitorItem_;
 

@@ -1,3 +1,4 @@
+#include "app/clipboard/ClipboardService.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppPaths.h"
@@ -89,6 +90,20 @@ TEST_F(AppDelegateTest, LaunchOpensAPrivateHistoryAndRegistersEveryHotKey)
     // A hot key reaches run(); with no controller built for it, nothing happens.
     const Shortcut chord = *delegate.shortcuts().chord(ShortcutAction::clipboardHistory);
     EXPECT_TRUE(sim().hotKeys().press(chord.keyCode, chord.carbonModifiers()));
+}
+
+TEST_F(AppDelegateTest, LaunchStartsTheClipboardServiceOverTheStore)
+{
+    sim().pasteboard().setString("there before launch");
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.clipboard());
+    EXPECT_EQ(delegate.store(), &delegate.clipboard()->store());
+
+    // Another application's copy lands within one poll; what was there did not.
+    sim().pasteboard().setString("copied elsewhere");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.store()->count() == 1; }, 1000));
+    EXPECT_EQ(delegate.store()->items(ClipFilter::all, "", 5).at(0).text, "copied elsewhere");
 }
 
 TEST_F(AppDelegateTest, AChordHeldElsewhereIsSkippedAndTakenWhenTheOlderCopyIsGone)
