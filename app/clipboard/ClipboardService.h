@@ -68,6 +68,8 @@ public:
     void toggle(const ClipItem& item, const ClipCollection& collection);
 
     int revision() const { return revision_; }
+    // Someone else changed the history (cleared it): every view reloads.
+    void historyChanged() { bumpRevision(); }
     int linksCleaned() const { return linksCleaned_; }
     ClipboardWatcher* watcher() const { return watcher_; }
     // Called with the id each copy was recorded into, new or refreshed.

@@ -11,6 +11,7 @@
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/Preferences.h"
 #include "app/shell/StandardDefaults.h"
+#include "app/shell/StatusItemController.h"
 #include "app/shell/WelcomeModel.h"
 #include "app/shell/WelcomeWindow.h"
 #include "core/history/ClipStore.h"
@@ -124,14 +125,27 @@ void AppDelegate::makeHistoryViews()
 
 void AppDelegate::makeStatusItem()
 {
-    // The status item over the clipboard service: openClipboardHistory,
-    // openSettings, openAbout and openWelcome.
+    statusItem_ = std::make_unique<StatusItemController>(*clipboard_);
+    const auto weak = [self = QPointer(this)](void (AppDelegate::*show)()) {
+        return [self, show] {
+            if (self)
+                (self.data()->*show)();
+        };
+    };
+    statusItem_->openClipboardHistory = weak(&AppDelegate::openHistory);
+    statusItem_->openSettings = weak(&AppDelegate::showSettings);
+    statusItem_->openAbout = weak(&AppDelegate::showAbout);
+    statusItem_->openWelcome = weak(&AppDelegate::showWelcome);
 }
 
 void AppDelegate::makeCaptureController()
 {
     // The capture controller over the clipboard service; the status item's
-    // capture, openScreenshot, steps, pinCount, isRecording and closeAllPins.
+    // openScreenshot, steps, pinCount, isRecording and closeAllPins.
+    statusItem_->capture = [self = QPointer(this)](ShortcutAction action) {
+        if (self)
+            self->run(action);
+    };
 }
 
 void AppDelegate::makeMonitorItem()

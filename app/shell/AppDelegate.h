@@ -19,6 +19,7 @@ namespace quillmere {
 class ClipStore;
 class ClipboardService;
 class MonitorStatusItem;
+class StatusItemController;
 class SystemMonitor;
 class WelcomeModel;
 class WelcomeWindow;
@@ -78,6 +79,8 @@ public:
     ClipboardService* clipboard() const { return clipboard_.get(); }
     // The system monitor's menu bar item; null before launch.
     MonitorStatusItem* monitorItem() const { return monitorItem_.get(); }
+    // Null before launch.
+    StatusItemController* statusItem() const { return statusItem_.get(); }
     // Launch ran to its end.
     bool launched() const { return launched_; }
 
@@ -105,6 +108,8 @@ private:
     // exists.
     std::unique_ptr<ClipStore> store_;
     std::unique_ptr<ClipboardService> clipboard_;
+    // Goes before the clipboard service it reads.
+    std::unique_ptr<StatusItemController> statusItem_;
     // Goes before the monitor it watches.
     std::unique_ptr<MonitorStatusItem> monitorItem_;
 

@@ -88,6 +88,19 @@ constexpr std::array symbols = {
     SymbolRow{"rectangle.dashed", "marquee-2"},
     SymbolRow{"circle.dashed", "circle-dashed"},
     SymbolRow{"arrow.clockwise.circle", "rotate-clockwise-2"},
+    SymbolRow{"square.stack.3d.up", "stack-3"},
+    SymbolRow{"play.circle", "player-play"},
+    SymbolRow{"pause.circle", "player-pause"},
+    SymbolRow{"stop.circle.fill", "player-stop"},
+    SymbolRow{"macwindow", "app-window"},
+    SymbolRow{"display", "device-desktop"},
+    SymbolRow{"arrow.down.doc", "file-download"},
+    SymbolRow{"arrow.counterclockwise", "rotate"},
+    SymbolRow{"pin.slash", "pinned-off"},
+    SymbolRow{"menubar.rectangle", "layout-navbar"},
+    SymbolRow{"gauge.with.dots.needle.33percent", "gauge"},
+    SymbolRow{"hand.wave", "mood-happy"},
+    SymbolRow{"bubble.left.and.text.bubble.right", "messages"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.
