@@ -39,6 +39,7 @@ struct Object {
     std::size_t payload = 0;
 
     bool isContainer() const { return kind == array || kind == dictionary; }
+    std::uint64_t contentBytes() const { return kind == data || kind == asciiText ? count : kind == utf16Text ? count * 3 : 0; }
     std::uint64_t children() const { return kind == dictionary ? count * 2 : kind == array ? count : 0; }
 };
 
@@ -55,7 +56,7 @@ public:
         top_ = number(trailer + 16, 8);
         table_ = number(trailer + 24, 8);
         if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8 || objectCount_ == 0
-            || top_ >= objectCount_ || table_ <= headerSize || table_ > trailer
+            || objectCount_ > maxValues || top_ >= objectCount_ || table_ <= headerSize || table_ > trailer
             || objectCount_ > (trailer - table_) / offsetSize_)
             throw Damaged{};
     }
@@ -156,29 +157,33 @@ private:
 
     // Walks the graph without recursion before anything is built: refuses
     // cycles, nesting past the bound and shared objects that would stand
-    // for too many values.
+    // for too many values or bytes.
     void checkShape()
     {
+        struct Weight {
+            std::uint64_t values = 0;
+            std::uint64_t bytes = 0;
+        };
         enum : std::uint8_t { unseen, open, done };
         std::vector<std::uint8_t> state(objectCount_, unseen);
-        std::vector<std::uint64_t> values(objectCount_, 0);
+        std::vector<Weight> weights(objectCount_);
         struct Frame {
             std::uint64_t index;
             Object object;
             std::uint64_t next = 0;
-            std::uint64_t values = 1;
+            Weight weight{1, 0};
         };
         std::vector<Frame> stack;
-        const auto enter = [&](std::uint64_t index) -> std::optional<std::uint64_t> {
+        const auto enter = [&](std::uint64_t index) -> std::optional<Weight> {
             if (state[index] == done)
-                return values[index];
+                return weights[index];
             if (state[index] == open)
                 throw Damaged{};
             const Object object = objectAt(index);
             if (!object.isContainer()) {
                 state[index] = done;
-                values[index] = 1;
-                return 1;
+                weights[index] = Weight{1, object.contentBytes()};
+                return weights[index];
             }
             if (stack.size() >= maxNesting)
                 throw Damaged{};
@@ -186,27 +191,28 @@ private:
             stack.push_back(Frame{index, object});
             return std::nullopt;
         };
-        const auto add = [&](std::uint64_t count) {
-            auto& total = stack.back().values;
-            total += count;
-            if (total > maxValues)
+        const auto add = [&](Weight weight) {
+            auto& total = stack.back().weight;
+            total.values += weight.values;
+            total.bytes += weight.bytes;
+            if (total.values > maxValues || total.bytes > maxValueBytes)
                 throw Damaged{};
         };
-
-        enter(top_);
+        if (const auto leaf = enter(top_); leaf && leaf->bytes > maxValueBytes)
+            throw Damaged{};
         while (!stack.empty()) {
             Frame& frame = stack.back();
             if (frame.next < frame.object.children()) {
-                if (const auto count = enter(child(frame.object, frame.next++)))
-                    add(*count);
+                if (const auto weight = enter(child(frame.object, frame.next++)))
+                    add(*weight);
                 continue;
             }
             const Frame finished = frame;
             state[finished.index] = done;
-            values[finished.index] = finished.values;
+            weights[finished.index] = finished.weight;
             stack.pop_back();
             if (!stack.empty())
-                add(finished.values);
+                add(finished.weight);
         }
     }
 

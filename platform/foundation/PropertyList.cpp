@@ -4,7 +4,7 @@
 #include "platform/foundation/BinaryPropertyList.h"
 #include "platform/foundation/BoundedFile.h"
 #include "platform/foundation/PropertyListDates.h"
-#include "platform/foundation/XmlNesting.h"
+#include "platform/foundation/XmlShape.h"
 
 #include <plist/plist.h>
 
@@ -109,8 +109,9 @@ std::optional<PropertyValue> fromNode(plist_t node, std::size_t depth)
 
 std::optional<PropertyValue> decodeXml(std::string_view bytes)
 {
-    // XML has no NUL character; the reader would cut texts at one.
-    if (bytes.find('\0') != std::string_view::npos || !xmlNestingWithin(bytes, maxNesting))
+    // XML has no NUL character; the reader would cut texts at one. Every
+    // value but the root may come with a key element.
+    if (bytes.find('\0') != std::string_view::npos || !xmlShapeWithin(bytes, maxNesting, 2 * maxValues + 2))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_xml(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);

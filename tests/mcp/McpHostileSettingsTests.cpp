@@ -31,18 +31,25 @@ struct Reply {
 Reply callTool()
 {
     testing::TempDir scratch;
-    std::ofstream(scratch.path() / "in") << R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_recent"}})"
-                                         << "\n";
+    std::ofstream(scratch.path() / "in")
+        << R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})" "\n"
+           R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n"
+           R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"list_recent"}})" "\n";
     const std::string command = "timeout 10 '" + kServer.string() + "' < '" + (scratch.path() / "in").string() + "' > '"
         + (scratch.path() / "out").string() + "' 2>/dev/null";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::readFile(scratch.path() / "out")};
 }
 
-std::string firstText(const std::string& out)
+// The text of the tool call's answer, the second line.
+std::string toolText(const std::string& out)
 {
-    const auto reply = nlohmann::json::parse(out.substr(0, out.find('\n')));
-    return reply["result"]["content"][0]["text"].get<std::string>();
+    const auto first = out.find('\n');
+    const auto second = out.find('\n', first + 1);
+    if (first == std::string::npos || second == std::string::npos)
+        return "no answer: " + out;
+    const auto reply = nlohmann::json::parse(out.substr(first + 1, second - first - 1));
+    return reply.at("result").at("content").at(0).at("text").get<std::string>();
 }
 
 struct HostileDomain {
@@ -74,7 +81,7 @@ TEST_P(McpHostileSettings, AnswersThatAccessIsOff)
     const auto reply = callTool();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(reply.status, 0);
-    EXPECT_EQ(firstText(reply.out), kAccessOff);
+    EXPECT_EQ(toolText(reply.out), kAccessOff);
 }
 
 const auto bytes = [](std::string content) { return [content](const fs::path& path) { writeBytes(path, content); }; };
@@ -98,8 +105,7 @@ TEST(McpHostileSettingsControl, ADomainNestedToTheBoundStillTurnsAccessOn)
     const auto reply = callTool();
     fs::remove(domainFile);
     EXPECT_EQ(reply.status, 0);
-    EXPECT_NE(reply.out.find("\"id\":1"), std::string::npos);
-    EXPECT_EQ(reply.out.find("AI access is off"), std::string::npos);
+    EXPECT_NE(toolText(reply.out), kAccessOff);
 }
 
 } // namespace

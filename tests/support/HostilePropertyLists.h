@@ -59,6 +59,7 @@ inline std::string references(const std::vector<std::uint32_t>& indexes)
     return out;
 }
 
+inline std::string dataObject(std::uint32_t size) { return counted(0x4, size) + std::string(size, '\x5a'); }
 inline std::string asciiObject(const std::string& text) { return counted(0x5, static_cast<std::uint32_t>(text.size())) + text; }
 inline std::string arrayObject(const std::vector<std::uint32_t>& items) { return counted(0xA, static_cast<std::uint32_t>(items.size())) + references(items); }
 inline std::string dictObject(std::uint32_t key, std::uint32_t value) { return counted(0xD, 1) + references({key, value}); }
@@ -84,15 +85,16 @@ inline std::string deepXmlPlist(std::uint32_t depth, const std::string& flag = "
     return out + "</dict></plist>\n";
 }
 
-// {"bomb": a0}, each a_i an array of 16 references to a_(i+1): 16^levels values.
-inline std::string referenceBombPlist(std::uint32_t levels = 12)
+// {"bomb": a0}, each a_i an array of 16 references to a_(i+1), the last to
+// the leaf object: 16^levels leaves.
+inline std::string referenceBombPlist(std::uint32_t levels = 12, const std::string& leaf = asciiObject("x"))
 {
     std::vector<std::string> objects{dictObject(1, 2), asciiObject("bomb")};
     for (std::uint32_t level = 0; level < levels; ++level) {
         const auto next = static_cast<std::uint32_t>(objects.size() + 1);
         objects.push_back(arrayObject(std::vector<std::uint32_t>(16, next)));
     }
-    objects.push_back(asciiObject("x"));
+    objects.push_back(leaf);
     return binaryPlist(objects);
 }
 

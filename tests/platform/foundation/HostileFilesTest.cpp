@@ -67,6 +67,13 @@ std::vector<HostileFile> hostileFiles()
         {"a directory", [](const fs::path& path) { fs::create_directory(path); }},
         {"a truncated binary list", bytes(truncatedBinary())},
         {"shared objects standing for 16^12 values", bytes(testing::referenceBombPlist())},
+        {"shared data standing for 256 MiB", bytes(testing::referenceBombPlist(2, testing::dataObject(1 << 20)))},
+        {"XML of two million values", bytes("<plist><array>" + [] {
+            std::string many;
+            for (int i = 0; i < 2'200'000; ++i)
+                many += "<true/>";
+            return many;
+        }() + "</array></plist>")},
         {"a cycle of references", bytes(testing::binaryPlist({testing::dictObject(1, 2), testing::asciiObject("loop"),
                                       testing::arrayObject({2})}))},
         {"a key that is a number", bytes(testing::binaryPlist({testing::dictObject(1, 2), "\x10\x07", "\x09"}))},

@@ -1,4 +1,4 @@
-#include "platform/foundation/XmlNesting.h"
+#include "platform/foundation/XmlShape.h"
 
 namespace quillmere::propertylist {
 
@@ -24,9 +24,10 @@ bool isContainer(std::string_view name)
 
 } // namespace
 
-bool xmlNestingWithin(std::string_view xml, std::size_t bound)
+bool xmlShapeWithin(std::string_view xml, std::size_t maxDepth, std::size_t maxElements)
 {
     std::size_t depth = 0;
+    std::size_t elements = 0;
     std::size_t at = 0;
     while ((at = xml.find('<', at)) != std::string_view::npos) {
         const std::string_view rest = xml.substr(at);
@@ -46,7 +47,7 @@ bool xmlNestingWithin(std::string_view xml, std::size_t bound)
                 --depth;
         } else if (!rest.starts_with("<!") && !rest.starts_with("<?")) {
             const bool selfClosing = xml[end - 1] == '/';
-            if (isContainer(tagName(xml, at + 1)) && !selfClosing && ++depth > bound)
+            if (++elements > maxElements || (isContainer(tagName(xml, at + 1)) && !selfClosing && ++depth > maxDepth))
                 return false;
         }
         at = end + closer.size();
