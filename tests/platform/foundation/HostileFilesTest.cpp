@@ -42,10 +42,14 @@ std::string truncatedBinary()
     return whole.substr(0, whole.size() / 2);
 }
 
+// What the property-list reader makes of a file; only a dictionary is a
+// domain or a string table.
+enum class Reads { nothing, deepDomain, noDictionary };
+
 struct HostileFile {
     const char* name;
     std::function<void(const fs::path&)> make;
-    bool readable = false; // at the bound: read, and holds "deep"
+    Reads reads = Reads::nothing;
 };
 
 std::vector<HostileFile> hostileFiles()
@@ -53,10 +57,10 @@ std::vector<HostileFile> hostileFiles()
     const auto bytes = [](std::string content) { return [content](const fs::path& path) { writeBytes(path, content); }; };
     const auto bound = static_cast<std::uint32_t>(propertylist::maxNesting);
     return {
-        {"binary nested to the bound", bytes(testing::deepBinaryPlist(bound)), true},
+        {"binary nested to the bound", bytes(testing::deepBinaryPlist(bound)), Reads::deepDomain},
         {"binary nested one past the bound", bytes(testing::deepBinaryPlist(bound + 1))},
         {"binary nested 50,000 deep", bytes(testing::deepBinaryPlist(50'000))},
-        {"XML nested to the bound", bytes(testing::deepXmlPlist(bound)), true},
+        {"XML nested to the bound", bytes(testing::deepXmlPlist(bound)), Reads::deepDomain},
         {"XML nested one past the bound", bytes(testing::deepXmlPlist(bound + 1))},
         {"XML nested 50,000 deep", bytes(testing::deepXmlPlist(50'000))},
         {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
@@ -79,6 +83,9 @@ std::vector<HostileFile> hostileFiles()
         {"a key that is a number", bytes(testing::binaryPlist({testing::dictObject(1, 2), "\x10\x07", "\x09"}))},
         {"an unknown object kind", bytes(testing::binaryPlist({testing::dictObject(1, 2), testing::asciiObject("k"), "\x70"}))},
         {"a reference past the last object", bytes(testing::binaryPlist({testing::dictObject(1, 9), testing::asciiObject("k")}))},
+        {"a list where a dictionary belongs",
+            bytes(propertylist::encode(PropertyValue(PropertyValue::Array{PropertyValue("Quit")}), propertylist::Format::binary)),
+            Reads::noDictionary},
         {"a key holding a NUL byte", bytes(testing::nulKeyPlist())},
         {"a NUL byte in XML", bytes(std::string("<plist><dict><key>a\0b</key><true/></dict></plist>", 49))},
         {"an unterminated XML comment", bytes("<plist><dict><!-- <key>a</key>")},
@@ -104,11 +111,17 @@ TEST_P(HostileFiles, PropertyListReadsThemAsDamaged)
     const auto path = dir.path() / "list.plist";
     GetParam().make(path);
     const auto value = timed([&] { return propertylist::readFile(path); });
-    if (GetParam().readable) {
-        ASSERT_TRUE(value);
-        EXPECT_TRUE(value->get<PropertyValue::Dictionary>()->contains("deep"));
-    } else {
+    switch (GetParam().reads) {
+    case Reads::nothing:
         EXPECT_FALSE(value);
+        break;
+    case Reads::deepDomain:
+        ASSERT_TRUE(value && value->is<PropertyValue::Dictionary>());
+        EXPECT_TRUE(value->get<PropertyValue::Dictionary>()->contains("deep"));
+        break;
+    case Reads::noDictionary:
+        EXPECT_TRUE(value && !value->is<PropertyValue::Dictionary>());
+        break;
     }
 }
 
@@ -116,8 +129,9 @@ TEST_P(HostileFiles, ADomainReadsAsEmptyAndCanBeWrittenAgain)
 {
     GetParam().make(dir.path() / "app.test.plist");
     auto defaults = timed([&] { return UserDefaults("app.test", dir.path()); });
-    EXPECT_EQ(defaults.dictionaryRepresentation().contains("deep"), GetParam().readable);
-    if (!GetParam().readable)
+    const bool readable = GetParam().reads == Reads::deepDomain;
+    EXPECT_EQ(defaults.dictionaryRepresentation().contains("deep"), readable);
+    if (!readable)
         EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
 
     if (fs::is_directory(defaults.filePath()))
@@ -176,6 +190,23 @@ TEST(HostilePropertyLists, XmlCommentsAndTextDoNotCountAsNesting)
     const auto value = propertylist::decode(xml);
     ASSERT_TRUE(value);
     EXPECT_EQ(value->get<PropertyValue::Dictionary>()->at("c"), PropertyValue("</array></dict>"));
+}
+
+TEST(HostilePropertyLists, TheFuzzSeedsReadBackUnchangedOrAreRefused)
+{
+    const fs::path seeds = fs::path(QUILLMERE_SOURCE_DIR) / "fuzz/corpus/property_list";
+    std::size_t read = 0;
+    for (const auto& entry : fs::directory_iterator(seeds)) {
+        const auto value = propertylist::decode(testing::readFile(entry.path()));
+        if (entry.path().filename() == "nul-key.bplist") {
+            EXPECT_FALSE(value);
+            continue;
+        }
+        ASSERT_TRUE(value) << entry.path();
+        ++read;
+        EXPECT_EQ(propertylist::decode(propertylist::encode(*value, propertylist::Format::binary)), value) << entry.path();
+    }
+    EXPECT_GE(read, 3u);
 }
 
 } // namespace
