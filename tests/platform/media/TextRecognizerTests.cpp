@@ -1,9 +1,15 @@
+#include "platform/foundation/Log.h"
+#include "platform/media/TesseractEngine.h"
 #include "platform/media/TextRecognizer.h"
 #include "tests/platform/media/Pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <dlfcn.h>
 
 namespace quillmere {
 namespace {
@@ -11,6 +17,14 @@ namespace {
 using testing::DrawnText;
 using testing::paperWithText;
 using testing::toBitmapPicture;
+
+QImage threeLines()
+{
+    return paperWithText(900, 400,
+                         {{"Quarterly report draft", 40, 80, 36},
+                          {"Meeting moved to Friday", 40, 200, 36},
+                          {"Bring the signed forms", 40, 320, 36}});
+}
 
 TEST(TextRecognizer, BlankPictureGivesEmptyText)
 {
@@ -21,13 +35,29 @@ TEST(TextRecognizer, BlankPictureGivesEmptyText)
 
 TEST(TextRecognizer, ThreeLinesComeBackInOrder)
 {
-    const auto picture = paperWithText(900, 400,
-                                       {{"Quarterly report draft", 40, 80, 36},
-                                        {"Meeting moved to Friday", 40, 200, 36},
-                                        {"Bring the signed forms", 40, 320, 36}});
-    const auto text = TextRecognizer::recognize(toBitmapPicture(picture));
+    const auto text = TextRecognizer::recognize(toBitmapPicture(threeLines()));
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "Quarterly report draft\nMeeting moved to Friday\nBring the signed forms");
+}
+
+TEST(TextRecognizer, LinesAndWordsCarryBoxesAndConfidences)
+{
+    for (const auto correction : {TextRecognizer::Correction::language, TextRecognizer::Correction::none}) {
+        const auto lines = TextRecognizer::recognizeLines(toBitmapPicture(threeLines()), correction);
+        ASSERT_TRUE(lines.has_value());
+        ASSERT_EQ(lines->size(), 3u);
+        const auto& second = (*lines)[1];
+        EXPECT_EQ(second.text, "Meeting moved to Friday");
+        // Drawn at x 40 with its baseline at y 200, 36 px tall: pixels from the top left.
+        EXPECT_NEAR(second.box.minX(), 40, 6);
+        EXPECT_GT(second.box.minY(), 160);
+        EXPECT_LE(second.box.maxY(), 212);
+        EXPECT_GT(second.confidence, 0.5f);
+        ASSERT_EQ(second.words.size(), 4u);
+        EXPECT_EQ(second.words[3].text, "Friday");
+        EXPECT_GT(second.words[3].box.minX(), second.words[2].box.maxX());
+        EXPECT_GT(second.words[3].confidence, 0.5f);
+    }
 }
 
 TEST(TextRecognizer, ChineseComesBackWithoutSpaces)
@@ -36,6 +66,52 @@ TEST(TextRecognizer, ChineseComesBackWithoutSpaces)
     const auto text = TextRecognizer::recognize(toBitmapPicture(picture));
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "你好世界");
+}
+
+TEST(TextRecognizer, EmptyPictureFails)
+{
+    EXPECT_FALSE(TextRecognizer::recognize(Bitmap()).has_value());
+    Bitmap broken(20, 20);
+    broken.pixels.resize(10);
+    EXPECT_FALSE(TextRecognizer::recognize(broken).has_value());
+}
+
+TEST(TextRecognizer, RunsWithOneOpenMpThread)
+{
+    ASSERT_NE(std::getenv("OMP_THREAD_LIMIT"), nullptr);
+    EXPECT_STREQ(std::getenv("OMP_THREAD_LIMIT"), "1");
+    using Limit = int (*)();
+    const auto threadLimit = reinterpret_cast<Limit>(::dlsym(RTLD_DEFAULT, "omp_get_thread_limit"));
+    ASSERT_NE(threadLimit, nullptr);
+    EXPECT_EQ(threadLimit(), 1);
+}
+
+TEST(TextRecognizer, EngineWithoutLanguageDataDoesNotStart)
+{
+    QTemporaryDir empty;
+    EXPECT_EQ(media::TesseractEngine::start(TextRecognizer::Correction::language, empty.path().toStdString() + "/"),
+              nullptr);
+}
+
+// In a fresh process of its own: the pool's engines live for the process.
+TEST(TextRecognizerDeathTest, MissingLanguageDataIsLoggedOnceAndFails)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir empty;
+    const std::string folder = empty.path().toStdString() + "/";
+    EXPECT_EXIT(
+        {
+            ::setenv("TESSDATA_PREFIX", folder.c_str(), 1);
+            logging::Capture log;
+            const bool failed = !TextRecognizer::recognize(toBitmapPicture(threeLines())).has_value();
+            const bool unavailable = !TextRecognizer::available();
+            const bool failedAgain = !TextRecognizer::recognizeLines(toBitmapPicture(threeLines())).has_value();
+            int reports = 0;
+            for (const auto& entry : log.entries())
+                reports += entry.message.find("Text recognition is unavailable") != std::string::npos;
+            std::_Exit(failed && unavailable && failedAgain && reports == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
