@@ -9,8 +9,29 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 
 namespace quillmere::media {
+
+void useOneOpenMpThread()
+{
+    // Looked up, not linked: the runtime comes with Tesseract's own library.
+    // Tesseract asks for its team sizes itself, so the team size alone is
+    // not enough: with no active level allowed, every region runs alone.
+    using SetInt = void (*)(int);
+    if (const auto set = reinterpret_cast<SetInt>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        set(1);
+    if (const auto set = reinterpret_cast<SetInt>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
+        set(0);
+}
+
+std::optional<int> openMpMaxThreads()
+{
+    using MaxThreads = int (*)();
+    if (const auto get = reinterpret_cast<MaxThreads>(::dlsym(RTLD_DEFAULT, "omp_get_max_threads")))
+        return get();
+    return std::nullopt;
+}
 
 namespace {
 

@@ -13,6 +13,14 @@ class TessBaseAPI;
 
 namespace quillmere::media {
 
+// Tesseract spreads each recognition over OpenMP threads that spin while
+// they wait (tens of times slower on a busy machine, and our pool already
+// runs recognitions side by side): the calling thread's parallel regions get
+// one thread. Nothing happens when the OpenMP runtime is not loaded.
+void useOneOpenMpThread();
+// The calling thread's OpenMP team size; none without the runtime.
+std::optional<int> openMpMaxThreads();
+
 // The languages every engine reads.
 inline constexpr const char* recognitionLanguages = "eng+chi_sim";
 

@@ -6,45 +6,11 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 #include <mutex>
 
 namespace quillmere::TextRecognizer {
 
 namespace {
-
-// Tesseract's OpenMP runtime reads OMP_THREAD_LIMIT once, in its library
-// constructor, and spreads each recognition over several spinning threads
-// without it (40 times slower on a busy machine). Nothing of ours runs
-// before that constructor but the program's pre-initialisation array, and
-// an environment changed there is reset by the C library's own start-up:
-// so the program starts itself again, once, with the limit in place.
-void limitOpenMpThreads(int, char** argv, char** envp)
-{
-    static constexpr char limit[] = "OMP_THREAD_LIMIT=1";
-    static constexpr std::size_t nameLength = sizeof("OMP_THREAD_LIMIT=") - 1;
-    std::size_t count = 0;
-    for (char** entry = envp; *entry; ++entry, ++count) {
-        if (std::strcmp(*entry, limit) == 0)
-            return;
-    }
-    auto** environment = static_cast<char**>(std::malloc((count + 2) * sizeof(char*)));
-    if (!environment)
-        return;
-    std::size_t kept = 0;
-    for (char** entry = envp; *entry; ++entry) {
-        if (std::strncmp(*entry, limit, nameLength) != 0)
-            environment[kept++] = *entry;
-    }
-    environment[kept++] = const_cast<char*>(limit);
-    environment[kept] = nullptr;
-    ::execve("/proc/self/exe", argv, environment);
-    // Not restarted: run on with the runtime's own limit.
-    std::free(environment);
-}
-[[gnu::section(".preinit_array"), gnu::used]] void (*const limitOpenMpThreadsAtLoad)(int, char**, char**) =
-    limitOpenMpThreads;
 
 constexpr logging::Logger recognitionLog("app.quillmere", "recognition");
 
@@ -82,6 +48,7 @@ media::TesseractEngine* engine(Correction correction)
     thread_local std::unique_ptr<media::TesseractEngine> uncorrected;
     auto& slot = correction == Correction::language ? corrected : uncorrected;
     if (!slot) {
+        media::useOneOpenMpThread();
         slot = media::TesseractEngine::start(correction);
         if (slot)
             stopAtExit();

@@ -3,6 +3,8 @@
 #include "platform/media/TextRecognizer.h"
 #include "tests/platform/media/Pictures.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -76,14 +78,21 @@ TEST(TextRecognizer, EmptyPictureFails)
     EXPECT_FALSE(TextRecognizer::recognize(broken).has_value());
 }
 
-TEST(TextRecognizer, RunsWithOneOpenMpThread)
+TEST(TextRecognizer, RecognitionThreadsRunOneOpenMpThreadEach)
 {
-    ASSERT_NE(std::getenv("OMP_THREAD_LIMIT"), nullptr);
-    EXPECT_STREQ(std::getenv("OMP_THREAD_LIMIT"), "1");
-    using Limit = int (*)();
-    const auto threadLimit = reinterpret_cast<Limit>(::dlsym(RTLD_DEFAULT, "omp_get_thread_limit"));
-    ASSERT_NE(threadLimit, nullptr);
-    EXPECT_EQ(threadLimit(), 1);
+    std::optional<int> before;
+    std::optional<int> after;
+    std::thread worker([&] {
+        before = media::openMpMaxThreads();
+        media::useOneOpenMpThread();
+        after = media::openMpMaxThreads();
+    });
+    worker.join();
+    ASSERT_TRUE(after) << "Tesseract brings the OpenMP runtime";
+    EXPECT_EQ(*after, 1);
+    if (std::thread::hardware_concurrency() > 1)
+        EXPECT_GT(*before, 1) << "the limit is the thread's own, not the process's";
+    EXPECT_EQ(media::openMpMaxThreads(), before) << "other threads keep theirs";
 }
 
 TEST(TextRecognizer, EngineWithoutLanguageDataDoesNotStart)
