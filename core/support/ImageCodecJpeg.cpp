@@ -4,6 +4,7 @@
 
 #include <turbojpeg.h>
 
+#include <limits>
 #include <memory>
 
 namespace quillmere::image {
@@ -26,31 +27,37 @@ struct TurboHandle {
 // the whole picture: refuse one with more scans than any encoder writes.
 constexpr int kDecodeFlags = TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS;
 
-struct Header {
-    int width = 0;
-    int height = 0;
-};
-
-std::optional<Header> readHeader(tjhandle handle, std::span<const std::uint8_t> bytes, PixelBudget budget)
+// Decodes at the smallest of the decoder's own scales whose longer side
+// still reaches minSide; at full size when none is smaller.
+std::optional<Bitmap> decodeScaled(std::span<const std::uint8_t> bytes, PixelBudget budget, int minSide)
 {
-    Header header;
-    int subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), &header.width,
-            &header.height, &subsampling, &colourspace)
+    TurboHandle decompressor(tjInitDecompress());
+    if (!decompressor.handle)
+        return std::nullopt;
+    int fullWidth = 0, fullHeight = 0, subsampling = 0, colourspace = 0;
+    if (tjDecompressHeader3(decompressor.handle, bytes.data(), static_cast<unsigned long>(bytes.size()), &fullWidth,
+            &fullHeight, &subsampling, &colourspace)
         != 0)
         return std::nullopt;
-    if (!budget.allows(header.width, header.height))
+    // Before the first scan: the coefficients alone of a picture beyond the
+    // budget would take gigabytes.
+    if (!budget.allows(fullWidth, fullHeight))
         return std::nullopt;
-    return header;
-}
-
-// Decodes at width × height, one of the decoder's own scaled sizes.
-std::optional<Bitmap> decodeAt(tjhandle handle, std::span<const std::uint8_t> bytes, int width, int height)
-{
+    int width = fullWidth, height = fullHeight;
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; ++i) {
+        const int w = TJSCALED(fullWidth, factors[i]);
+        const int h = TJSCALED(fullHeight, factors[i]);
+        if (std::max(w, h) >= minSide && static_cast<std::int64_t>(w) * h < static_cast<std::int64_t>(width) * height) {
+            width = w;
+            height = h;
+        }
+    }
     try {
         Bitmap bitmap(width, height);
-        if (tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), bitmap.pixels.data(), width,
-                0, height, TJPF_RGBA, kDecodeFlags)
+        if (tjDecompress2(decompressor.handle, bytes.data(), static_cast<unsigned long>(bytes.size()),
+                bitmap.pixels.data(), width, 0, height, TJPF_RGBA, kDecodeFlags)
             != 0)
             return std::nullopt;
         return bitmap;
@@ -80,39 +87,14 @@ Bytes encodeJpeg(const Bitmap& bitmap, int quality)
 
 std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, PixelBudget budget)
 {
-    TurboHandle decompressor(tjInitDecompress());
-    if (!decompressor.handle)
-        return std::nullopt;
-    const auto header = readHeader(decompressor.handle, bytes, budget);
-    if (!header)
-        return std::nullopt;
-    return decodeAt(decompressor.handle, bytes, header->width, header->height);
+    return decodeScaled(bytes, budget, std::numeric_limits<int>::max());
 }
 
 std::optional<Bitmap> decodeThumbnail(std::span<const std::uint8_t> bytes, int maxSide, PixelBudget budget)
 {
-    if (auto picture = decodePng(bytes, budget))
-        return scaledToFit(*picture, maxSide);
-
-    TurboHandle decompressor(tjInitDecompress());
-    if (!decompressor.handle)
-        return std::nullopt;
-    const auto header = readHeader(decompressor.handle, bytes, budget);
-    if (!header)
-        return std::nullopt;
-    // The smallest of the decoder's scales whose longer side still reaches maxSide.
-    int width = header->width, height = header->height;
-    int count = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    for (int i = 0; factors && i < count; ++i) {
-        const int w = TJSCALED(header->width, factors[i]);
-        const int h = TJSCALED(header->height, factors[i]);
-        if (std::max(w, h) >= maxSide && static_cast<std::int64_t>(w) * h < static_cast<std::int64_t>(width) * height) {
-            width = w;
-            height = h;
-        }
-    }
-    auto picture = decodeAt(decompressor.handle, bytes, width, height);
+    auto picture = decodePng(bytes, budget);
+    if (!picture)
+        picture = decodeScaled(bytes, budget, maxSide);
     if (!picture)
         return std::nullopt;
     return scaledToFit(*picture, maxSide);
