@@ -2,7 +2,6 @@
 
 #include "core/history/ClipStore.h"
 #include "core/support/ImageCodec.h"
-#include "core/support/ImageScale.h"
 #include "mcp/McpError.h"
 
 #include <fcntl.h>
@@ -123,12 +122,10 @@ std::vector<std::uint8_t> Access::thumbnail(const std::filesystem::path& folder,
     if (hash.size() != digest.size() || !std::equal(digest.begin(), digest.end(), hash.begin()))
         refuse();
 
-    auto picture = image::decodePng(bytes);
-    if (!picture)
-        picture = image::decodeJpeg(bytes);
+    const auto picture = image::decodeThumbnail(bytes, kMaxPreviewSide, image::PixelBudget::picture());
     if (!picture)
         refuse();
-    const auto jpeg = image::encodeJpeg(image::scaledToFit(*picture, kMaxPreviewSide), kPreviewQuality);
+    const auto jpeg = image::encodeJpeg(*picture, kPreviewQuality);
     if (jpeg.empty() || jpeg.size() > kMaxPreviewBytes)
         refuse();
     return jpeg;

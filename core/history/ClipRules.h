@@ -34,7 +34,7 @@ inline constexpr std::array<std::string_view, 2> selfCopyTypes{"app.quillmere.se
 // Put on a copy that arrived from another device.
 inline constexpr std::string_view remoteType = "com.apple.is-remote-clipboard";
 
-// An absolute http(s) address with a host.
+// An absolute http(s) address with a host (IPv6 without brackets).
 struct WebAddress {
     std::string url;    // the trimmed text as given
     std::string scheme; // lower-cased

@@ -107,18 +107,18 @@ TEST(ImageCodec, RoundTripsPngAndJpeg)
     bitmap.set(3, 2, {0, 0, 255, 128});
     const auto png = image::encodePng(bitmap);
     ASSERT_FALSE(png.empty());
-    EXPECT_EQ(image::decodePng(png), bitmap);
+    EXPECT_EQ(image::decodePng(png, image::PixelBudget::picture()), bitmap);
     EXPECT_EQ(image::pngSize(png), (std::pair{7, 5}));
 
     const auto jpeg = image::encodeJpeg(Bitmap(16, 16, {0, 200, 0, 255}), 90);
-    const auto decoded = image::decodeJpeg(jpeg);
+    const auto decoded = image::decodeJpeg(jpeg, image::PixelBudget::picture());
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 16);
     EXPECT_NEAR(decoded->at(8, 8).g, 200, 3);
 
     const std::vector<std::uint8_t> garbage = {1, 2, 3};
-    EXPECT_FALSE(image::decodePng(garbage));
-    EXPECT_FALSE(image::decodeJpeg(garbage));
+    EXPECT_FALSE(image::decodePng(garbage, image::PixelBudget::picture()));
+    EXPECT_FALSE(image::decodeJpeg(garbage, image::PixelBudget::picture()));
 }
 
 } // namespace
