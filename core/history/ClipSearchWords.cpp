@@ -44,9 +44,11 @@ std::string longestPlainStretch(std::string_view word)
 
 } // namespace
 
-ClipSearchWords::ClipSearchWords(std::string_view search)
+ClipSearchWords::ClipSearchWords(std::string_view search) : ClipSearchWords(ClipRules::searchWords(search)) {}
+
+ClipSearchWords::ClipSearchWords(const std::vector<std::string>& words)
 {
-    for (const auto& word : ClipRules::searchWords(search)) {
+    for (const auto& word : words) {
         std::string pattern = "%";
         bool escaped = false;
         for (const char c : word) {

@@ -15,6 +15,8 @@ struct ClipSearchWords {
     std::vector<std::string> conditions;
 
     explicit ClipSearchWords(std::string_view search);
+    // Words already folded and split as `ClipRules::searchWords` does.
+    explicit ClipSearchWords(const std::vector<std::string>& words);
 
     bool empty() const { return patterns.empty(); }
     std::string_view join() const { return empty() ? std::string_view{} : "JOIN clip_fts f ON f.rowid = c.id"; }
