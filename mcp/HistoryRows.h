@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/history/ClipRules.h"
 #include "core/support/Sqlite.h"
 #include "mcp/Request.h"
 
@@ -43,8 +44,9 @@ private:
 // The history database, read-only, in one read transaction.
 class HistoryRows {
 public:
-    // Longest text or recognised text the server reads, in bytes.
-    static constexpr std::size_t maxTextBytes = 2 * 1024 * 1024;
+    // Longest text or recognised text the server reads, in bytes: no longer
+    // than the history records.
+    static constexpr std::size_t maxTextBytes = ClipRules::maxTextBytes;
 
     // Throws MCPError::Case::unavailable when "History.sqlite" is not a
     // regular file reached without a link, or cannot be opened read-only.

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace quillmere {
@@ -106,6 +107,9 @@ private:
     std::filesystem::path payloadFolder_;
     sqlite::Connection db_;
     std::map<std::string, sqlite::Statement, std::less<>> cached_;
+    // Removes stray payload files once per folder and process, on a
+    // connection of its own; stopped and joined first on destruction.
+    std::jthread sweeper_;
 };
 
 } // namespace quillmere
