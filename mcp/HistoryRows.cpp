@@ -146,7 +146,7 @@ std::optional<HistoryRows::Texts> HistoryRows::texts(const HistoryRow& row)
 std::optional<sqlite::Statement> HistoryRows::narrowed(const Request& request, double now)
 {
     const ClipSearchWords words(request.words);
-    const auto matches = words.all("f.body");
+    const auto matches = words.indexed();
 
     // Rare words have few candidates; past the budget the walk is quicker.
     sqlite::Statement count;
@@ -187,7 +187,7 @@ sqlite::Statement HistoryRows::everyRow(const Request& request, double now, bool
         unavailable();
     bindConditions(statement, request, now);
     if (prefilter && !words.empty())
-        words.bind(statement, sqlite3_bind_parameter_count(statement.get()) - static_cast<int>(words.patterns.size()) + 1);
+        words.bindChecks(statement, sqlite3_bind_parameter_index(statement.get(), ":now") + 1);
     return statement;
 }
 

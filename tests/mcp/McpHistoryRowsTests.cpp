@@ -239,6 +239,8 @@ TEST_F(McpHistoryRows, PreviewsASmallPictureInLittleMemory)
     const auto id = store->add(ClipKind::image, "", std::nullopt, png, ClipStore::hash(ClipKind::image, png),
         std::string(kAppID), std::nullopt, dates::now()).id;
     store->setRecognizedText(id, "tiny");
+    // No thread of the store may be running when the process forks.
+    store.reset();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
