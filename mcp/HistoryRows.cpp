@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <unordered_set>
+
 namespace quillmere::mcp {
 
 namespace {
@@ -20,6 +22,7 @@ constexpr std::string_view kColumns =
 constexpr std::string_view kConditions =
     "(:id IS NULL OR c.id = :id) AND c.created BETWEEN :from AND :to "
     "AND (c.ttl IS NULL OR (c.ttl != :code AND c.used + c.ttl > :now))";
+constexpr int kVerdictColumn = 12; // after kColumns: whether the row may match
 constexpr std::string_view kOrder = " ORDER BY c.used DESC, c.id DESC";
 
 [[noreturn]] void unavailable()
@@ -160,7 +163,7 @@ std::optional<sqlite::Statement> HistoryRows::narrowed(const Request& request, d
 
     // The candidates drive the join; only they are read and sorted.
     sqlite::Statement statement;
-    const auto sql = "SELECT " + std::string(kColumns) + " FROM (SELECT f.rowid AS hit FROM clip_fts f WHERE " +
+    const auto sql = "SELECT " + std::string(kColumns) + ", 1 FROM (SELECT f.rowid AS hit FROM clip_fts f WHERE " +
                      matches + ") AS m CROSS JOIN clip c ON c.id = m.hit WHERE " + std::string(kConditions) +
                      std::string(kOrder);
     if (db_.prepare(sql, statement) != SQLITE_OK || !statement)
@@ -172,13 +175,16 @@ std::optional<sqlite::Statement> HistoryRows::narrowed(const Request& request, d
 
 sqlite::Statement HistoryRows::everyRow(const Request& request, double now, bool prefilter)
 {
-    std::string sql = "SELECT " + std::string(kColumns) + " FROM clip c WHERE " + std::string(kConditions);
-    const ClipSearchWords words(request.words);
     // The search table's copy of each row's folded text tells cheaply which
-    // rows cannot match; a row without one is still looked at.
-    if (prefilter && !words.empty())
-        sql += " AND COALESCE((SELECT " + words.all("f.c0") + " FROM clip_fts_content f WHERE f.id = c.id), 1)";
-    sql += kOrder;
+    // rows cannot match (a row without one is still looked at). It is a
+    // column, not a condition, so that each step visits one row and the walk
+    // stays bounded.
+    const ClipSearchWords words(request.words);
+    const std::string verdict = prefilter && !words.empty()
+        ? "COALESCE((SELECT " + words.all("f.c0") + " FROM clip_fts_content f WHERE f.id = c.id), 1)"
+        : "1";
+    const std::string sql = "SELECT " + std::string(kColumns) + ", " + verdict + " FROM clip c WHERE " +
+                            std::string(kConditions) + std::string(kOrder);
 
     sqlite::Statement statement;
     if (prefilter && !words.empty() && (db_.prepare(sql, statement) != SQLITE_OK || !statement))
@@ -191,36 +197,72 @@ sqlite::Statement HistoryRows::everyRow(const Request& request, double now, bool
     return statement;
 }
 
+HistoryRow HistoryRows::readRow(const sqlite::Statement& statement)
+{
+    HistoryRow row;
+    row.id = statement.columnInt64(0);
+    row.kind = statement.columnText(1);
+    row.textType = typeOf(statement.columnText(2).value_or("null"));
+    row.textValue = statement.columnText(3);
+    row.ocrType = typeOf(statement.columnText(4).value_or("null"));
+    row.ocrValue = statement.columnText(5);
+    row.hasOcr = row.ocrType != SQLITE_NULL;
+    row.app = statement.columnText(6);
+    row.created = statement.columnDouble(7);
+    row.used = statement.columnDouble(8);
+    row.pinned = statement.columnInt64(9) != 0;
+    row.image = statement.columnText(10);
+    row.hash = statement.columnBlob(11);
+    return row;
+}
+
 void HistoryRows::visit(const Request& request, RowSource source, double now,
                         const std::function<bool(const HistoryRow&)>& take)
 {
     const bool search = source == RowSource::searchTable && !request.words.empty();
-    std::optional<sqlite::Statement> found = search ? narrowed(request, now) : std::nullopt;
-    auto statement = found ? std::move(*found) : everyRow(request, now, search);
-
+    auto walk = everyRow(request, now, search);
     int taken = 0;
-    while (taken < request.limit) {
-        const int step = statement.step();
-        if (step == SQLITE_DONE)
-            break;
-        if (step != SQLITE_ROW)
-            unavailable();
-        HistoryRow row;
-        row.id = statement.columnInt64(0);
-        row.kind = statement.columnText(1);
-        row.textType = typeOf(statement.columnText(2).value_or("null"));
-        row.textValue = statement.columnText(3);
-        row.ocrType = typeOf(statement.columnText(4).value_or("null"));
-        row.ocrValue = statement.columnText(5);
-        row.hasOcr = row.ocrType != SQLITE_NULL;
-        row.app = statement.columnText(6);
-        row.created = statement.columnDouble(7);
-        row.used = statement.columnDouble(8);
-        row.pinned = statement.columnInt64(9) != 0;
-        row.image = statement.columnText(10);
-        row.hash = statement.columnBlob(11);
-        if (take(row))
-            ++taken;
+    int walked = 0;
+    std::unordered_set<std::int64_t> seen;
+    // Steps `statement` until the limit is reached, it ends, or `more` says
+    // stop; false when it ended.
+    const auto run = [&](sqlite::Statement& statement, const std::function<bool()>& more, bool skipSeen) {
+        while (taken < request.limit && more()) {
+            const int step = statement.step();
+            if (step == SQLITE_DONE)
+                return false;
+            if (step != SQLITE_ROW)
+                unavailable();
+            const auto row = readRow(statement);
+            if (skipSeen && seen.contains(row.id))
+                continue;
+            if (search)
+                seen.insert(row.id);
+            ++walked;
+            if (statement.columnInt64(kVerdictColumn) == 0)
+                continue;
+            if (take(row))
+                ++taken;
+        }
+        return true;
+    };
+
+    // A common word fills the page from the newest rows; only a search that
+    // has not within a short walk asks the search table for its candidates.
+    // Both go in the same order, so the candidates go on where the walk
+    // stopped, passing over the rows it has seen.
+    const auto always = [] { return true; };
+    if (!search) {
+        run(walk, always, false);
+        return;
+    }
+    if (!run(walk, [&] { return walked < walkBudget; }, false) || taken >= request.limit)
+        return;
+    if (auto candidates = narrowed(request, now)) {
+        walk.finalize();
+        run(*candidates, always, true);
+    } else {
+        run(walk, always, false);
     }
 }
 

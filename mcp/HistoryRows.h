@@ -74,10 +74,13 @@ public:
     // Most candidates the search table may give before every row is walked
     // instead: a common word fills a page from the newest rows at once.
     static constexpr int candidateBudget = 2000;
+    // Rows a search walks from the newest before it asks the search table.
+    static constexpr int walkBudget = 100;
 
 private:
     class TextReader;
 
+    static HistoryRow readRow(const sqlite::Statement& statement);
     std::optional<sqlite::Statement> narrowed(const Request& request, double now);
     sqlite::Statement everyRow(const Request& request, double now, bool prefilter);
 
