@@ -4,6 +4,7 @@
 #include "core/history/ClipStoreError.h"
 #include "core/history/PayloadName.h"
 #include "core/history/PayloadSweep.h"
+#include "core/history/WalCheckpointer.h"
 #include "core/support/Dates.h"
 
 #include <sqlite3.h>
@@ -70,6 +71,7 @@ ClipStore::ClipStore(std::filesystem::path folder)
         throw ClipStoreError(std::string("Cannot open the history: ") + error.what());
     }
     migrate();
+    checkpointer_ = std::make_unique<WalCheckpointer>(db_.get(), database);
     if (firstOpenInProcess(folder_)) {
         sweeper_ = std::jthread([folder = folder_](std::stop_token stop) {
             try {
