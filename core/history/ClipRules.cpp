@@ -71,6 +71,11 @@ std::string lowercasedAscii(std::string_view text)
 
 } // namespace
 
+bool isRecordableText(std::string_view text)
+{
+    return text.size() <= maxTextBytes && utf8::graphemeCount(text) <= static_cast<std::size_t>(maxTextLength);
+}
+
 bool isVerificationCode(std::string_view text, const std::optional<std::string>& app)
 {
     const auto trimmed = charset::trimUnicodeWhiteSpace(text);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 namespace quillmere {
 namespace {
 
@@ -88,6 +91,23 @@ TEST(Dates, WritesAndReadsIso8601)
     EXPECT_DOUBLE_EQ(*dates::parseIso8601("1970-01-01T00:00:01.5Z"), 1.5);
     for (const char* bad : {"", "2026-12-24", "2026-13-01T00:00:00Z", "2026-12-24T10:31:25", "2026-12-24T10:31:25Zx"})
         EXPECT_FALSE(dates::parseIso8601(bad)) << bad;
+}
+
+TEST(Dates, WritesMomentsOutsideTheFourDigitYearsAsTheNearestEnd)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<double, const char*> cases[] = {
+        {1e300, "9999-12-31T23:59:59Z"},
+        {infinity, "9999-12-31T23:59:59Z"},
+        {253402300800.0, "9999-12-31T23:59:59Z"},
+        {-1e300, "0001-01-01T00:00:00Z"},
+        {-infinity, "0001-01-01T00:00:00Z"},
+        {std::numeric_limits<double>::quiet_NaN(), "1970-01-01T00:00:00Z"},
+        {-62135596800.0, "0001-01-01T00:00:00Z"},
+        {-0.5, "1969-12-31T23:59:59Z"},
+    };
+    for (const auto& [moment, expected] : cases)
+        EXPECT_EQ(dates::iso8601(moment), expected) << moment;
 }
 
 TEST(JsonWriter, WritesLikeThePlatform)
