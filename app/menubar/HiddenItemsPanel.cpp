@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace quillmere {
 
@@ -296,13 +297,7 @@ void HiddenItemsPanel::open(const HiddenItemsModel::Tile& tile, bool menu)
         model_.setSelected(static_cast<int>(found - tiles.begin()));
     model_.setLaunching(tile.item.windowID);
     removeKeyMonitor();
-    if (menu && activatedSelf_) {
-        activatedSelf_ = false;
-        if (previousApp_)
-            desktop::Workspace::shared().activate(previousApp_->pid);
-    } else {
-        activatedSelf_ = false;
-    }
+    handBackFocus(menu);
     manager_.summon(tile.item, tile.place == MenuBarLayout::Place::alwaysHidden, menu);
     model_.setDissolving(true);
     MenuBarClock::shared().after(model_.motion ? 160 : 0, this, [this] { close(false); });
@@ -319,13 +314,7 @@ void HiddenItemsPanel::close(bool giveBackFocus, std::function<void()> then)
     removeKeyMonitor();
     removeArrowMonitor();
     manager_.setPanelOpen(false);
-    if (giveBackFocus && activatedSelf_) {
-        activatedSelf_ = false;
-        if (previousApp_)
-            desktop::Workspace::shared().activate(previousApp_->pid);
-    } else {
-        activatedSelf_ = false;
-    }
+    handBackFocus(giveBackFocus);
     const bool motion = model_.motion;
     model_.setContentVisible(false);
     auto& clock = MenuBarClock::shared();
@@ -344,6 +333,14 @@ void HiddenItemsPanel::close(bool giveBackFocus, std::function<void()> then)
                 then();
         });
     });
+}
+
+void HiddenItemsPanel::handBackFocus(bool give)
+{
+    // Only when the panel made this app active itself.
+    const bool activated = std::exchange(activatedSelf_, false);
+    if (give && activated && previousApp_)
+        desktop::Workspace::shared().activate(previousApp_->pid);
 }
 
 void HiddenItemsPanel::resignedKey()

@@ -59,6 +59,8 @@ private:
     void removeKeyMonitor();
     void removeArrowMonitor();
     void resignedKey();
+    // Gives the keyboard back to the application in front before the panel.
+    void handBackFocus(bool give);
     void moveSelection(int step);
 
     MenuBarManager& manager_;

@@ -73,7 +73,8 @@ void ManualMenuBarClock::advance(int milliseconds)
         if (!due.hasContext || due.context)
             due.work();
     }
-    now_ = end;
+    // Work that slept inside may already have moved time further.
+    now_ = std::max(now_, end);
 }
 
 } // namespace quillmere

@@ -54,6 +54,9 @@ public:
     // Shows the section (with the always-hidden one when asked) and presses
     // the item once it is on screen.
     void open(const MenuBarLayout::Item& item, bool alwaysHidden);
+    // Opens the section by hand (with the always-hidden one when asked) and
+    // closes it again after that many seconds.
+    void reveal(bool alwaysHidden, double collapseAfter);
     // Brings the item's application forward, else opens the item; with
     // `menu` the item is always opened.
     void summon(const MenuBarLayout::Item& item, bool alwaysHidden, bool menu);

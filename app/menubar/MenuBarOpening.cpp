@@ -51,17 +51,22 @@ MenuBarLayout::Item findAgain(const MenuBarLayout::Item& item, const std::vector
 
 void MenuBarManager::open(const MenuBarLayout::Item& item, bool alwaysHidden)
 {
-    manual = true;
-    heldShut = false;
-    showingAlwaysHidden = alwaysHidden;
-    update();
-    scheduleCollapse(openCloseSeconds);
+    reveal(alwaysHidden, openCloseSeconds);
     if (MenuBarItems::accessibilityAllowed() || MenuBarItems::isOwn(item)) {
         pressWhenShown(item, pressTries);
         return;
     }
     Toast::show(L("Allow Accessibility for Quillmere to click menu bar items"), QStringLiteral("hand.tap"));
     desktop::Permissions::shared().promptForAccessibility();
+}
+
+void MenuBarManager::reveal(bool alwaysHidden, double collapseAfter)
+{
+    manual = true;
+    heldShut = false;
+    showingAlwaysHidden = alwaysHidden;
+    update();
+    scheduleCollapse(collapseAfter);
 }
 
 void MenuBarManager::pressWhenShown(const MenuBarLayout::Item& item, int triesLeft)

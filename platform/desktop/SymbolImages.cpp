@@ -105,6 +105,7 @@ constexpr std::array symbols = {
     SymbolRow{"app.dashed", "square-dashed"},
     SymbolRow{"sparkles", "sparkles"},
     SymbolRow{"menubar.arrow.up.rectangle", "layout-navbar-expand"},
+    SymbolRow{"menubar.rectangle", "layout-navbar"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.
