@@ -11,8 +11,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 // A tool tip as tray items publish it: icon name, pictures, title, text.
 struct ProbeToolTip {
@@ -95,9 +98,15 @@ TEST(StatusNotifierProbe, Serve)
     qDBusRegisterMetaType<ProbeToolTip>();
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("probe"));
     ASSERT_TRUE(bus.isConnected());
-    ProbeItem item;
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/StatusNotifierItem"), &item,
-        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+    // One item, or as many as asked for at numbered paths.
+    const int count = std::max(1, qEnvironmentVariableIntValue("QUILLMERE_SNI_PROBE_COUNT"));
+    std::vector<std::unique_ptr<ProbeItem>> items;
+    for (int i = 0; i < count; ++i) {
+        items.push_back(std::make_unique<ProbeItem>());
+        const QString path = count == 1 ? QStringLiteral("/StatusNotifierItem") : QStringLiteral("/StatusNotifierItem%1").arg(i);
+        ASSERT_TRUE(bus.registerObject(path, items.back().get(),
+            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+    }
     std::printf("ready %s\n", qPrintable(bus.baseService()));
     std::fflush(stdout);
     for (;;)
@@ -132,11 +141,12 @@ protected:
         bus_.kill();
         bus_.waitForFinished(3000);
     }
-    // Starts the probe item and lists it with the watcher.
-    void startProbe()
+    // Starts the probe's items and lists them with the watcher.
+    void startProbe(int count = 1)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QUILLMERE_SNI_PROBE_BUS"), address_);
+        environment.insert(QStringLiteral("QUILLMERE_SNI_PROBE_COUNT"), QString::number(count));
         probe_.setProcessEnvironment(environment);
         probe_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=StatusNotifierProbe.Serve")});
         QElapsedTimer waited;
@@ -148,7 +158,10 @@ protected:
                 line = probe_.readLine();
         }
         ASSERT_TRUE(line.startsWith("ready")) << "the probe did not start";
-        watcher_.registered = {QString::fromUtf8(line.mid(6)).trimmed() + QStringLiteral("/StatusNotifierItem")};
+        const QString service = QString::fromUtf8(line.mid(6)).trimmed();
+        watcher_.registered.clear();
+        for (int i = 0; i < count; ++i)
+            watcher_.registered << service + (count == 1 ? QStringLiteral("/StatusNotifierItem") : QStringLiteral("/StatusNotifierItem%1").arg(i));
     }
 
     QProcess bus_;
@@ -192,7 +205,7 @@ TEST_F(StatusNotifierTest, ListsPressesAndDropsTheProbe)
     QElapsedTimer hung;
     hung.start();
     EXPECT_TRUE(reader.read().empty());
-    EXPECT_LT(hung.elapsed(), 300);
+    EXPECT_LT(hung.elapsed(), 400) << "one deadline of 250 ms";
     ::kill(static_cast<pid_t>(probe_.processId()), SIGCONT);
 
     // A stopped probe drops out at once.
@@ -202,6 +215,29 @@ TEST_F(StatusNotifierTest, ListsPressesAndDropsTheProbe)
     gone.start();
     EXPECT_TRUE(reader.read().empty());
     EXPECT_LT(gone.elapsed(), 300);
+}
+
+TEST_F(StatusNotifierTest, TwentyItemsAreReadTogetherAndAHungOneCostsOneDeadline)
+{
+    startProbe(20);
+    desktop::live::StatusNotifierItems reader(*connection_);
+    QElapsedTimer timer;
+    timer.start();
+    const auto items = reader.read();
+    const qint64 answered = timer.elapsed();
+    ASSERT_EQ(items.size(), 20u);
+    const auto extras = desktop::live::StatusNotifierItems::asExtras(items, 1440, 24);
+    EXPECT_EQ(extras.at(probe_.processId()).size(), 20u) << "numbered by their order within the process";
+    EXPECT_EQ(extras.at(probe_.processId()).back().frame, (desktop::Rect{{1440 - 20 * 24, 0}, {24, 24}}));
+
+    ::kill(static_cast<pid_t>(probe_.processId()), SIGSTOP);
+    timer.restart();
+    EXPECT_TRUE(reader.read().empty());
+    const qint64 hung = timer.elapsed();
+    ::kill(static_cast<pid_t>(probe_.processId()), SIGCONT);
+    EXPECT_LT(hung, 400);
+    std::printf("read of 20 items: %lld ms; with the item process hung: %lld ms\n", static_cast<long long>(answered),
+        static_cast<long long>(hung));
 }
 
 TEST(StatusNotifierItems, WithoutABusNothingIsListed)
