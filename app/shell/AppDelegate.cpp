@@ -12,6 +12,10 @@
 #include "app/shell/Preferences.h"
 #include "app/shell/StandardDefaults.h"
 #include "app/shell/StatusItemController.h"
+#include "app/menubar/HiddenItemsPanel.h"
+#include "app/menubar/MenuBarManager.h"
+#include "app/menubar/MenuBarSearchPanel.h"
+#include "app/capture/FloatingPanel.h"
 #include "app/shell/WelcomeModel.h"
 #include "app/shell/WelcomeWindow.h"
 #include "core/history/ClipStore.h"
@@ -163,9 +167,26 @@ void AppDelegate::makeTypingAids()
 
 void AppDelegate::makeMenuBarTools()
 {
-    // The menu bar manager, its search panel and hidden-items panel with
-    // openSearch, showHiddenPanel and openSettings; the status item's
-    // openMenuBarSearch.
+    menuBar_ = std::make_unique<MenuBarManager>(&Preferences::shared());
+    menuBarSearch_ = std::make_unique<MenuBarSearchPanel>(*menuBar_);
+    const QPointer<AppDelegate> self(this);
+    menuBar_->openSearch = [self] {
+        if (self)
+            self->menuBarSearch_->show();
+    };
+    hiddenItems_ = std::make_unique<HiddenItemsPanel>(*menuBar_);
+    menuBar_->showHiddenPanel = [self](bool includeAlwaysHidden) {
+        if (self)
+            self->hiddenItems_->toggle(includeAlwaysHidden);
+    };
+    menuBar_->openSettings = [self] {
+        if (self)
+            self->showSettings();
+    };
+    statusItem_->openMenuBarSearch = [self] {
+        if (self && self->menuBarSearch_)
+            self->menuBarSearch_->show();
+    };
 }
 
 void AppDelegate::scheduleWelcome()
@@ -258,8 +279,16 @@ void AppDelegate::run(ShortcutAction action)
         // The capture controller.
         break;
     case ShortcutAction::searchMenuBar:
+        if (!menuBarSearch_)
+            break;
+        if (menuBarSearch_->panel() && menuBarSearch_->panel()->isVisible())
+            menuBarSearch_->close();
+        else
+            menuBarSearch_->show();
+        break;
     case ShortcutAction::hiddenMenuBarItems:
-        // The menu bar search and hidden-items panels.
+        if (hiddenItems_)
+            hiddenItems_->toggle(false);
         break;
     case ShortcutAction::pasteStack:
         // The paste stack: starts showing, or stops.

@@ -18,6 +18,9 @@ namespace quillmere {
 
 class ClipStore;
 class ClipboardService;
+class HiddenItemsPanel;
+class MenuBarManager;
+class MenuBarSearchPanel;
 class MonitorStatusItem;
 class StatusItemController;
 class SystemMonitor;
@@ -81,6 +84,9 @@ public:
     MonitorStatusItem* monitorItem() const { return monitorItem_.get(); }
     // Null before launch.
     StatusItemController* statusItem() const { return statusItem_.get(); }
+    MenuBarManager* menuBar() const { return menuBar_.get(); }
+    MenuBarSearchPanel* menuBarSearch() const { return menuBarSearch_.get(); }
+    HiddenItemsPanel* hiddenItems() const { return hiddenItems_.get(); }
     // Launch ran to its end.
     bool launched() const { return launched_; }
 
@@ -112,6 +118,10 @@ private:
     std::unique_ptr<StatusItemController> statusItem_;
     // Goes before the monitor it watches.
     std::unique_ptr<MonitorStatusItem> monitorItem_;
+    // The panels go before the manager they work over.
+    std::unique_ptr<MenuBarManager> menuBar_;
+    std::unique_ptr<MenuBarSearchPanel> menuBarSearch_;
+    std::unique_ptr<HiddenItemsPanel> hiddenItems_;
 
     std::shared_ptr<OtherCopies> otherCopies_;
     std::function<bool(const QStringList&)> relaunch_;

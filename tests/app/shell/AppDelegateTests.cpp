@@ -2,6 +2,11 @@
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppPaths.h"
+#include "app/shell/StatusItemController.h"
+#include "app/menubar/MenuBarManager.h"
+#include "app/menubar/MenuBarSearchPanel.h"
+#include "app/capture/FloatingPanel.h"
+#include "platform/desktop/StatusBar.h"
 #include "app/shell/EditMenu.h"
 #include "app/shell/Localization.h"
 #include "app/shell/Preferences.h"
@@ -185,6 +190,30 @@ TEST_F(AppDelegateTest, LaunchMakesTheMonitorItemWhichShowsWhileTheMonitorIsOn)
         EXPECT_EQ(monitors, on ? 1 : 0) << "monitor " << (on ? "on" : "off");
     }
     Preferences::shared().setMonitorEnabled(false);
+}
+
+TEST_F(AppDelegateTest, LaunchMakesTheStatusItemAndTheMenuBarToolsAndRoutesTheirHotKeys)
+{
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.statusItem());
+    ASSERT_TRUE(delegate.menuBar());
+    ASSERT_TRUE(delegate.menuBarSearch());
+    ASSERT_TRUE(delegate.hiddenItems());
+    EXPECT_EQ(delegate.statusItem()->statusItem()->accessibilityDescription(), "Quillmere");
+
+    delegate.run(ShortcutAction::searchMenuBar);
+    ASSERT_TRUE(delegate.menuBarSearch()->panel());
+    EXPECT_TRUE(delegate.menuBarSearch()->panel()->isVisible());
+    delegate.run(ShortcutAction::searchMenuBar);
+    EXPECT_TRUE(!delegate.menuBarSearch()->panel() || !delegate.menuBarSearch()->panel()->isVisible())
+        << "the same chord closes it";
+
+    // The status menu's search row shows the panel and never closes it.
+    delegate.statusItem()->openMenuBarSearch();
+    delegate.statusItem()->openMenuBarSearch();
+    EXPECT_TRUE(delegate.menuBarSearch()->panel()->isVisible());
+    delegate.menuBarSearch()->close();
 }
 
 TEST_F(AppDelegateTest, AnUnreadableHistoryGivesOneAlertAndStartsNothing)
