@@ -77,6 +77,9 @@ ClipboardService::ClipboardService(std::unique_ptr<ClipStore> store, Preferences
 
 ClipboardService::~ClipboardService()
 {
+    // The watcher first: no copy may arrive while the rest goes.
+    delete watcher_;
+    watcher_ = nullptr;
     workers_.clear();
     workers_.waitForDone();
 }

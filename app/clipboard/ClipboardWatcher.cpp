@@ -105,10 +105,8 @@ void ClipboardWatcher::check()
         if (privateTypes().contains(type) || (!recordRemote && type == ClipRules::remoteType))
             return;
 
-    if (const auto urls = pasteboard_.strings(pasteboardType::fileURL); !urls.empty()) {
-        takeFiles(urls, app);
+    if (takeFiles(pasteboard_.strings(pasteboardType::fileURL), app))
         return;
-    }
     if (has(types, pasteboardType::png)) {
         takePicture(pasteboardType::png, app);
     } else if (has(types, pasteboardType::tiff)) {
@@ -118,7 +116,7 @@ void ClipboardWatcher::check()
     }
 }
 
-void ClipboardWatcher::takeFiles(const std::vector<std::string>& urls, const std::optional<std::string>& app)
+bool ClipboardWatcher::takeFiles(const std::vector<std::string>& urls, const std::optional<std::string>& app)
 {
     CopiedFiles copy;
     for (const std::string& text : urls) {
@@ -128,9 +126,10 @@ void ClipboardWatcher::takeFiles(const std::vector<std::string>& urls, const std
     }
     // Addresses that are not files leave the copy to the later rules.
     if (copy.files.empty())
-        return;
+        return false;
     if (preferences_.recordFiles())
         onCopy_(std::move(copy), app);
+    return true;
 }
 
 void ClipboardWatcher::takeText(const std::string& text, const std::optional<std::string>& app)

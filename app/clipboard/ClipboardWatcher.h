@@ -59,7 +59,8 @@ public:
     static const std::set<std::string, std::less<>>& privateTypes();
 
 private:
-    void takeFiles(const std::vector<std::string>& urls, const std::optional<std::string>& app);
+    // False when none of the addresses is a local file.
+    bool takeFiles(const std::vector<std::string>& urls, const std::optional<std::string>& app);
     void takeText(const std::string& text, const std::optional<std::string>& app);
     void takePicture(const std::string& type, const std::optional<std::string>& app);
     // Runs the work on a worker and hands its copy to onCopy when the

@@ -3,6 +3,7 @@
 #include "app/clipboard/ClipboardWatcher.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "tests/app/clipboard/ClipboardFixture.h"
 
@@ -308,6 +309,19 @@ TEST_F(ClipboardServiceTest, CollectionsCycleSymbolsAndToggleMembership)
     service->toggle(item, *first);
     EXPECT_TRUE(store().collections(item.id).contains(first->id));
     EXPECT_EQ(service->revision(), revision + 2);
+}
+
+TEST(ClipboardTexts, TheLinkNoticeIsTranslated)
+{
+    const auto bundle = Bundle::open(QUILLMERE_BUNDLE_DIR);
+    ASSERT_TRUE(bundle);
+    const std::string key = "Removed tracking from the link";
+    EXPECT_EQ(bundle->strings("en").lookup(key), key);
+    for (const char* language : {"de", "ja", "zh-Hans"}) {
+        const std::string* text = bundle->strings(language).find(key);
+        ASSERT_TRUE(text) << language;
+        EXPECT_NE(*text, key) << language;
+    }
 }
 
 } // namespace

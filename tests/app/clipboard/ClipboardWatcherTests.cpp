@@ -138,6 +138,11 @@ TEST_F(ClipboardWatcherTest, AppliesTheRulesInOrder)
              copy({item({{pasteboardType::fileURL, "file:///tmp/a"}, {pasteboardType::string, "a"}})});
          },
          {}},
+        {"an address that is no file goes on to text",
+         [](Preferences&) {
+             copy({item({{pasteboardType::fileURL, "https://example.com/x"}, {pasteboardType::string, "see this"}})});
+         },
+         {CopiedText{"see this", {}}}},
         {"only white space", text(" \n\t "), {}},
         {"text kept untrimmed", text("  hello \n"), {CopiedText{"  hello \n", {}}}},
         {"100,000 characters of combining marks", text(combining), {CopiedText{combining, {}}}},
