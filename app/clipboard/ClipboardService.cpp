@@ -1,5 +1,7 @@
 #include "app/clipboard/ClipboardService.h"
 
+#include "platform/media/HtmlImport.h"
+
 #include "app/capture/Toast.h"
 #include "app/clipboard/ClipboardWatcher.h"
 #include "app/clipboard/PasteboardWriting.h"
@@ -44,7 +46,7 @@ std::optional<Bitmap> firstFrame(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return image::decodePng(bytes);
+    return image::decodePng(bytes, image::PixelBudget::picture());
 }
 
 // The recognised lines, then one "QR: " line per code.
@@ -93,6 +95,7 @@ void ClipboardService::start()
         if (self)
             self->record(copied, app);
     }, this);
+    watcher_->setRtfFromHtml([](std::string_view html) { return HtmlImport::rtfFromHtml(html); });
     watcher_->start();
     purge();
     purgeTimer_.start();

@@ -3,7 +3,6 @@
 #include "app/clipboard/PastedPicture.h"
 #include "app/shell/Preferences.h"
 #include "core/history/ClipRules.h"
-#include "core/support/Graphemes.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/desktop/Workspace.h"
@@ -134,7 +133,7 @@ bool ClipboardWatcher::takeFiles(const std::vector<std::string>& urls, const std
 
 void ClipboardWatcher::takeText(const std::string& text, const std::optional<std::string>& app)
 {
-    if (utf8::exceedsGraphemes(text, ClipRules::maxTextLength) || onlyWhiteSpace(text))
+    if (!ClipRules::isRecordableText(text) || onlyWhiteSpace(text))
         return;
     if (ClipRules::kind(text) == ClipKind::link) {
         if (preferences_.recordLinks())

@@ -3,10 +3,8 @@
 #include "core/history/ClipRules.h"
 #include "core/support/ImageCodec.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
-#include <QImage>
 #include <QUrl>
 
 namespace quillmere {
@@ -32,17 +30,13 @@ QByteArray qbytes(const CopiedBytes& bytes)
 
 std::optional<QByteArray> tiffOf(const CopiedBytes& png)
 {
-    const auto bitmap = image::decodePng(png);
+    const auto bitmap = image::decodePng(png, image::PixelBudget::ceiling());
     if (!bitmap)
         return std::nullopt;
-    const QImage picture(bitmap->pixels.data(), bitmap->width, bitmap->height, int(bitmap->rowBytes()),
-                         QImage::Format_RGBA8888);
-    QByteArray tiff;
-    QBuffer buffer(&tiff);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "TIFF"))
+    const auto tiff = image::encodeTiff(*bitmap);
+    if (tiff.empty())
         return std::nullopt;
-    return tiff;
+    return QByteArray(reinterpret_cast<const char*>(tiff.data()), qsizetype(tiff.size()));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QImage>
 #include <QImageReader>
 
 namespace quillmere::pastedPicture {
@@ -18,21 +17,7 @@ QByteArray wrapped(std::span<const std::uint8_t> bytes)
     return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-std::optional<Bitmap> decodeTiff(std::span<const std::uint8_t> bytes)
-{
-    QByteArray data = wrapped(bytes);
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, "tiff");
-    // The size was checked against the pixel limit already.
-    reader.setAllocationLimit(0);
-    const QImage image = reader.read().convertToFormat(QImage::Format_RGBA8888);
-    if (image.isNull())
-        return std::nullopt;
-    Bitmap bitmap(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::copy_n(image.constScanLine(y), bitmap.rowBytes(), bitmap.row(y));
-    return bitmap;
-}
+constexpr image::PixelBudget budget{maxPixels};
 
 } // namespace
 
@@ -60,12 +45,12 @@ std::optional<CopiedBytes> png(std::span<const std::uint8_t> bytes, std::string_
     if (!size || !acceptedSize(size->first, size->second))
         return std::nullopt;
     if (type == desktop::pasteboardType::png) {
-        const auto decoded = image::decodePng(bytes);
+        const auto decoded = image::decodePng(bytes, budget);
         if (!decoded || decoded->width != size->first || decoded->height != size->second)
             return std::nullopt;
         return CopiedBytes(bytes.begin(), bytes.end());
     }
-    const auto decoded = decodeTiff(bytes);
+    const auto decoded = image::decodeTiff(bytes, budget);
     if (!decoded || !acceptedSize(decoded->width, decoded->height))
         return std::nullopt;
     CopiedBytes encoded = image::encodePng(*decoded);

@@ -1,15 +1,21 @@
 #include "app/clipboard/PictureReading.h"
 
+#include "platform/media/CodeReader.h"
+#include "platform/media/TextRecognizer.h"
+
 namespace quillmere {
 
 PictureReading PictureReading::engines()
 {
-    // No engine yet: pictures keep no recognised text, so a later start
-    // with one recognises them.
     return PictureReading{
-        [] { return false; },
-        [](const Bitmap&) -> std::optional<std::string> { return std::nullopt; },
-        [](const Bitmap&) { return std::vector<std::string>{}; },
+        [] { return TextRecognizer::available(); },
+        [](const Bitmap& picture) { return TextRecognizer::recognize(picture); },
+        [](const Bitmap& picture) {
+            std::vector<std::string> texts;
+            for (const CodeReader::Code& code : CodeReader::read(picture))
+                texts.push_back(code.text);
+            return texts;
+        },
     };
 }
 
