@@ -1,5 +1,6 @@
 #include "app/monitor/MonitorStatusItem.h"
 
+#include "app/menubar/MenuBarItems.h"
 #include "app/monitor/MonitorBadge.h"
 #include "app/monitor/MonitorPopover.h"
 #include "app/monitor/SystemMonitor.h"
@@ -8,6 +9,7 @@
 #include "platform/desktop/Workspace.h"
 
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
 
 namespace quillmere {
@@ -25,15 +27,16 @@ double menuBarPixelRatio()
 
 MonitorStatusItem::MonitorStatusItem(SystemMonitor& monitor, Preferences* preferences)
     : MonitorStatusItem(monitor, preferences ? *preferences : Preferences::shared(), Localization::shared(),
-                        desktop::Workspace::shared())
+                        desktop::Workspace::shared(), desktop::StatusBar::system())
 {
 }
 
 MonitorStatusItem::MonitorStatusItem(SystemMonitor& monitor, Preferences& preferences, Localization& localization,
-                                     desktop::Workspace& workspace)
+                                     desktop::Workspace& workspace, desktop::StatusBar& bar)
     : monitor_(monitor)
     , preferences_(preferences)
     , localization_(localization)
+    , bar_(bar)
     , popover_(std::make_unique<MonitorPopover>(monitor, localization, workspace))
 {
     connect(popover_.get(), &MonitorPopover::closed, this, &MonitorStatusItem::popoverDidClose);
@@ -42,39 +45,68 @@ MonitorStatusItem::MonitorStatusItem(SystemMonitor& monitor, Preferences& prefer
     apply();
 }
 
-MonitorStatusItem::~MonitorStatusItem() = default;
+MonitorStatusItem::~MonitorStatusItem()
+{
+    removeItem();
+}
 
 void MonitorStatusItem::apply()
 {
     if (!preferences_.monitorEnabled()) {
-        on_ = false;
-        disconnect(watch_);
+        removeItem();
         popover_->performClose();
         monitor_.stop();
         return;
     }
-    if (!on_) {
-        on_ = true;
-        // Each sample redraws, on the next turn of the event loop.
-        watch_ = connect(&monitor_, &SystemMonitor::samplesChanged, this, &MonitorStatusItem::redraw,
-                         Qt::QueuedConnection);
-    }
+    if (!item_)
+        makeItem();
     monitor_.start();
     redraw();
 }
 
-void MonitorStatusItem::redraw()
+void MonitorStatusItem::makeItem()
 {
-    if (!on_)
-        return;
-    face_.image = MonitorBadge::image(monitor_, preferences_, localization_, menuBarPixelRatio());
-    face_.spoken = QString::fromStdString(MonitorBadge::spoken(monitor_));
-    emit faceChanged();
+    // As wide as the badge, which grows and shrinks with its cells.
+    item_ = bar_.statusItem(desktop::statusItemLength::variable);
+    item_->setAction([self = QPointer(this)](const desktop::StatusItemEvent&) {
+        if (self)
+            self->toggle();
+    });
+    item_->setAutosaveName(autosaveName);
+    MenuBarItems::registerItem(item_, [item = item_]() -> std::optional<std::string> {
+        if (!item || item->accessibilityDescription().isEmpty())
+            return std::nullopt;
+        return item->accessibilityDescription().toStdString();
+    });
+    // Each sample redraws, on the next turn of the event loop.
+    disconnect(watch_);
+    watch_ = connect(&monitor_, &SystemMonitor::samplesChanged, this, &MonitorStatusItem::redraw,
+                     Qt::QueuedConnection);
 }
 
-void MonitorStatusItem::toggle(const desktop::Rect& anchor)
+void MonitorStatusItem::removeItem()
 {
-    if (!on_)
+    disconnect(watch_);
+    if (item_)
+        bar_.removeStatusItem(item_);
+    item_.clear();
+}
+
+void MonitorStatusItem::redraw()
+{
+    if (!item_)
+        return;
+    const QImage badge = MonitorBadge::image(monitor_, preferences_, localization_, menuBarPixelRatio());
+    const QString spoken = QString::fromStdString(MonitorBadge::spoken(monitor_));
+    // A template: the bar colours the black shapes for its own appearance.
+    item_->setImage(QPixmap::fromImage(badge), true);
+    item_->setAccessibilityDescription(spoken);
+    item_->setToolTip(spoken);
+}
+
+void MonitorStatusItem::toggle()
+{
+    if (!item_)
         return;
     if (popover_->isShown()) {
         popover_->performClose();
@@ -82,7 +114,7 @@ void MonitorStatusItem::toggle(const desktop::Rect& anchor)
     }
     monitor_.setWantsTopProcesses(true);
     monitor_.sampleProcesses(monitor_.now());
-    popover_->show(anchor);
+    popover_->show(item_->anchor());
 }
 
 void MonitorStatusItem::popoverDidClose()

@@ -255,7 +255,7 @@ void ConfigImportView::presetRow(FormSection* section, std::size_t index)
         same->setText(L("You have one with this name"));
         labels->addWidget(same);
     }
-    layout->addLayout(labels);
+    layout->addLayout(labels, 1);
 
     if (item.sameName && item.included) {
         layout->addStretch();

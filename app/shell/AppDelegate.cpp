@@ -1,5 +1,7 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/monitor/MonitorStatusItem.h"
+#include "app/monitor/SystemMonitor.h"
 #include "app/settings/ConfigPacks.h"
 #include "app/shell/Alert.h"
 #include "app/shell/AppPaths.h"
@@ -8,6 +10,9 @@
 #include "app/shell/Localization.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/Preferences.h"
+#include "app/shell/StandardDefaults.h"
+#include "app/shell/WelcomeModel.h"
+#include "app/shell/WelcomeWindow.h"
 #include "core/history/ClipStore.h"
 #include "platform/foundation/Log.h"
 
@@ -36,7 +41,11 @@ bool selfTestRequested()
 
 } // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate()
+    : systemMonitor_(std::make_unique<SystemMonitor>())
+    , welcomeModel_(std::make_unique<WelcomeModel>())
+{
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -123,8 +132,8 @@ void AppDelegate::makeCaptureController()
 
 void AppDelegate::makeMonitorItem()
 {
-    // The system monitor's status item over the monitor made in the
-    // constructor.
+    // It shows itself and runs the sampler while the setting is on.
+    monitorItem_ = std::make_unique<MonitorStatusItem>(*systemMonitor_);
 }
 
 void AppDelegate::makeTypingAids()
@@ -263,7 +272,22 @@ void AppDelegate::showAbout()
 
 void AppDelegate::showWelcome()
 {
-    // The Welcome window, made on first use.
+    if (!welcomeWindow_) {
+        WelcomeView::Actions actions;
+        actions.done = [self = QPointer(this)] {
+            if (!self)
+                return;
+            Preferences::shared().setWelcomed(true);
+            self->welcomeWindow_->close();
+        };
+        actions.reopen = [self = QPointer(this)] {
+            if (self && self->relaunch())
+                QCoreApplication::quit();
+        };
+        welcomeWindow_ = std::make_unique<WelcomeWindow>(*welcomeModel_, Preferences::shared(), Localization::shared(),
+                                                         standardUserDefaults(), std::move(actions));
+    }
+    welcomeWindow_->show();
 }
 
 } // namespace quillmere

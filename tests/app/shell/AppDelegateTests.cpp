@@ -1,11 +1,14 @@
+#include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppPaths.h"
 #include "app/shell/EditMenu.h"
 #include "app/shell/Localization.h"
+#include "app/shell/Preferences.h"
 #include "app/shell/StandardDefaults.h"
 #include "core/history/ClipStore.h"
 #include "core/support/Sqlite.h"
 #include "platform/desktop/sim/SimDesktop.h"
+#include "platform/desktop/sim/SimStatusBar.h"
 #include "platform/desktop/sim/SimServices.h"
 #include "platform/foundation/Log.h"
 #include "tests/app/shell/AlertAnswer.h"
@@ -148,6 +151,25 @@ TEST_F(AppDelegateTest, ALanguageChangeRebuildsTheMainMenu)
     emit Localization::shared().changed();
     EXPECT_TRUE(before.isNull()) << "the old menu is replaced";
     EXPECT_TRUE(EditMenu::mainMenu());
+}
+
+TEST_F(AppDelegateTest, LaunchMakesTheMonitorItemWhichShowsWhileTheMonitorIsOn)
+{
+    for (const bool on : {false, true}) {
+        sim().reset();
+        Preferences::shared().setMonitorEnabled(on);
+        AppDelegate delegate;
+        EXPECT_FALSE(delegate.monitorItem()) << "made at launch";
+        delegate.applicationDidFinishLaunching();
+        ASSERT_TRUE(delegate.monitorItem());
+        EXPECT_EQ(delegate.monitorItem()->isOn(), on);
+        const auto items = sim().statusBar().items();
+        const auto monitors = std::count_if(items.begin(), items.end(), [](const StatusItem* item) {
+            return item->autosaveName() == MonitorStatusItem::autosaveName;
+        });
+        EXPECT_EQ(monitors, on ? 1 : 0) << "monitor " << (on ? "on" : "off");
+    }
+    Preferences::shared().setMonitorEnabled(false);
 }
 
 TEST_F(AppDelegateTest, AnUnreadableHistoryGivesOneAlertAndStartsNothing)
