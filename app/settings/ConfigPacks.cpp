@@ -71,6 +71,19 @@ QString describe(const std::exception& error)
     return QString::fromLocal8Bit(error.what());
 }
 
+// The pack `reader` reads, or nothing after an alert titled `failure`.
+std::optional<ConfigPack> readOrWarn(const QString& failure, const std::function<ConfigPack()>& reader)
+{
+    try {
+        return reader();
+    } catch (const ConfigPackError& error) {
+        warn(failure, ConfigPacks::message(error));
+    } catch (const std::exception& error) {
+        warn(failure, describe(error));
+    }
+    return std::nullopt;
+}
+
 std::string proposedName(const std::string& name)
 {
     std::string trimmed = chars::trimmed(name);
@@ -253,18 +266,11 @@ QString ConfigPacks::message(const ConfigPackError& error)
 
 void ConfigPacks::open(const std::filesystem::path& file)
 {
-    ConfigPack read;
-    try {
-        read = ConfigPack::read(readSettingsFile(file));
-    } catch (const ConfigPackError& error) {
-        warn(L("Quillmere cannot import this file."), message(error));
+    const auto read = readOrWarn(L("Quillmere cannot import this file."), [&] { return ConfigPack::read(readSettingsFile(file)); });
+    if (!read)
         return;
-    } catch (const std::exception& error) {
-        warn(L("Quillmere cannot import this file."), describe(error));
-        return;
-    }
     const auto& available = configgroup::available();
-    ConfigPack pack = read.only(std::set<ConfigGroup>(available.begin(), available.end()));
+    ConfigPack pack = read->only(std::set<ConfigGroup>(available.begin(), available.end()));
     ConfigImport plan(pack, snapshot(false), ConfigImport::Mode::merge, availableActionNames());
     const QString name = !pack.info.name.empty() ? QString::fromStdString(pack.info.name)
                                                  : QString::fromStdString(file.stem().string());
@@ -320,21 +326,16 @@ void ConfigPacks::undo()
     if (ask.runModal() != Alert::firstButtonReturn)
         return;
 
-    ConfigPack stored;
-    try {
+    const auto stored = readOrWarn(L("The backup could not be read."), [&] {
         if (backup->empty() || backup->find('/') != std::string::npos)
             throw ConfigPackError::notAPack();
         // Exactly as backed up: the rules and cleaning would change what is put back.
-        stored = ConfigPack::readAsStored(readSettingsFile(backupsFolder() / *backup));
-    } catch (const ConfigPackError& error) {
-        warn(L("The backup could not be read."), message(error));
+        return ConfigPack::readAsStored(readSettingsFile(backupsFolder() / *backup));
+    });
+    if (!stored)
         return;
-    } catch (const std::exception& error) {
-        warn(L("The backup could not be read."), describe(error));
-        return;
-    }
     const auto& available = configgroup::available();
-    ConfigImport plan(stored.only(std::set<ConfigGroup>(available.begin(), available.end())),
+    ConfigImport plan(stored->only(std::set<ConfigGroup>(available.begin(), available.end())),
                       snapshot(false, Settings::asStored), ConfigImport::Mode::restore, availableActionNames());
     write(plan, defaults_.dataForKey(kUndoBookmark));
     WatermarkActions::cleanUpLogos(preferences_);
