@@ -3,6 +3,7 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/monitor/SystemMonitor.h"
+#include "app/settings/ConfigPacks.h"
 #include "app/shell/Alert.h"
 #include "app/shell/AppPaths.h"
 #include "app/shell/EditMenu.h"
@@ -74,7 +75,7 @@ void AppDelegate::applicationDidFinishLaunching()
     EditMenu::install();
     followLanguage();
     quitOtherCopies();
-    // Here the settings files get the hot-key registry (weakly), once they exist.
+    ConfigPacks::shared().setShortcuts(&shortcuts_);
     if (!openHistoryStore())
         return;
     startClipboardService();
@@ -249,10 +250,15 @@ void AppDelegate::applicationDidBecomeActive()
 void AppDelegate::openFiles(const std::vector<std::filesystem::path>& files)
 {
     const OpenedFiles sorted = OpenedFiles::sort(files);
-    // Screenshots go to the capture controller's editor one by one, and the
-    // settings file to the settings-file import, each on the next turn of
-    // the event loop, once both exist.
-    (void)sorted;
+    // Screenshots go to the capture controller's editor one by one, once it
+    // exists; the settings file to the import on the next turn of the event
+    // loop.
+    if (sorted.settingsFile) {
+        QTimer::singleShot(0, this, [self = QPointer(this), file = *sorted.settingsFile] {
+            if (self)
+                ConfigPacks::shared().open(file);
+        });
+    }
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool)
