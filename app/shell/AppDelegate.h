@@ -16,6 +16,7 @@
 
 namespace quillmere {
 
+class CaptureController;
 class ClipStore;
 class MonitorStatusItem;
 class SystemMonitor;
@@ -69,6 +70,8 @@ public:
     ClipStore* store() const { return store_.get(); }
     // The system monitor's menu bar item; null before launch.
     MonitorStatusItem* monitorItem() const { return monitorItem_.get(); }
+    // The screenshot actions; null before launch.
+    CaptureController* captureController() const { return capture_.get(); }
     // Launch ran to its end.
     bool launched() const { return launched_; }
 
@@ -92,6 +95,7 @@ private:
     // Made at launch. The clipboard service takes the store over once it
     // exists.
     std::unique_ptr<ClipStore> store_;
+    std::unique_ptr<CaptureController> capture_;
     // Goes before the monitor it watches.
     std::unique_ptr<MonitorStatusItem> monitorItem_;
 
