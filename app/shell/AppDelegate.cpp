@@ -10,6 +10,9 @@
 #include "app/shell/Localization.h"
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/Preferences.h"
+#include "app/shell/StandardDefaults.h"
+#include "app/shell/WelcomeModel.h"
+#include "app/shell/WelcomeWindow.h"
 #include "core/history/ClipStore.h"
 #include "platform/foundation/Log.h"
 
@@ -38,7 +41,11 @@ bool selfTestRequested()
 
 } // namespace
 
-AppDelegate::AppDelegate() : systemMonitor_(std::make_unique<SystemMonitor>()) {}
+AppDelegate::AppDelegate()
+    : systemMonitor_(std::make_unique<SystemMonitor>())
+    , welcomeModel_(std::make_unique<WelcomeModel>())
+{
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -282,7 +289,22 @@ void AppDelegate::showAbout()
 
 void AppDelegate::showWelcome()
 {
-    // The Welcome window, made on first use.
+    if (!welcomeWindow_) {
+        WelcomeView::Actions actions;
+        actions.done = [self = QPointer(this)] {
+            if (!self)
+                return;
+            Preferences::shared().setWelcomed(true);
+            self->welcomeWindow_->close();
+        };
+        actions.reopen = [self = QPointer(this)] {
+            if (self && self->relaunch())
+                QCoreApplication::quit();
+        };
+        welcomeWindow_ = std::make_unique<WelcomeWindow>(*welcomeModel_, Preferences::shared(), Localization::shared(),
+                                                         standardUserDefaults(), std::move(actions));
+    }
+    welcomeWindow_->show();
 }
 
 } // namespace quillmere

@@ -20,6 +20,8 @@ class CaptureController;
 class ClipStore;
 class MonitorStatusItem;
 class SystemMonitor;
+class WelcomeModel;
+class WelcomeWindow;
 
 // The application's delegate: the owner of every long-lived controller for
 // the life of the process. Launch creates them in a fixed order, hands each
@@ -65,6 +67,9 @@ public:
     void followLanguage();
 
     ShortcutCenter& shortcuts() { return shortcuts_; }
+    WelcomeModel& welcomeModel() { return *welcomeModel_; }
+    // None before its first showing.
+    WelcomeWindow* welcomeWindow() const { return welcomeWindow_.get(); }
     // The history connection; null before launch and when it could not be
     // opened.
     ClipStore* store() const { return store_.get(); }
@@ -91,6 +96,9 @@ private:
     // Made before launch.
     ShortcutCenter shortcuts_;
     std::unique_ptr<SystemMonitor> systemMonitor_;
+    std::unique_ptr<WelcomeModel> welcomeModel_;
+    // Made at the first showing, kept when closed.
+    std::unique_ptr<WelcomeWindow> welcomeWindow_;
 
     // Made at launch. The clipboard service takes the store over once it
     // exists.

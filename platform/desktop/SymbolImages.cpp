@@ -86,6 +86,9 @@ constexpr std::array symbols = {
     SymbolRow{"photo.badge.plus", "photo-plus"},
     SymbolRow{"plus.square.on.square", "copy-plus"},
     SymbolRow{"pencil", "pencil"},
+    SymbolRow{"rectangle.dashed", "marquee-2"},
+    SymbolRow{"circle.dashed", "circle-dashed"},
+    SymbolRow{"arrow.clockwise.circle", "rotate-clockwise-2"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.

@@ -1,12 +1,15 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "core/support/Utf8.h"
+#include "platform/foundation/BinaryPropertyList.h"
+#include "platform/foundation/BoundedFile.h"
+#include "platform/foundation/PropertyListDates.h"
+#include "platform/foundation/XmlShape.h"
+
 #include <plist/plist.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -19,8 +22,22 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
-std::optional<PropertyValue> fromNode(plist_t node)
+struct Damaged {};
+
+std::string checkedText(const char* text, std::size_t length)
 {
+    const std::string_view view(text ? text : "", text ? length : 0);
+    if (view.find('\0') != std::string_view::npos || !utf8::isValid(view))
+        throw Damaged{};
+    return std::string(view);
+}
+
+// The XML text was checked for nesting before it was read; the depth guard
+// only backs that up.
+std::optional<PropertyValue> fromNode(plist_t node, std::size_t depth)
+{
+    if (depth > maxNesting)
+        throw Damaged{};
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         std::uint8_t value = 0;
@@ -42,7 +59,7 @@ std::optional<PropertyValue> fromNode(plist_t node)
     case PLIST_STRING: {
         std::uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
-        return PropertyValue(std::string(text ? text : "", text ? length : 0));
+        return PropertyValue(checkedText(text, length));
     }
     case PLIST_DATA: {
         std::uint64_t length = 0;
@@ -54,39 +71,57 @@ std::optional<PropertyValue> fromNode(plist_t node)
         std::int32_t seconds = 0;
         std::int32_t micros = 0;
         plist_get_date_val(node, &seconds, &micros);
-        return PropertyValue(PropertyDate{seconds + micros / 1e6});
+        return PropertyValue(dateOf(StoredDate{seconds, micros}));
     }
     case PLIST_ARRAY: {
         PropertyValue::Array items;
         const std::uint32_t count = plist_array_get_size(node);
         items.reserve(count);
         for (std::uint32_t index = 0; index < count; ++index) {
-            if (auto item = fromNode(plist_array_get_item(node, index)))
+            if (auto item = fromNode(plist_array_get_item(node, index), depth + 1))
                 items.push_back(std::move(*item));
         }
         return PropertyValue(std::move(items));
     }
     case PLIST_DICT: {
+        // Keys come from text free of NUL bytes, so the C-string accessor is safe.
         PropertyValue::Dictionary entries;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
+        const std::unique_ptr<void, decltype(&std::free)> iterOwner(iter, &std::free);
         for (;;) {
             char* key = nullptr;
             plist_t item = nullptr;
             plist_dict_next_item(node, iter, &key, &item);
-            if (!item) {
-                std::free(key);
+            const std::unique_ptr<char, decltype(&std::free)> keyOwner(key, &std::free);
+            if (!item)
                 break;
-            }
-            if (auto value = fromNode(item))
-                entries.insert_or_assign(key ? std::string(key) : std::string(), std::move(*value));
-            std::free(key);
+            std::string name = checkedText(key, key ? std::strlen(key) : 0);
+            if (auto value = fromNode(item, depth + 1))
+                entries.insert_or_assign(std::move(name), std::move(*value));
         }
-        std::free(iter);
         return PropertyValue(std::move(entries));
     }
     default:
         return std::nullopt; // keys, uids: not values of ours
+    }
+}
+
+std::optional<PropertyValue> decodeXml(std::string_view bytes)
+{
+    // XML has no NUL character; the reader would cut texts at one. Every
+    // value but the root may come with a key element.
+    if (bytes.find('\0') != std::string_view::npos || !xmlShapeWithin(bytes, maxNesting, 2 * maxValues + 2))
+        return std::nullopt;
+    plist_t root = nullptr;
+    plist_from_xml(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
+    if (!root)
+        return std::nullopt;
+    Node owner(root);
+    try {
+        return fromNode(root, 0);
+    } catch (const Damaged&) {
+        return std::nullopt;
     }
 }
 
@@ -106,11 +141,10 @@ plist_t toNode(const PropertyValue& value)
             } else if constexpr (std::is_same_v<T, PropertyData>) {
                 return plist_new_data(reinterpret_cast<const char*>(v.data()), v.size());
             } else if constexpr (std::is_same_v<T, PropertyDate>) {
-                double whole = std::floor(v.secondsSince2001);
-                whole = std::clamp(whole, double(std::numeric_limits<std::int32_t>::min()),
-                    double(std::numeric_limits<std::int32_t>::max()));
-                const auto micros = static_cast<std::int32_t>(std::lround((v.secondsSince2001 - whole) * 1e6));
-                return plist_new_date(static_cast<std::int32_t>(whole), std::clamp(micros, 0, 999999));
+                // A moment out of range is written as the epoch; writers that
+                // must be exact compare the result with what they meant.
+                const auto stored = storedDate(v.secondsSince2001).value_or(StoredDate{});
+                return plist_new_date(stored.seconds, stored.micros);
             } else if constexpr (std::is_same_v<T, PropertyValue::Array>) {
                 plist_t array = plist_new_array();
                 for (const auto& item : v)
@@ -132,12 +166,9 @@ std::optional<PropertyValue> decode(std::string_view bytes)
 {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    if (!root)
-        return std::nullopt;
-    Node owner(root);
-    return fromNode(root);
+    if (bytes.starts_with("bplist"))
+        return decodeBinary(bytes);
+    return decodeXml(bytes);
 }
 
 std::string encode(const PropertyValue& value, Format format)
@@ -160,13 +191,10 @@ std::string encode(const PropertyValue& value, Format format)
     return result;
 }
 
-std::optional<PropertyValue> readFile(const std::filesystem::path& path)
+std::optional<PropertyValue> readFile(const std::filesystem::path& path, std::size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return decode(bytes);
+    const auto bytes = readBoundedFile(path, maxBytes);
+    return bytes ? decode(*bytes) : std::nullopt;
 }
 
 } // namespace quillmere::propertylist

@@ -1,11 +1,10 @@
 #include "platform/foundation/StringTable.h"
 
 #include "core/support/Utf8.h"
+#include "platform/foundation/BoundedFile.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -246,9 +245,8 @@ StringTable StringTable::loadFolder(const std::filesystem::path& folder)
     std::sort(files.begin(), files.end());
     StringTable table;
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (auto entries = parse(bytes))
+        const auto bytes = readBoundedFile(file, maxFileBytes);
+        if (auto entries = bytes ? parse(*bytes) : std::nullopt)
             table.merge(*entries);
     }
     return table;

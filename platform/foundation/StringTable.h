@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -13,8 +14,12 @@ class StringTable {
 public:
     StringTable() = default;
 
+    // Larger files are no string table of ours and are skipped.
+    static constexpr std::size_t maxFileBytes = std::size_t{4} << 20;
+
     // Merges every *.strings file of a language folder, in name order, so each
-    // area of the program keeps its own file. Unreadable files are skipped.
+    // area of the program keeps its own file. Unreadable, damaged or oversized
+    // files, and anything but regular files, are skipped.
     static StringTable loadFolder(const std::filesystem::path& folder);
 
     // One file's entries: the classic "key" = "value"; format (UTF-8 or UTF-16

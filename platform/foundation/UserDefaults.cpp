@@ -88,6 +88,21 @@ std::string numberAsText(const PropertyValue& number)
 
 } // namespace defaults_conversion
 
+namespace {
+
+// A file is written only when reading it back gives what was meant: texts
+// with NUL bytes or invalid UTF-8, dates out of range, nesting too deep or
+// a domain too large for the reader are refused, not stored changed.
+bool holdsExactly(const std::string& bytes, const PropertyValue& meant)
+{
+    if (bytes.size() > propertylist::maxDomainFileBytes)
+        return false;
+    const auto read = propertylist::decode(bytes);
+    return read && *read == meant;
+}
+
+} // namespace
+
 UserDefaults::UserDefaults(std::string domain)
     : UserDefaults(std::move(domain), defaultFolder())
 {
@@ -275,7 +290,11 @@ bool UserDefaults::write(PropertyValue::Dictionary next)
         std::filesystem::create_directories(folder.parent_path());
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
-        writeFileAtomically(path_, propertylist::encode(PropertyValue(next), propertylist::Format::binary), 0600);
+        const PropertyValue root(next);
+        const auto bytes = propertylist::encode(root, propertylist::Format::binary);
+        if (!holdsExactly(bytes, root))
+            return false;
+        writeFileAtomically(path_, bytes, 0600);
     } catch (const std::exception&) {
         return false;
     }

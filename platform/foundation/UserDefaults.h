@@ -40,7 +40,9 @@ public:
     std::optional<std::vector<std::string>> stringArrayForKey(std::string_view key) const;
 
     // Each writes the file; a failed write leaves memory and file as they were
-    // and returns false.
+    // and returns false. So does a value the file cannot hold exactly: text
+    // (keys too) with NUL bytes or invalid UTF-8, a date outside 1933-2069
+    // or finer than a microsecond, NaN, nesting deeper than the reader takes.
     bool set(std::string_view key, PropertyValue value);
     bool setBool(std::string_view key, bool value) { return set(key, PropertyValue(value)); }
     bool setInteger(std::string_view key, std::int64_t value) { return set(key, PropertyValue(value)); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +189,69 @@ TEST(PropertyList, ReadsXmlWithNegativeIntegersAndDates)
     EXPECT_EQ(dictionary.at("r"), PropertyValue(2.5));
     EXPECT_FALSE(propertylist::decode("garbage"));
     EXPECT_FALSE(propertylist::decode(""));
+}
+
+
+struct Unstorable {
+    const char* name;
+    std::string key;
+    PropertyValue value;
+};
+
+PropertyValue nestedArrays(int depth)
+{
+    PropertyValue value(PropertyValue::Array{});
+    for (int level = 1; level < depth; ++level)
+        value = PropertyValue(PropertyValue::Array{std::move(value)});
+    return value;
+}
+
+TEST(UserDefaults, RefusesWhatTheFileCannotHoldAndChangesNothing)
+{
+    const std::vector<Unstorable> cases{
+        {"text with a NUL byte", "text", PropertyValue(std::string("a\0b", 3))},
+        {"text with invalid UTF-8", "text", PropertyValue(std::string("a\xff\xfe" "b"))},
+        {"a key with a NUL byte", std::string("k\0ey", 4), PropertyValue("other")},
+        {"a key with invalid UTF-8", "k\xc3", PropertyValue("other")},
+        {"a nested key with a NUL byte", "nested",
+            PropertyValue(PropertyValue::Dictionary{{std::string("a\0", 2), PropertyValue(1)}})},
+        {"a date after 2069", "date", PropertyValue(PropertyDate{3e9})},
+        {"a date before 1933", "date", PropertyValue(PropertyDate{-3e9})},
+        {"a date finer than a microsecond", "date", PropertyValue(PropertyDate{0.1234567})},
+        {"an infinite date", "date", PropertyValue(PropertyDate{std::numeric_limits<double>::infinity()})},
+        {"nesting past the reader's bound", "deep", nestedArrays(static_cast<int>(propertylist::maxNesting) + 1)},
+    };
+    for (const auto& unstorable : cases) {
+        TempDir dir;
+        UserDefaults defaults("app.test", dir.path());
+        ASSERT_TRUE(defaults.setString("k", "kept"));
+        const auto before = testing::readFile(defaults.filePath());
+
+        EXPECT_FALSE(defaults.set(unstorable.key, unstorable.value)) << unstorable.name;
+        EXPECT_FALSE(defaults.setValues({{"also", PropertyValue(1)}, {unstorable.key, unstorable.value}})) << unstorable.name;
+        EXPECT_EQ(testing::readFile(defaults.filePath()), before) << unstorable.name;
+        EXPECT_EQ(defaults.dictionaryRepresentation(), (PropertyValue::Dictionary{{"k", PropertyValue("kept")}}))
+            << unstorable.name;
+    }
+}
+
+TEST(UserDefaults, StoresEdgeValuesExactly)
+{
+    TempDir dir;
+    const PropertyValue::Dictionary values{
+        {"Grüße 你好 😀", PropertyValue("text of four-byte 😀 characters")},
+        {"earliest", PropertyValue(PropertyDate{double(std::numeric_limits<std::int32_t>::min())})},
+        {"latest", PropertyValue(PropertyDate{std::numeric_limits<std::int32_t>::max() + 0.999999})},
+        {"micro", PropertyValue(PropertyDate{0.000001})},
+        {"before 2001", PropertyValue(PropertyDate{-0.5})},
+        {"nested", nestedArrays(static_cast<int>(propertylist::maxNesting) - 1)},
+        {"largest", PropertyValue(std::numeric_limits<std::int64_t>::max())},
+        {"smallest", PropertyValue(std::numeric_limits<std::int64_t>::min())},
+        {"tiny", PropertyValue(5e-324)},
+    };
+    UserDefaults writer("app.test", dir.path());
+    ASSERT_TRUE(writer.setValues(values));
+    EXPECT_EQ(UserDefaults("app.test", dir.path()).dictionaryRepresentation(), values);
 }
 
 } // namespace
