@@ -107,15 +107,29 @@ void SelectionSession::begin()
     if (key) {
         desktop::Workspace::shared().activateWindow(key, 0);
         key->selectionView()->setFocus();
-        // Another client may hold the keyboard; the pointer still works then.
-        if (QWindow* handle = key->windowHandle())
-            hasKeyboard_ = handle->setKeyboardGrabEnabled(true);
+        grabKeyboard(key, 10);
     }
     QGuiApplication::setOverrideCursor(Qt::CrossCursor);
     cursorPushed_ = true;
     QPointer<SelectionSession> self(this);
     keyMonitor_ = std::make_unique<desktop::LocalKeyMonitor>([self](const desktop::KeyEvent& key, QWidget*) {
         return self ? self->handleKey(key) : false;
+    });
+}
+
+void SelectionSession::grabKeyboard(SelectionWindow* window, int attempts)
+{
+    // A window the server has not mapped yet cannot take the keyboard, and
+    // another client may hold it: the pointer works all the same.
+    QWindow* handle = window->windowHandle();
+    hasKeyboard_ = handle && handle->setKeyboardGrabEnabled(true);
+    if (hasKeyboard_ || attempts <= 1)
+        return;
+    QPointer<SelectionSession> self(this);
+    QPointer<SelectionWindow> target(window);
+    QTimer::singleShot(20, this, [self, target, attempts] {
+        if (self && target && !self->finished_)
+            self->grabKeyboard(target, attempts - 1);
     });
 }
 

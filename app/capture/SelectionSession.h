@@ -79,6 +79,7 @@ public:
     void pressed(const SelectionView* view);
 
 private:
+    void grabKeyboard(SelectionWindow* window, int attempts);
     bool handleKey(const desktop::KeyEvent& key);
     void setMode(SelectionMode mode, bool clearReference);
     void copy(const QString& text);

@@ -4,7 +4,6 @@
 #include "app/capture/FloatingPanel.h"
 #include "app/capture/Toast.h"
 #include "app/shell/Preferences.h"
-#include "platform/desktop/VirtualKeys.h"
 #include "platform/foundation/Log.h"
 #include "tests/app/shell/AlertAnswer.h"
 
@@ -17,18 +16,7 @@
 namespace quillmere {
 namespace {
 
-using desktop::FrameSource;
-using desktop::ModifierFlags;
-using desktop::Screen;
-using desktop::ScreenCaptureError;
-using desktop::SimApplication;
-using desktop::SimDesktop;
-using desktop::SimWindow;
-using desktop::SimWindowServer;
-using desktop::WindowInfo;
-namespace keycode = desktop::keycode;
-namespace modifier = desktop::modifier;
-namespace screens = desktop::screens;
+using namespace testing;
 using testing::AlertAnswerer;
 
 struct Delivery {
@@ -36,12 +24,11 @@ struct Delivery {
     CaptureContext context;
 };
 
-class CaptureControllerTest : public ::testing::Test {
+class CaptureControllerTest : public OverlayTest {
 protected:
     void SetUp() override
     {
-        SimDesktop::shared().reset();
-        SimDesktop::shared().movePointer({700, 450});
+        OverlayTest::SetUp();
         Preferences::shared().setLastArea(std::nullopt);
         controller.setFinishImage([this](QImage picture, CaptureContext context) {
             delivered.push_back({std::move(picture), std::move(context)});

@@ -4,6 +4,7 @@
 #include "platform/desktop/Screens.h"
 #include "tests/support/LiveX.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestPictures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,14 +24,7 @@ namespace {
 
 using namespace desktop;
 
-QImage patternPicture(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x ^ y) & 0xFF, ((x / 5) * (y / 7)) & 0xFF));
-    return image;
-}
+using testing::patternPicture;
 
 TEST(LiveCaptureChild, AFullScreenCaptureEqualsThePictureAnotherClientShows)
 {

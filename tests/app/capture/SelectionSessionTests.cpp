@@ -3,7 +3,6 @@
 #include "app/capture/Toast.h"
 #include "app/capture/FloatingPanel.h"
 #include "platform/desktop/Pasteboard.h"
-#include "platform/desktop/VirtualKeys.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -11,28 +10,11 @@
 namespace quillmere {
 namespace {
 
-using desktop::FrameSource;
-using desktop::ModifierFlags;
-using desktop::Screen;
-using desktop::ScreenCaptureError;
-using desktop::SimApplication;
-using desktop::SimDesktop;
-using desktop::SimWindow;
-using desktop::SimWindowServer;
-using desktop::WindowInfo;
-namespace keycode = desktop::keycode;
-namespace modifier = desktop::modifier;
-namespace screens = desktop::screens;
-using testing::SessionProbe;
+using namespace testing;
 using Kind = Selection::Kind;
 
-class SelectionSessionTest : public ::testing::Test {
+class SelectionSessionTest : public OverlayTest {
 protected:
-    void SetUp() override
-    {
-        SimDesktop::shared().reset();
-        SimDesktop::shared().movePointer({700, 450});
-    }
     void TearDown() override
     {
         if (FloatingPanel* panel = Toast::current())

@@ -6,13 +6,41 @@
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimWindowServer.h"
 
+#include "platform/desktop/VirtualKeys.h"
+
 #include <QCoreApplication>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
 namespace quillmere::testing {
+
+// The desktop names the capture tests use, beside the core's Rect and Point.
+using desktop::FrameSource;
+using desktop::ModifierFlags;
+using desktop::Screen;
+using desktop::ScreenCaptureError;
+using desktop::SimApplication;
+using desktop::SimDesktop;
+using desktop::SimWindow;
+using desktop::SimWindowServer;
+using desktop::WindowInfo;
+namespace keycode = desktop::keycode;
+namespace modifier = desktop::modifier;
+namespace screens = desktop::screens;
+
+// The simulated desktop as every overlay test starts: the pointer in the
+// middle of the primary screen.
+class OverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SimDesktop::shared().reset();
+        SimDesktop::shared().movePointer({700, 450});
+    }
+};
 
 // A session over the simulated screens that records what it delivers.
 struct SessionProbe {

@@ -1,7 +1,5 @@
 #include "SelectionTestSupport.h"
 
-#include "platform/desktop/VirtualKeys.h"
-
 #include "app/capture/SelectionGeometry.h"
 #include "app/capture/SelectionView.h"
 #include "app/shell/Preferences.h"
@@ -12,29 +10,10 @@
 namespace quillmere {
 namespace {
 
-using desktop::FrameSource;
-using desktop::ModifierFlags;
-using desktop::Screen;
-using desktop::ScreenCaptureError;
-using desktop::SimApplication;
-using desktop::SimDesktop;
-using desktop::SimWindow;
-using desktop::SimWindowServer;
-using desktop::WindowInfo;
-namespace keycode = desktop::keycode;
-namespace modifier = desktop::modifier;
-namespace screens = desktop::screens;
-using testing::SessionProbe;
+using namespace testing;
 using Kind = Selection::Kind;
 
-class SelectionViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SimDesktop::shared().reset();
-        SimDesktop::shared().movePointer({700, 450});
-    }
-};
+using SelectionViewTest = OverlayTest;
 
 // A window of another application in global points (y up) on the primary screen.
 WindowInfo target(std::uint32_t number, desktop::Rect bounds)
