@@ -10,9 +10,8 @@
 #include "core/support/JsonWriter.h"
 #include "core/support/TextCase.h"
 #include "core/support/Utf8.h"
+#include "mcp/HistoryRows.h"
 #include "mcp/McpError.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -23,30 +22,24 @@ namespace {
 
 constexpr std::size_t kListTextCharacters = 500;
 
-constexpr const char* kHistoryQuery =
-    "SELECT id, kind, text, ocr, app, created, used, pinned, image, hash FROM clip\n"
-    "WHERE (?1 IS NULL OR id = ?1) AND created BETWEEN ?2 AND ?3\n"
-    "AND (ttl IS NULL OR (ttl != ?4 AND used + ttl > ?5))\n"
-    "ORDER BY used DESC";
-
-struct CloseDatabase {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStatement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
+// A list row's text is cut to its first characters; a byte prefix first,
+// so that a long text is not split into characters whole.
+constexpr std::size_t kListTextBytes = 64 * 1024;
 
 [[noreturn]] void fail(MCPError::Case kind)
 {
     throw MCPError(kind);
 }
 
-std::optional<std::string> textColumn(sqlite3_stmt* statement, int column)
+std::string listText(std::string_view text)
 {
-    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
-        return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+    if (text.size() > kListTextBytes) {
+        auto cut = kListTextBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text = text.substr(0, cut);
+    }
+    return utf8::graphemePrefix(text, kListTextCharacters);
 }
 
 bool isOwnScreenshotApp(const std::optional<std::string>& app, const std::string& appID)
@@ -101,7 +94,7 @@ nlohmann::ordered_json textItem(const nlohmann::ordered_json& value)
 
 } // namespace
 
-Access::Access(const AccessSettings& settings)
+Access::Access(const AccessSettings& settings, RowSource source) : source_(source)
 {
     for (const auto app : ClipRules::presetSkips)
         skippedApps_.insert(text::lowercased(std::string(app)));
@@ -176,84 +169,61 @@ nlohmann::ordered_json Access::listSnippets(const Request& request) const
 Access::Rows Access::readHistory(const Request& request, const std::filesystem::path& folder,
     const std::string& appID) const
 {
-    sqlite3* rawDb = nullptr;
-    const auto path = (folder / "History.sqlite").string();
-    const int opened = sqlite3_open_v2(path.c_str(), &rawDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
-    const std::unique_ptr<sqlite3, CloseDatabase> db(rawDb);
-    if (opened != SQLITE_OK || sqlite3_db_readonly(db.get(), "main") != 1)
-        fail(MCPError::Case::unavailable);
-
-    sqlite3_stmt* rawStatement = nullptr;
-    if (sqlite3_prepare_v2(db.get(), kHistoryQuery, -1, &rawStatement, nullptr) != SQLITE_OK)
-        fail(MCPError::Case::unavailable);
-    const std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(rawStatement);
-    if (request.id)
-        sqlite3_bind_int64(statement.get(), 1, *request.id);
-    sqlite3_bind_double(statement.get(), 2, request.from);
-    sqlite3_bind_double(statement.get(), 3, request.to);
-    sqlite3_bind_double(statement.get(), 4, ClipRules::codeLife);
-    sqlite3_bind_double(statement.get(), 5, dates::now());
-
+    HistoryRows history(folder);
     const bool screenshotsOnly = request.tool == Tool::screenshots || request.tool == Tool::screenshot;
-    const std::size_t textLimit = isSingle(request.tool) ? std::string::npos : kListTextCharacters;
+    const bool cut = !isSingle(request.tool);
     Rows rows;
-    while (static_cast<int>(rows.objects.size()) < request.limit) {
-        const int step = sqlite3_step(statement.get());
-        if (step == SQLITE_DONE)
-            break;
-        if (step != SQLITE_ROW)
-            fail(MCPError::Case::unavailable);
-
-        auto* s = statement.get();
-        const bool pinned = sqlite3_column_int64(s, 7) != 0;
-        const auto kind = textColumn(s, 1);
-        const auto text = textColumn(s, 2).value_or("");
-        const auto ocr = textColumn(s, 3);
-        const auto app = textColumn(s, 4);
-        if (request.tool == Tool::pinned && !pinned)
-            continue;
-        if (!kind || !clipKindFromRawValue(*kind))
-            continue;
-        if (request.kind && *kind != *request.kind)
-            continue;
-        if (app && skippedApps_.contains(text::lowercased(*app)))
-            continue;
-        if (screenshotsOnly && (*kind != "image" || !isOwnScreenshotApp(app, appID)))
-            continue;
-        if (*kind == "image" && !ocr)
-            continue;
+    // A row whose texts are over the byte bound is passed over by every tool:
+    // the privacy filter cannot vouch for what it has not read.
+    history.visit(request, source_, dates::now(), [&](const HistoryRow& row) {
+        if (request.tool == Tool::pinned && !row.pinned)
+            return false;
+        if (!row.kind || !clipKindFromRawValue(*row.kind))
+            return false;
+        const auto& kind = *row.kind;
+        if (request.kind && kind != *request.kind)
+            return false;
+        if (row.app && skippedApps_.contains(text::lowercased(*row.app)))
+            return false;
+        if (screenshotsOnly && (kind != "image" || !isOwnScreenshotApp(row.app, appID)))
+            return false;
+        if (kind == "image" && !row.hasOcr)
+            return false;
+        const auto texts = history.texts(row);
+        if (!texts)
+            return false;
+        const auto& text = texts->text;
+        const auto& ocr = texts->ocr;
         if (!request.words.empty()) {
             const auto haystack = ClipRules::fold(text + "\n" + ocr.value_or(""));
             const bool all = std::all_of(request.words.begin(), request.words.end(),
                 [&](const std::string& word) { return haystack.find(word) != std::string::npos; });
             if (!all)
-                continue;
+                return false;
         }
-        if (!safe(text, app) || !safe(ocr.value_or(""), app))
-            continue;
+        if (!safe(text, row.app) || !safe(ocr.value_or(""), row.app))
+            return false;
 
-        nlohmann::ordered_json row;
-        row["id"] = sqlite3_column_int64(s, 0);
-        row["type"] = *kind;
-        row["pinned"] = pinned;
-        row["created"] = dates::iso8601(sqlite3_column_double(s, 5));
-        row["used"] = dates::iso8601(sqlite3_column_double(s, 6));
-        if (app)
-            row["app"] = *app;
-        row["text"] = textLimit == std::string::npos ? text : utf8::graphemePrefix(text, textLimit);
+        nlohmann::ordered_json object;
+        object["id"] = row.id;
+        object["type"] = kind;
+        object["pinned"] = row.pinned;
+        object["created"] = dates::iso8601(row.created);
+        object["used"] = dates::iso8601(row.used);
+        if (row.app)
+            object["app"] = *row.app;
+        object["text"] = cut ? listText(text) : text;
         if (ocr)
-            row["ocr"] = textLimit == std::string::npos ? *ocr : utf8::graphemePrefix(*ocr, textLimit);
+            object["ocr"] = cut ? listText(*ocr) : *ocr;
 
         if (request.tool == Tool::screenshot) {
-            const auto image = textColumn(s, 8);
-            const auto* hash = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 9));
-            const auto hashSize = sqlite3_column_bytes(s, 9);
-            if (!image || !hash || hashSize != 32)
+            if (!row.image || row.hash.size() != 32)
                 fail(MCPError::Case::missing);
-            rows.preview = thumbnail(folder, *image, std::span(hash, static_cast<std::size_t>(hashSize)));
+            rows.preview = thumbnail(folder, *row.image, row.hash);
         }
-        rows.objects.push_back(std::move(row));
-    }
+        rows.objects.push_back(std::move(object));
+        return true;
+    });
     return rows;
 }
 

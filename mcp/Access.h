@@ -2,6 +2,7 @@
 
 #include "core/history/Snippet.h"
 #include "mcp/AccessSettings.h"
+#include "mcp/HistoryRows.h"
 #include "mcp/Request.h"
 
 #include <nlohmann/json.hpp>
@@ -21,7 +22,9 @@ namespace quillmere::mcp {
 // Made afresh for every call; reads only.
 class Access {
 public:
-    explicit Access(const AccessSettings& settings);
+    // `source` only changes how rows are found, never which: searches are
+    // narrowed by the history's search table unless told to walk every row.
+    explicit Access(const AccessSettings& settings, RowSource source = RowSource::searchTable);
 
     // The MCP content array: a text item with the JSON result, and for a
     // screenshot an image item with its JPEG preview.
@@ -47,6 +50,7 @@ private:
     Rows readHistory(const Request& request, const std::filesystem::path& folder, const std::string& appID) const;
     nlohmann::ordered_json listSnippets(const Request& request) const;
 
+    RowSource source_;
     std::set<std::string> skippedApps_;
     std::vector<Snippet> snippets_;
 };

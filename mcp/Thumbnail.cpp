@@ -2,7 +2,6 @@
 
 #include "core/history/ClipStore.h"
 #include "core/support/ImageCodec.h"
-#include "core/support/ImageScale.h"
 #include "mcp/McpError.h"
 
 #include <fcntl.h>
@@ -82,9 +81,11 @@ int openPayload(const std::filesystem::path& folder, std::string_view name)
     return ::openat(payloads.get(), file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
 }
 
-std::vector<std::uint8_t> readBounded(int fd)
+// Reads a regular file of `size` bytes (from fstat); one byte more is asked
+// for so that a file that grew since is noticed and refused.
+std::vector<std::uint8_t> readBounded(int fd, std::size_t size)
 {
-    std::vector<std::uint8_t> bytes(kMaxPictureBytes + 1);
+    std::vector<std::uint8_t> bytes(size + 1);
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const auto got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
@@ -116,19 +117,18 @@ std::vector<std::uint8_t> Access::thumbnail(const std::filesystem::path& folder,
         || static_cast<std::uint64_t>(status.st_size) > kMaxPictureBytes)
         refuse();
 
-    const auto bytes = readBounded(file.get());
-    if (bytes.empty() || bytes.size() > kMaxPictureBytes)
+    const auto size = static_cast<std::size_t>(status.st_size);
+    const auto bytes = readBounded(file.get(), size);
+    if (bytes.empty() || bytes.size() != size)
         refuse();
     const auto digest = ClipStore::hash(ClipKind::image, std::span<const std::uint8_t>(bytes));
     if (hash.size() != digest.size() || !std::equal(digest.begin(), digest.end(), hash.begin()))
         refuse();
 
-    auto picture = image::decodePng(bytes);
-    if (!picture)
-        picture = image::decodeJpeg(bytes);
+    const auto picture = image::decodeThumbnail(bytes, kMaxPreviewSide, image::PixelBudget::picture());
     if (!picture)
         refuse();
-    const auto jpeg = image::encodeJpeg(image::scaledToFit(*picture, kMaxPreviewSide), kPreviewQuality);
+    const auto jpeg = image::encodeJpeg(*picture, kPreviewQuality);
     if (jpeg.empty() || jpeg.size() > kMaxPreviewBytes)
         refuse();
     return jpeg;

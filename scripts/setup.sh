@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libsqlite3-dev sqlite3 libicu-dev libssl-dev nlohmann-json3-dev libplist-dev
-  libpng-dev libturbojpeg0-dev libstb-dev
+  libpng-dev libturbojpeg0-dev libtiff-dev libstb-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxkbcommon-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libx264-dev
   libgif-dev libimagequant-dev libheif-dev qt6-image-formats-plugins

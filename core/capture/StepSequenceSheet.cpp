@@ -71,7 +71,7 @@ Bitmap StepSequence::sheet(std::int64_t pixelLimit, const StepCaptionPainter& pa
     }
     for (std::size_t i = 0; i < layout.size(); ++i) {
         painter.drawText(layout[i].text, layout[i].textBox, sheet);
-        const auto picture = image::decodePng(*steps_[i].png);
+        const auto picture = image::decodePng(*steps_[i].png, image::PixelBudget::picture());
         if (!picture)
             throw Failure(Kind::invalidImage);
         const CaptionBox& box = layout[i].pictureBox;

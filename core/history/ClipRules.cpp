@@ -2,6 +2,7 @@
 
 #include "core/support/CharacterClass.h"
 #include "core/support/TextFold.h"
+#include "core/support/Url.h"
 #include "core/support/Utf8.h"
 
 #include <unicode/regex.h>
@@ -61,26 +62,6 @@ bool matches(const icu::RegexPattern* pattern, const icu::UnicodeString& text)
     return U_SUCCESS(status) && found;
 }
 
-bool isAsciiAlpha(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Characters a registered host name may hold besides letters and digits
-// (RFC 3986 unreserved, sub-delims and percent escapes); bytes beyond ASCII
-// are international names.
-bool isHostCharacter(char c)
-{
-    if (static_cast<unsigned char>(c) >= 0x80 || isAsciiAlpha(c) || isAsciiDigit(c))
-        return true;
-    return std::string_view("-._~%!$&'()*+,;=").find(c) != std::string_view::npos;
-}
-
 std::string lowercasedAscii(std::string_view text)
 {
     std::string out(text);
@@ -89,6 +70,11 @@ std::string lowercasedAscii(std::string_view text)
 }
 
 } // namespace
+
+bool isRecordableText(std::string_view text)
+{
+    return text.size() <= maxTextBytes && utf8::graphemeCount(text) <= static_cast<std::size_t>(maxTextLength);
+}
 
 bool isVerificationCode(std::string_view text, const std::optional<std::string>& app)
 {
@@ -122,49 +108,15 @@ std::optional<WebAddress> webAddress(std::string_view text)
     if (trimmed.empty() || utf8::graphemeCount(trimmed) > kMaxAddressLength || charset::containsUnicodeWhiteSpace(trimmed))
         return std::nullopt;
 
-    // scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) ":"
-    const auto colon = trimmed.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !isAsciiAlpha(trimmed[0]))
+    const auto parsed = url::parse(trimmed);
+    if (!parsed || !parsed->scheme)
         return std::nullopt;
-    const auto schemeText = trimmed.substr(0, colon);
-    if (!std::ranges::all_of(schemeText, [](char c) {
-            return isAsciiAlpha(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.';
-        }))
-        return std::nullopt;
-    auto scheme = lowercasedAscii(schemeText);
+    auto scheme = lowercasedAscii(*parsed->scheme);
     if (scheme != "http" && scheme != "https")
         return std::nullopt;
-
-    auto rest = trimmed.substr(colon + 1);
-    if (!rest.starts_with("//"))
+    if (!parsed->host || parsed->host->empty())
         return std::nullopt;
-    rest.remove_prefix(2);
-    auto authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
-        authority.remove_prefix(at + 1);
-
-    std::string_view host;
-    std::string_view afterHost;
-    if (authority.starts_with('[')) {
-        const auto close = authority.find(']');
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        host = authority.substr(0, close + 1);
-        afterHost = authority.substr(close + 1);
-    } else {
-        const auto portColon = authority.find(':');
-        host = authority.substr(0, portColon);
-        afterHost = portColon == std::string_view::npos ? std::string_view{} : authority.substr(portColon);
-        if (!std::ranges::all_of(host, isHostCharacter))
-            return std::nullopt;
-    }
-    if (!afterHost.empty()) {
-        if (afterHost[0] != ':' || !std::ranges::all_of(afterHost.substr(1), isAsciiDigit))
-            return std::nullopt;
-    }
-    if (host.empty() || host == "[]")
-        return std::nullopt;
-    return WebAddress{std::string(trimmed), std::move(scheme), std::string(host)};
+    return WebAddress{std::string(trimmed), std::move(scheme), *parsed->host};
 }
 
 ClipKind kind(std::string_view text)

@@ -4,6 +4,7 @@
 #include "core/history/ClipKind.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ inline constexpr double hourly = 3600;  // lifetime under AppRule::hourly
 inline constexpr double codeLife = 600; // lifetime of a verification code
 // Longest text, in user-perceived characters, that is recorded as text.
 inline constexpr int maxTextLength = 100000;
+// Longest text, in bytes, that is recorded as text: a few characters can hold
+// megabytes (one letter with a million combining marks is one character).
+inline constexpr std::size_t maxTextBytes = 2 * 1024 * 1024;
 
 // Types by which other applications mark a copy secret, transient or generated.
 inline constexpr std::array<std::string_view, 3> privateTypes{
@@ -34,12 +38,16 @@ inline constexpr std::array<std::string_view, 2> selfCopyTypes{"app.quillmere.se
 // Put on a copy that arrived from another device.
 inline constexpr std::string_view remoteType = "com.apple.is-remote-clipboard";
 
-// An absolute http(s) address with a host.
+// An absolute http(s) address with a host (IPv6 without brackets).
 struct WebAddress {
     std::string url;    // the trimmed text as given
     std::string scheme; // lower-cased
     std::string host;
 };
+
+// Whether a copied text is within both limits above. The bytes are looked at
+// first, so an oversized text is never split into characters.
+bool isRecordableText(std::string_view text);
 
 bool isVerificationCode(std::string_view text, const std::optional<std::string>& app);
 

@@ -25,28 +25,13 @@ bool shorterThanTrigram(std::string_view word)
     return characterCount(word) < 3;
 }
 
-// The longest run without LIKE's special characters that the trigram index
-// can use; empty when there is none.
-std::string longestPlainStretch(std::string_view word)
-{
-    std::string_view best;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= word.size(); ++i) {
-        if (i < word.size() && !isLikeSpecial(word[i]))
-            continue;
-        const auto run = word.substr(start, i - start);
-        if (!shorterThanTrigram(run) && run.size() > best.size())
-            best = run;
-        start = i + 1;
-    }
-    return std::string(best);
-}
-
 } // namespace
 
-ClipSearchWords::ClipSearchWords(std::string_view search)
+ClipSearchWords::ClipSearchWords(std::string_view search) : ClipSearchWords(ClipRules::searchWords(search)) {}
+
+ClipSearchWords::ClipSearchWords(const std::vector<std::string>& words)
 {
-    for (const auto& word : ClipRules::searchWords(search)) {
+    for (const auto& word : words) {
         std::string pattern = "%";
         bool escaped = false;
         for (const char c : word) {
@@ -64,35 +49,65 @@ ClipSearchWords::ClipSearchWords(std::string_view search)
         // bytes or more (验证, an emoji), while the escape form scans.
         const bool scan = escaped || shorterThanTrigram(word);
         conditions.emplace_back(scan ? "f.body LIKE ? ESCAPE '\\'" : "f.body LIKE ?");
-        // A body holding the whole word holds each of its plain stretches, so
-        // a plain LIKE on the longest one narrows nothing but lets the index
-        // find the candidates.
-        if (escaped) {
-            if (const auto stretch = longestPlainStretch(word); !stretch.empty()) {
-                patterns.push_back("%" + stretch + "%");
-                conditions.emplace_back("f.body LIKE ?");
-            }
+        indexOnly.push_back(false);
+        if (!escaped)
+            continue;
+        // A body holding the word holds its trigrams in a row, which a phrase
+        // of the whole word finds in the index: the tokenizer takes %, _ and
+        // the backslash as any other character. The phrase narrows nothing
+        // but lets the index find the candidates; a word too short for a
+        // trigram is left to the scan.
+        if (!shorterThanTrigram(word)) {
+            std::string phrase = "\"";
+            for (const char c : word)
+                phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+            patterns.push_back(phrase + "\"");
+            conditions.emplace_back("f.body MATCH ?");
+            indexOnly.push_back(true);
         }
     }
+}
+
+std::string ClipSearchWords::indexed() const
+{
+    std::string out;
+    for (const auto& condition : conditions) {
+        if (!out.empty())
+            out += " AND ";
+        out += condition;
+    }
+    return out;
 }
 
 std::string ClipSearchWords::all(std::string_view body) const
 {
     constexpr std::string_view column = "f.body";
     std::string out;
-    for (const auto& condition : conditions) {
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        if (indexOnly[i])
+            continue;
         if (!out.empty())
             out += " AND ";
         out += body;
-        out += condition.substr(column.size());
+        out += std::string_view(conditions[i]).substr(column.size());
     }
     return out;
 }
 
-void ClipSearchWords::bind(sqlite::Statement& statement, int firstIndex) const
+int ClipSearchWords::bind(sqlite::Statement& statement, int firstIndex) const
 {
     for (const auto& pattern : patterns)
         statement.bindText(firstIndex++, std::string_view(pattern));
+    return firstIndex;
+}
+
+int ClipSearchWords::bindChecks(sqlite::Statement& statement, int firstIndex) const
+{
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        if (!indexOnly[i])
+            statement.bindText(firstIndex++, std::string_view(patterns[i]));
+    }
+    return firstIndex;
 }
 
 } // namespace quillmere

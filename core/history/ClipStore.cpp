@@ -3,10 +3,14 @@
 #include "core/history/ClipSchema.h"
 #include "core/history/ClipStoreError.h"
 #include "core/history/PayloadName.h"
+#include "core/history/PayloadSweep.h"
+#include "core/history/WalCheckpointer.h"
+#include "core/support/Dates.h"
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -41,6 +45,18 @@ void createEmptyFile(const std::filesystem::path& path, mode_t mode)
         ::close(fd);
 }
 
+// Stray payloads are looked for at most once per start of the process, for
+// each history folder.
+bool firstOpenInProcess(const std::filesystem::path& folder)
+{
+    static std::mutex lock;
+    static std::set<std::filesystem::path> swept;
+    std::error_code ignored;
+    auto canonical = std::filesystem::weakly_canonical(folder, ignored);
+    const std::lock_guard guard(lock);
+    return swept.insert(canonical.empty() ? folder : canonical).second;
+}
+
 } // namespace
 
 ClipStore::ClipStore(std::filesystem::path folder)
@@ -55,6 +71,16 @@ ClipStore::ClipStore(std::filesystem::path folder)
         throw ClipStoreError(std::string("Cannot open the history: ") + error.what());
     }
     migrate();
+    checkpointer_ = std::make_unique<WalCheckpointer>(db_.get(), database);
+    if (firstOpenInProcess(folder_)) {
+        sweeper_ = std::jthread([folder = folder_](std::stop_token stop) {
+            try {
+                payload::removeStrays(folder, dates::now(), std::move(stop));
+            } catch (...) {
+                // Housekeeping only: a failure leaves the files for next time.
+            }
+        });
+    }
 }
 
 ClipStore::~ClipStore() = default;

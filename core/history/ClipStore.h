@@ -11,16 +11,19 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace quillmere {
 
 struct ClipSearchWords;
+class WalCheckpointer;
 
 // One connection to the clipboard history: "History.sqlite" with its search
 // table, and the "Payloads" folder of rich-text and picture files beside it.
@@ -106,6 +109,11 @@ private:
     std::filesystem::path payloadFolder_;
     sqlite::Connection db_;
     std::map<std::string, sqlite::Statement, std::less<>> cached_;
+    // Checkpoints off the committing thread; unhooked before db_ closes.
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+    // Removes stray payload files once per folder and process, on a
+    // connection of its own; stopped and joined first on destruction.
+    std::jthread sweeper_;
 };
 
 } // namespace quillmere

@@ -45,9 +45,9 @@ std::optional<std::vector<ClipItem>> ClipStore::recentMatches(const std::optiona
     sqlite::Statement statement;
     if (db_.prepare(sql, statement) != SQLITE_OK || !statement)
         return std::nullopt;
-    words.bind(statement, 1);
+    const int next = words.bindChecks(statement, 1);
     if (kind)
-        statement.bindText(static_cast<int>(words.patterns.size()) + 1, rawValue(*kind));
+        statement.bindText(next, rawValue(*kind));
 
     std::vector<std::int64_t> ids;
     int walked = 0;

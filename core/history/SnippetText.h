@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@ struct Rendered {
 
     friend bool operator==(const Rendered&, const Rendered&) = default;
 };
+
+// Longest expansion, in bytes: what would go past it is left out, cut at a
+// whole UTF-8 sequence.
+inline constexpr std::size_t maxRenderedBytes = 1024 * 1024;
 
 // Expands "{date}", "{time}", "{datetime}", "{date:<pattern>}", "{clipboard}"
 // and "{cursor}". `now` is seconds since 1970; `locale` an ICU locale name

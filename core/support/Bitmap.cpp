@@ -15,6 +15,15 @@ Bitmap::Bitmap(int w, int h, Rgba fill)
     }
 }
 
+bool Bitmap::isOpaque() const
+{
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 255)
+            return false;
+    }
+    return true;
+}
+
 Rgba Bitmap::at(int x, int y) const
 {
     const auto* p = row(y) + static_cast<std::size_t>(x) * 4;

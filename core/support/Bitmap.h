@@ -21,6 +21,8 @@ struct Bitmap {
     Bitmap(int w, int h, Rgba fill = {0, 0, 0, 0});
 
     bool empty() const { return width <= 0 || height <= 0; }
+    // True when no pixel is even slightly transparent.
+    bool isOpaque() const;
     std::size_t rowBytes() const { return static_cast<std::size_t>(width) * 4; }
     const std::uint8_t* row(int y) const { return pixels.data() + rowBytes() * static_cast<std::size_t>(y); }
     std::uint8_t* row(int y) { return pixels.data() + rowBytes() * static_cast<std::size_t>(y); }

@@ -1,5 +1,6 @@
 #include "core/support/Dates.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,11 @@ bool readDigits(std::string_view text, std::size_t at, std::size_t count, int& v
     return true;
 }
 
+// 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z: the span the four-digit
+// form can write.
+constexpr double kFirstWritable = -62135596800.0;
+constexpr double kLastWritable = 253402300799.0;
+
 } // namespace
 
 double now()
@@ -32,7 +38,11 @@ double now()
 
 std::string iso8601(double secondsSince1970)
 {
-    const auto whole = static_cast<std::time_t>(std::floor(secondsSince1970));
+    // A moment the form cannot hold is written as the nearest one it can;
+    // NaN has none and is written as 1970.
+    const double clamped = std::isnan(secondsSince1970) ? 0.0
+                                                        : std::clamp(std::floor(secondsSince1970), kFirstWritable, kLastWritable);
+    const auto whole = static_cast<std::time_t>(clamped);
     std::tm parts{};
     gmtime_r(&whole, &parts);
     char buffer[80]; // room for any int the compiler can imagine

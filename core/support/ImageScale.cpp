@@ -29,7 +29,7 @@ Bitmap scaledToFit(const Bitmap& source, int maxSide)
     const auto rows = spans(source.height, height);
 
     Bitmap target(width, height);
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(width) * 4);
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         const auto [rowBegin, rowEnd] = rows[static_cast<std::size_t>(y)];
@@ -50,7 +50,7 @@ Bitmap scaledToFit(const Bitmap& source, int maxSide)
         auto* out = target.row(y);
         for (int x = 0; x < width; ++x) {
             const auto [colBegin, colEnd] = columns[static_cast<std::size_t>(x)];
-            const auto count = static_cast<std::uint32_t>((colEnd - colBegin) * (rowEnd - rowBegin));
+            const auto count = static_cast<std::uint64_t>(colEnd - colBegin) * static_cast<std::uint64_t>(rowEnd - rowBegin);
             for (int c = 0; c < 4; ++c)
                 out[x * 4 + c] = static_cast<std::uint8_t>((sums[static_cast<std::size_t>(x) * 4 + c] + count / 2) / count);
         }

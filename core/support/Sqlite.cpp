@@ -131,6 +131,9 @@ Connection::Connection(const std::filesystem::path& path, int flags)
         sqlite3_close(handle);
         throw OpenError(message);
     }
+    // Another process holding the lock (a checkpoint, WAL recovery, a writer)
+    // is waited for instead of failing at once; set before any statement runs.
+    sqlite3_busy_timeout(handle, busyTimeoutMilliseconds);
     handle_ = handle;
 }
 

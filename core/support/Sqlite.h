@@ -64,9 +64,13 @@ private:
 
 class Connection {
 public:
+    // How long a statement waits for another connection's lock.
+    static constexpr int busyTimeoutMilliseconds = 5000;
+
     Connection() = default;
     // `flags` are sqlite3_open_v2 flags. Throws OpenError with SQLite's
-    // message, or "out of memory" when no handle came back.
+    // message, or "out of memory" when no handle came back. Every connection
+    // waits up to `busyTimeoutMilliseconds` for a lock.
     Connection(const std::filesystem::path& path, int flags);
     ~Connection();
     Connection(Connection&& other) noexcept;

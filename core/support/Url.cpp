@@ -3,6 +3,10 @@
 #include "core/support/Hex.h"
 #include "core/support/Utf8.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace quillmere::url {
@@ -67,10 +71,62 @@ std::optional<std::string_view> schemeOf(std::string_view text)
     return name;
 }
 
+// Each component's own characters; escapes were checked for the whole text.
+bool holdsOnly(std::string_view text, bool (*allowed)(char))
+{
+    return std::all_of(text.begin(), text.end(), [allowed](char c) { return c == '%' || allowed(c); });
+}
+
+bool isUserInfoCharacter(char c)
+{
+    return isUnreserved(c) || isSubDelimiter(c) || c == ':';
+}
+
+bool isRegNameCharacter(char c)
+{
+    return isUnreserved(c) || isSubDelimiter(c);
+}
+
+bool isPathCharacter(char c)
+{
+    return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@' || c == '/';
+}
+
+// "v" 1*HEXDIG "." 1*( unreserved / sub-delims / ":" )
+bool isFutureAddress(std::string_view text)
+{
+    if (text.size() < 4 || (text[0] != 'v' && text[0] != 'V'))
+        return false;
+    const auto dot = text.find('.');
+    if (dot == std::string_view::npos || dot < 2 || dot + 1 == text.size())
+        return false;
+    for (char c : text.substr(1, dot - 1)) {
+        if (hex::digitValue(c) < 0)
+            return false;
+    }
+    for (char c : text.substr(dot + 1)) {
+        if (c == '%' || !isUserInfoCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+bool isIpLiteral(std::string_view text)
+{
+    if (isFutureAddress(text))
+        return true;
+    if (text.empty() || text.size() >= INET6_ADDRSTRLEN || text.find('%') != std::string_view::npos)
+        return false;
+    in6_addr address{};
+    return inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
+}
+
 // Takes the host out of an authority "user@host:port"; nothing when malformed.
 std::optional<std::string> hostOf(std::string_view authority)
 {
-    const auto at = authority.rfind('@');
+    const auto at = authority.find('@');
+    if (at != std::string_view::npos && !holdsOnly(authority.substr(0, at), isUserInfoCharacter))
+        return std::nullopt;
     auto hostPort = at == std::string_view::npos ? authority : authority.substr(at + 1);
     std::string_view host;
     std::string_view rest;
@@ -80,13 +136,15 @@ std::optional<std::string> hostOf(std::string_view authority)
             return std::nullopt;
         host = hostPort.substr(1, close - 1);
         rest = hostPort.substr(close + 1);
+        if (!isIpLiteral(host))
+            return std::nullopt;
     } else {
         const auto colon = hostPort.find(':');
         host = hostPort.substr(0, colon);
         rest = colon == std::string_view::npos ? std::string_view{} : hostPort.substr(colon);
+        if (!holdsOnly(host, isRegNameCharacter))
+            return std::nullopt;
     }
-    if (host.find_first_of("[]") != std::string_view::npos)
-        return std::nullopt;
     if (!rest.empty()) {
         if (rest.front() != ':')
             return std::nullopt;
@@ -126,13 +184,17 @@ std::optional<Url> parse(std::string_view text)
         rest.remove_prefix(scheme->size() + 1);
     }
     if (const auto hash = rest.find('#'); hash != std::string_view::npos) {
-        url.fragment = std::string(rest.substr(hash + 1));
-        if (url.fragment->find('#') != std::string::npos)
+        const auto fragment = rest.substr(hash + 1);
+        if (!holdsOnly(fragment, isQueryAllowed))
             return std::nullopt;
+        url.fragment = std::string(fragment);
         rest = rest.substr(0, hash);
     }
     if (const auto question = rest.find('?'); question != std::string_view::npos) {
-        url.query = std::string(rest.substr(question + 1));
+        const auto query = rest.substr(question + 1);
+        if (!holdsOnly(query, isQueryAllowed))
+            return std::nullopt;
+        url.query = std::string(query);
         rest = rest.substr(0, question);
     }
     if (rest.substr(0, 2) == "//") {
@@ -146,9 +208,11 @@ std::optional<Url> parse(std::string_view text)
         if (!host->empty())
             url.host = std::move(*host);
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash);
+    } else if (!url.scheme && rest.substr(0, rest.find('/')).find(':') != std::string_view::npos) {
+        // A relative reference whose first segment holds ":" would read as a scheme.
+        return std::nullopt;
     }
-    // Brackets belong to an IPv6 host only.
-    if (rest.find_first_of("[]") != std::string_view::npos)
+    if (!holdsOnly(rest, isPathCharacter))
         return std::nullopt;
     url.path = std::string(rest);
     return url;

@@ -115,7 +115,12 @@ void StatusItem::popUpMenu(QMenu& menu)
 
 void StatusItem::performClick(StatusItemEvent::Type type, ModifierFlags modifiers)
 {
-    const StatusItemEvent event{type, modifiers, bar_.nextEventNumber()};
+    performClick(type, modifiers, bar_.nextEventNumber());
+}
+
+void StatusItem::performClick(StatusItemEvent::Type type, ModifierFlags modifiers, std::int64_t eventNumber)
+{
+    const StatusItemEvent event{type, modifiers, eventNumber};
     if (menu_) {
         popUpMenu(*menu_);
         return;

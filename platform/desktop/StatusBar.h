@@ -102,10 +102,15 @@ public:
     // Clicks the button as a person would: opens the menu, else sends the
     // action when sendsActionOn() includes that mouse-up.
     void performClick(StatusItemEvent::Type type = StatusItemEvent::Type::leftMouseUp, ModifierFlags modifiers = 0);
+    // The same for a click whose press already took an event number.
+    void performClick(StatusItemEvent::Type type, ModifierFlags modifiers, std::int64_t eventNumber);
 
 signals:
     // The item's looks, length or place changed.
     void changed();
+    // A mouse button went down on the item; its release will carry the
+    // same event number.
+    void pressed(std::int64_t eventNumber);
 
 protected:
     StatusItem(StatusBar& bar, double length);

@@ -4,6 +4,7 @@
 #include "platform/desktop/live/LiveInput.h"
 #include "platform/desktop/live/NativePoints.h"
 #include "platform/desktop/sim/SimDesktop.h"
+#include "platform/desktop/sim/SimStatusBar.h"
 
 #include <cmath>
 
@@ -35,8 +36,10 @@ bool postKey(const KeyEvent& event)
 bool postMouse(const MouseEvent& event)
 {
     if (backend() == Backend::sim) {
-        SimDesktop::shared().postedMouseEvents.push_back(event);
-        SimDesktop::shared().movePointer(event.location);
+        SimDesktop& desktop = SimDesktop::shared();
+        desktop.postedMouseEvents.push_back(event);
+        desktop.movePointer(event.location);
+        desktop.statusBar().mouse(event);
         return true;
     }
     live::InputWorker* worker = poster();

@@ -23,6 +23,9 @@ struct RunningApplication {
     QIcon icon;
     ActivationPolicy activationPolicy = ActivationPolicy::regular;
     bool active = false;
+    // Where the application lives: its bundle, or on Linux its executable;
+    // empty when unknown.
+    std::string bundlePath;
 };
 
 // The running applications, the front one, activating and opening.

@@ -152,7 +152,7 @@ TEST_F(McpAccess, PreviewsScreenshotsOnlyFromTheirRecordedBytes)
     EXPECT_EQ(content[1]["mimeType"], "image/jpeg");
     const auto jpeg = base64::decode(content[1]["data"].get<std::string>());
     ASSERT_TRUE(jpeg);
-    const auto preview = image::decodeJpeg(*jpeg);
+    const auto preview = image::decodeJpeg(*jpeg, image::PixelBudget::picture());
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->width, 1024);
     EXPECT_EQ(preview->height, 768);

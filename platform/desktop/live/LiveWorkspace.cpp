@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
+
 namespace quillmere::desktop {
 
 namespace {
@@ -35,6 +37,14 @@ QWidget* ownWidget(xcb_window_t window)
 
 // The same application: the same process, or the same identifier where the
 // process is unknown.
+// The process's executable; empty when /proc does not tell.
+std::string executableOf(std::int64_t pid)
+{
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    return error ? std::string() : path.string();
+}
+
 bool sameApplication(const std::optional<RunningApplication>& a, const std::optional<RunningApplication>& b)
 {
     if (!a || !b)
@@ -173,6 +183,7 @@ std::optional<RunningApplication> LiveWorkspace::describe(xcb_window_t window) c
         } else {
             RunningApplication app;
             app.pid = identity->pid;
+            app.bundlePath = executableOf(identity->pid);
             const auto entry = entries().find(identity->wmInstance, identity->wmClass, live::programOf(identity->pid));
             if (entry) {
                 app.name = entry->name;

@@ -94,6 +94,7 @@ std::int64_t SimDesktop::addApplication(const std::string& name, const std::stri
     app.name = name;
     app.bundleIdentifier = bundleIdentifier;
     app.activationPolicy = policy;
+    app.bundlePath = "/Applications/" + name + ".app";
     applications_.push_back(std::move(app));
     return applications_.back().pid;
 }

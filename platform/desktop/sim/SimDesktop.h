@@ -36,6 +36,8 @@ struct SimApplication {
     std::string bundleIdentifier;
     ActivationPolicy activationPolicy = ActivationPolicy::regular;
     QIcon icon;
+    // "/Applications/<name>.app" unless a test moves it.
+    std::string bundlePath;
 
     std::vector<KeyEvent> received;
     // The text of its focused field: typing adds, Delete removes, ⌘V pastes.

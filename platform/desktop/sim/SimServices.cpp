@@ -14,7 +14,7 @@ namespace {
 
 RunningApplication describe(const SimApplication& app, bool front)
 {
-    return {app.pid, app.name, app.bundleIdentifier, app.icon, app.activationPolicy, front};
+    return {app.pid, app.name, app.bundleIdentifier, app.icon, app.activationPolicy, front, app.bundlePath};
 }
 
 } // namespace

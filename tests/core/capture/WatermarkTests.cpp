@@ -37,6 +37,8 @@ TEST(Watermark, LenientFieldsFallBackToDefaults)
     const Case cases[] = {
         {R"({"position":9})"},
         {R"({"position":-1})"},
+        {R"({"position":9223372036854775808})"},
+        {R"({"position":18446744073709551615})"},
         {R"({"position":"8"})"},
         {R"({"position":0})", Watermark::Position::topLeft},
         {R"({"style":"grid"})"},
@@ -61,6 +63,7 @@ TEST(Watermark, LenientFieldsFallBackToDefaults)
 TEST(Watermark, StrictFieldsFailTheWhole)
 {
     for (const char* bad : {R"({"size":"2"})", R"({"color":-1})", R"({"color":1.5})", R"({"color":4294967296})",
+                            R"({"color":18446744073709551615})", R"({"color":18446744073709551616})",
                             R"({"id":"not-a-uuid"})", R"({"id":5})", R"({"name":3})", R"({"logo":false})",
                             R"({"opacity":true})", R"([])"}) {
         EXPECT_THROW(decode(bad), json::DecodingError) << bad;

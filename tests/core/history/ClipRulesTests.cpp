@@ -70,7 +70,8 @@ TEST(ClipRules, WebAddresses)
         {"HTTPS://EXAMPLE.COM", true},
         {"http://user:pw@host:8080/x", true},
         {"http://[::1]:80/", true},
-        {"https://例子.测试/路径", true},
+        {"https://例子.测试/路径", false}, // RFC 3986 has no letters beyond ASCII
+        {"https://xn--fsqu00a.xn--0zwm56d/%E8%B7%AF", true},
         {"https://exa mple.com", false},
         {"ftp://example.com", false},
         {"mailto:someone@example.com", false},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace quillmere {
 namespace {
 
@@ -81,6 +83,51 @@ TEST(SnippetText, CursorCountsCharactersAfterTheLastMark)
         EXPECT_EQ(rendered.text, c.expected) << c.text;
         EXPECT_EQ(rendered.cursorFromEnd, c.fromEnd) << c.text;
     }
+}
+
+// Snippets inside the 10,000-character limit that once took minutes or
+// gigabytes: each renders quickly within the bound.
+TEST(SnippetText, LargeExpansionsStayBoundedAndQuick)
+{
+    struct Case {
+        std::string name;
+        std::string text;
+        std::optional<std::string> clipboard;
+    };
+    auto repeated = [](std::string_view piece, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += piece;
+        return out;
+    };
+    const Case cases[] = {
+        {"cursor after every clipboard", repeated("{clipboard}{cursor}", 526), std::string(100 * 1024, 'x')},
+        {"clipboard many times", repeated("{clipboard}", 909), std::string(1024 * 1024, 'y')},
+        {"many dates", repeated("{date}{date:yyyy-MM-dd}{time}", 300), std::nullopt},
+        {"many cursors", repeated("ab{cursor}", 3000), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto rendered = render(c.text, c.clipboard);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LE(rendered.text.size(), SnippetText::maxRenderedBytes) << c.name;
+        EXPECT_LT(elapsed, std::chrono::milliseconds(500)) << c.name;
+    }
+    EXPECT_EQ(render(repeated("ab{cursor}", 3000) + "cd").cursorFromEnd, 2);
+}
+
+TEST(SnippetText, ExpansionPastTheBoundIsCutAtAWholeCharacter)
+{
+    // Two-byte characters with an odd bound left for them.
+    const std::string clipboard(SnippetText::maxRenderedBytes, 'a');
+    const auto rendered = render("x{clipboard}{cursor}tail", std::string("\xC3\xA9") + clipboard);
+    EXPECT_EQ(rendered.text.size(), SnippetText::maxRenderedBytes);
+    EXPECT_EQ(rendered.text.substr(0, 3), "x\xC3\xA9");
+    EXPECT_EQ(rendered.cursorFromEnd, 0);
+
+    const std::string odd(SnippetText::maxRenderedBytes - 2, 'b');
+    const auto cut = render("{clipboard}\xC3\xA9\xC3\xA9", odd + "c");
+    EXPECT_EQ(cut.text, odd + "c");
 }
 
 } // namespace

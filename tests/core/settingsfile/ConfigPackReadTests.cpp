@@ -59,6 +59,13 @@ TEST(ConfigPackRead, HeaderChecksInOrder)
         {R"({"format":"app.quillmere.config","schema":7,"requires":1})", std::nullopt},
         {R"({"format":"app.quillmere.config","schema":1,"requires":"1"})", ConfigPackError::damaged()},
         {R"({"format":"app.quillmere.config","schema":1,"requires":null})", std::nullopt},
+        // Integers beyond the signed 64-bit range are values of another type.
+        {R"({"format":"app.quillmere.config","schema":1,"requires":9223372036854775808})", ConfigPackError::damaged()},
+        {R"({"format":"app.quillmere.config","schema":1,"requires":18446744073709551615})", ConfigPackError::damaged()},
+        {R"({"format":"app.quillmere.config","schema":1,"requires":18446744073709551616})", ConfigPackError::damaged()},
+        {R"({"format":"app.quillmere.config","schema":9223372036854775808})", ConfigPackError::damaged()},
+        {R"({"format":"app.quillmere.config","schema":9223372036854775807,"requires":9223372036854775807})",
+         ConfigPackError::newerVersion(INT64_MAX)},
         {R"({"format":"app.marlind.config","schema":1})", std::nullopt},
         {R"({"format":"app.quillmere.config","schema":1,"junk":[1,{"a":null}]})", std::nullopt},
         {std::string(600, '[') + std::string(600, ']'), ConfigPackError::damaged()},
@@ -120,6 +127,13 @@ TEST(ConfigPackRead, BadPartsFallBackAlone)
 
     const auto negativeModifiers = ConfigPack::read(pack(R"("shortcuts":[{"action":"a","shortcut":{"keyCode":1,"modifiers":-1,"key":"s"}}])"));
     EXPECT_FALSE(negativeModifiers.shortcuts);
+
+    for (const char* chord : {R"({"keyCode":9223372036854775808,"modifiers":1,"key":"s"})",
+             R"({"keyCode":18446744073709551615,"modifiers":1,"key":"s"})",
+             R"({"keyCode":1,"modifiers":18446744073709551616,"key":"s"})"}) {
+        const auto wide = ConfigPack::read(pack(std::string(R"("shortcuts":[{"action":"a","shortcut":)") + chord + "}]"));
+        EXPECT_FALSE(wide.shortcuts) << chord;
+    }
 }
 
 ConfigPack fullPack()

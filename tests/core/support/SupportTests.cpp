@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 namespace quillmere {
 namespace {
 
@@ -90,6 +93,23 @@ TEST(Dates, WritesAndReadsIso8601)
         EXPECT_FALSE(dates::parseIso8601(bad)) << bad;
 }
 
+TEST(Dates, WritesMomentsOutsideTheFourDigitYearsAsTheNearestEnd)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<double, const char*> cases[] = {
+        {1e300, "9999-12-31T23:59:59Z"},
+        {infinity, "9999-12-31T23:59:59Z"},
+        {253402300800.0, "9999-12-31T23:59:59Z"},
+        {-1e300, "0001-01-01T00:00:00Z"},
+        {-infinity, "0001-01-01T00:00:00Z"},
+        {std::numeric_limits<double>::quiet_NaN(), "1970-01-01T00:00:00Z"},
+        {-62135596800.0, "0001-01-01T00:00:00Z"},
+        {-0.5, "1969-12-31T23:59:59Z"},
+    };
+    for (const auto& [moment, expected] : cases)
+        EXPECT_EQ(dates::iso8601(moment), expected) << moment;
+}
+
 TEST(JsonWriter, WritesLikeThePlatform)
 {
     nlohmann::ordered_json value = {{"b", 64.0}, {"a", "x/y"}, {"c", {1.5, true, nullptr}}};
@@ -107,18 +127,18 @@ TEST(ImageCodec, RoundTripsPngAndJpeg)
     bitmap.set(3, 2, {0, 0, 255, 128});
     const auto png = image::encodePng(bitmap);
     ASSERT_FALSE(png.empty());
-    EXPECT_EQ(image::decodePng(png), bitmap);
+    EXPECT_EQ(image::decodePng(png, image::PixelBudget::picture()), bitmap);
     EXPECT_EQ(image::pngSize(png), (std::pair{7, 5}));
 
     const auto jpeg = image::encodeJpeg(Bitmap(16, 16, {0, 200, 0, 255}), 90);
-    const auto decoded = image::decodeJpeg(jpeg);
+    const auto decoded = image::decodeJpeg(jpeg, image::PixelBudget::picture());
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 16);
     EXPECT_NEAR(decoded->at(8, 8).g, 200, 3);
 
     const std::vector<std::uint8_t> garbage = {1, 2, 3};
-    EXPECT_FALSE(image::decodePng(garbage));
-    EXPECT_FALSE(image::decodeJpeg(garbage));
+    EXPECT_FALSE(image::decodePng(garbage, image::PixelBudget::picture()));
+    EXPECT_FALSE(image::decodeJpeg(garbage, image::PixelBudget::picture()));
 }
 
 } // namespace

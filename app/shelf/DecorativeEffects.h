@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+// The shared look of the shelf and the hidden-items panel: a notch-like
+// ribbon, a drifting aurora with grain over it, a light running round card
+// edges, a gleam sweeping across and a burst of sparks. Each only draws,
+// for a given time, so the owner decides when to repaint.
+namespace quillmere::effects {
+
+// The ribbon hanging from the rectangle's top edge, centred on its middle,
+// with rounded bottom corners and top corners that flare out.
+QPainterPath ribbonPath(const QRectF& rect, double width, double height, double radius, double shoulder);
+
+// A soft shadow of the shape: blurred over about `radius` points, moved by
+// `offset`.
+void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, double radius, QPointF offset);
+
+// Seconds since 1 January 2001, the clock the effects are timed by.
+double referenceSeconds();
+
+// Four blurred colour blobs drifting with time t (seconds).
+void paintAurora(QPainter& painter, const QSizeF& size, const QColor& tint, double t);
+
+// The same faint specks on every drawing of one size.
+std::vector<QPointF> grainSpecks(const QSizeF& size);
+void paintGrain(QPainter& painter, const QSizeF& size);
+
+// One frame of a burst, `elapsed` seconds after it started.
+struct SparkFrame {
+    struct Particle {
+        QPointF centre;
+        double radius = 0;
+        bool white = false;
+    };
+    std::vector<Particle> particles;
+    double opacity = 0;
+    double ringRadius = 0;
+    double ringWidth = 0;
+};
+// None once the burst is over.
+std::optional<SparkFrame> sparkFrame(const QSizeF& size, int count, double duration, double elapsed);
+void paintSparkBurst(QPainter& painter, const QSizeF& size, const QColor& colour, int count, double duration,
+    double elapsed);
+
+// The angle the edge light starts at, turning 110° a second.
+double edgeLightAngle(double t);
+void paintEdgeLight(QPainter& painter, const QRectF& rect, const QColor& colour, double cornerRadius, double t);
+
+// A diagonal gleam at `offset` (a fraction of the width) across the area.
+void paintLightSweep(QPainter& painter, const QSizeF& size, double offset);
+
+// The gleam's run: from just outside the leading edge to past the trailing
+// one in 0.75 s, eased out, started again by each new trigger.
+class LightSweep {
+public:
+    static constexpr double startOffset = -1.2;
+    static constexpr double endOffset = 1.6;
+    static constexpr double seconds = 0.75;
+
+    // Shown for the first time, or with a trigger: runs when it is new.
+    void show(int trigger, double now);
+    double offset(double now) const;
+    bool running(double now) const { return started_ && now - *started_ < seconds; }
+
+private:
+    std::optional<int> trigger_;
+    std::optional<double> started_;
+};
+
+} // namespace quillmere::effects

@@ -1,0 +1,97 @@
+#include "platform/media/TextRecognizer.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/media/TesseractEngine.h"
+#include "platform/media/WorkerPool.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace quillmere::TextRecognizer {
+
+namespace {
+
+constexpr logging::Logger recognitionLog("app.quillmere", "recognition");
+
+media::WorkerPool& pool()
+{
+    // Never destroyed: see `stopAtExit`.
+    static auto* workers = new media::WorkerPool(2, std::chrono::minutes(1));
+    return *workers;
+}
+
+// Tesseract's shared dictionary cache is a static made by the first engine,
+// so it is destroyed before anything made earlier, the pool included. The
+// engines must end first: the pool is shut down by an exit handler
+// registered once an engine exists, which runs before that cache goes.
+void stopAtExit()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit([] { pool().shutDown(); }); });
+}
+
+void reportUnavailable()
+{
+    static std::atomic<bool> reported = false;
+    if (!reported.exchange(true))
+        recognitionLog.error("Text recognition is unavailable: Tesseract could not load its language data ("
+                             + std::string(media::recognitionLanguages) + ")");
+}
+
+// This worker thread's engine of that kind, started on first use and ended
+// with the thread. A failed start is tried again next time: the language
+// data may have been installed since.
+media::TesseractEngine* engine(Correction correction)
+{
+    thread_local std::unique_ptr<media::TesseractEngine> corrected;
+    thread_local std::unique_ptr<media::TesseractEngine> uncorrected;
+    auto& slot = correction == Correction::language ? corrected : uncorrected;
+    if (!slot) {
+        media::useOneOpenMpThread();
+        slot = media::TesseractEngine::start(correction);
+        if (slot)
+            stopAtExit();
+        else
+            reportUnavailable();
+    }
+    return slot.get();
+}
+
+} // namespace
+
+std::optional<std::vector<Line>> recognizeLines(const Bitmap& picture, Correction correction)
+{
+    return pool().run([&]() -> std::optional<std::vector<Line>> {
+        try {
+            media::TesseractEngine* reader = engine(correction);
+            if (!reader)
+                return std::nullopt;
+            return reader->recognize(picture);
+        } catch (const std::exception& error) {
+            recognitionLog.error(std::string("Text recognition failed: ") + error.what());
+            return std::nullopt;
+        }
+    });
+}
+
+std::optional<std::string> recognize(const Bitmap& picture)
+{
+    const auto lines = recognizeLines(picture, Correction::language);
+    if (!lines)
+        return std::nullopt;
+    std::string text;
+    for (const auto& line : *lines) {
+        if (!text.empty())
+            text += '\n';
+        text += line.text;
+    }
+    return text;
+}
+
+bool available()
+{
+    return pool().run([] { return engine(Correction::language) != nullptr; });
+}
+
+} // namespace quillmere::TextRecognizer

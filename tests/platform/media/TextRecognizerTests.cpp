@@ -1,0 +1,127 @@
+#include "platform/foundation/Log.h"
+#include "platform/media/TesseractEngine.h"
+#include "platform/media/TextRecognizer.h"
+#include "tests/platform/media/Pictures.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace quillmere {
+namespace {
+
+using testing::DrawnText;
+using testing::paperWithText;
+using testing::toBitmapPicture;
+
+QImage threeLines()
+{
+    return paperWithText(900, 400,
+                         {{"Quarterly report draft", 40, 80, 36},
+                          {"Meeting moved to Friday", 40, 200, 36},
+                          {"Bring the signed forms", 40, 320, 36}});
+}
+
+TEST(TextRecognizer, BlankPictureGivesEmptyText)
+{
+    const auto text = TextRecognizer::recognize(toBitmapPicture(paperWithText(640, 400, {})));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "");
+}
+
+TEST(TextRecognizer, ThreeLinesComeBackInOrder)
+{
+    const auto text = TextRecognizer::recognize(toBitmapPicture(threeLines()));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "Quarterly report draft\nMeeting moved to Friday\nBring the signed forms");
+}
+
+TEST(TextRecognizer, LinesAndWordsCarryBoxesAndConfidences)
+{
+    for (const auto correction : {TextRecognizer::Correction::language, TextRecognizer::Correction::none}) {
+        const auto lines = TextRecognizer::recognizeLines(toBitmapPicture(threeLines()), correction);
+        ASSERT_TRUE(lines.has_value());
+        ASSERT_EQ(lines->size(), 3u);
+        const auto& second = (*lines)[1];
+        EXPECT_EQ(second.text, "Meeting moved to Friday");
+        // Drawn at x 40 with its baseline at y 200, 36 px tall: pixels from the top left.
+        EXPECT_NEAR(second.box.minX(), 40, 6);
+        EXPECT_GT(second.box.minY(), 160);
+        EXPECT_LE(second.box.maxY(), 212);
+        EXPECT_GT(second.confidence, 0.5f);
+        ASSERT_EQ(second.words.size(), 4u);
+        EXPECT_EQ(second.words[3].text, "Friday");
+        EXPECT_GT(second.words[3].box.minX(), second.words[2].box.maxX());
+        EXPECT_GT(second.words[3].confidence, 0.5f);
+    }
+}
+
+TEST(TextRecognizer, ChineseComesBackWithoutSpaces)
+{
+    const auto picture = paperWithText(500, 160, {{QString::fromUtf8("你好世界"), 40, 100, 56}});
+    const auto text = TextRecognizer::recognize(toBitmapPicture(picture));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "你好世界");
+}
+
+TEST(TextRecognizer, EmptyPictureFails)
+{
+    EXPECT_FALSE(TextRecognizer::recognize(Bitmap()).has_value());
+    Bitmap broken(20, 20);
+    broken.pixels.resize(10);
+    EXPECT_FALSE(TextRecognizer::recognize(broken).has_value());
+}
+
+TEST(TextRecognizer, RecognitionThreadsRunOneOpenMpThreadEach)
+{
+    std::optional<int> before;
+    std::optional<int> after;
+    std::thread worker([&] {
+        before = media::openMpMaxThreads();
+        media::useOneOpenMpThread();
+        after = media::openMpMaxThreads();
+    });
+    worker.join();
+    ASSERT_TRUE(after) << "Tesseract brings the OpenMP runtime";
+    EXPECT_EQ(*after, 1);
+    if (std::thread::hardware_concurrency() > 1)
+        EXPECT_GT(*before, 1) << "the limit is the thread's own, not the process's";
+    EXPECT_EQ(media::openMpMaxThreads(), before) << "other threads keep theirs";
+}
+
+TEST(TextRecognizer, EngineWithoutLanguageDataDoesNotStart)
+{
+    QTemporaryDir empty;
+    EXPECT_EQ(media::TesseractEngine::start(TextRecognizer::Correction::language, empty.path().toStdString() + "/"),
+              nullptr);
+}
+
+// In a fresh process of its own: the pool's engines live for the process.
+TEST(TextRecognizerDeathTest, MissingLanguageDataIsLoggedOnceAndFails)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir empty;
+    const std::string folder = empty.path().toStdString() + "/";
+    EXPECT_EXIT(
+        {
+            ::setenv("TESSDATA_PREFIX", folder.c_str(), 1);
+            logging::Capture log;
+            const bool failed = !TextRecognizer::recognize(toBitmapPicture(threeLines())).has_value();
+            const bool unavailable = !TextRecognizer::available();
+            const bool failedAgain = !TextRecognizer::recognizeLines(toBitmapPicture(threeLines())).has_value();
+            int reports = 0;
+            for (const auto& entry : log.entries())
+                reports += entry.message.find("Text recognition is unavailable") != std::string::npos;
+            std::_Exit(failed && unavailable && failedAgain && reports == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+} // namespace quillmere
