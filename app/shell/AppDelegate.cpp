@@ -1,6 +1,7 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/clipboard/ClipboardService.h"
+#include "app/capture/CaptureController.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/monitor/SystemMonitor.h"
 #include "app/settings/ConfigPacks.h"
@@ -146,8 +147,11 @@ void AppDelegate::makeStatusItem()
 void AppDelegate::makeCaptureController()
 {
     // The capture controller over the clipboard service; the status item's
-    // openScreenshot, steps, pinCount, isRecording and closeAllPins.
-    statusItem_->capture = [self = QPointer(this)](ShortcutAction action) {
+    // capture, openScreenshot, steps, pinCount, isRecording and closeAllPins.
+    capture_ = std::make_unique<CaptureController>(clipboard_.get());
+    QPointer<AppDelegate> self(this);
+    capture_->setRelauncher([self] { return self && self->relaunch(); });
+    statusItem_->capture = [self](ShortcutAction action) {
         if (self)
             self->run(action);
     };
@@ -274,15 +278,33 @@ void AppDelegate::run(ShortcutAction action)
         // The shelf, or the list panel when it is showing or chosen.
         break;
     case ShortcutAction::captureArea:
+        if (capture_)
+            capture_->captureArea();
+        break;
     case ShortcutAction::captureWindow:
+        if (capture_)
+            capture_->captureWindow();
+        break;
     case ShortcutAction::captureFullscreen:
+        if (capture_)
+            capture_->captureFullscreen();
+        break;
     case ShortcutAction::captureText:
+        if (capture_)
+            capture_->captureText();
+        break;
     case ShortcutAction::captureScrolling:
+        if (capture_)
+            capture_->captureScrolling();
+        break;
     case ShortcutAction::captureLastArea:
+        if (capture_)
+            capture_->captureLastArea();
+        break;
     case ShortcutAction::captureDelayed:
     case ShortcutAction::recordScreen:
     case ShortcutAction::recordGIF:
-        // The capture controller.
+        // The delayed capture and the recordings.
         break;
     case ShortcutAction::searchMenuBar:
         if (!menuBarSearch_)

@@ -16,6 +16,7 @@
 
 namespace quillmere {
 
+class CaptureController;
 class ClipStore;
 class ClipboardService;
 class HiddenItemsPanel;
@@ -87,6 +88,8 @@ public:
     MenuBarManager* menuBar() const { return menuBar_.get(); }
     MenuBarSearchPanel* menuBarSearch() const { return menuBarSearch_.get(); }
     HiddenItemsPanel* hiddenItems() const { return hiddenItems_.get(); }
+    // The screenshot actions; null before launch.
+    CaptureController* captureController() const { return capture_.get(); }
     // Launch ran to its end.
     bool launched() const { return launched_; }
 
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<ClipboardService> clipboard_;
     // Goes before the clipboard service it reads.
     std::unique_ptr<StatusItemController> statusItem_;
+    std::unique_ptr<CaptureController> capture_;
     // Goes before the monitor it watches.
     std::unique_ptr<MonitorStatusItem> monitorItem_;
     // The panels go before the manager they work over.

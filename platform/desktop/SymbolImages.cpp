@@ -26,6 +26,7 @@ constexpr std::array symbols = {
     SymbolRow{"checkmark", "check"},
     SymbolRow{"checkmark.circle", "circle-check"},
     SymbolRow{"checkmark.circle.fill", "circle-check"},
+    SymbolRow{"eyedropper", "color-picker"},
     SymbolRow{"exclamationmark.triangle", "alert-triangle"},
     SymbolRow{"exclamationmark.triangle.fill", "alert-triangle"},
     SymbolRow{"exclamationmark.circle", "alert-circle"},

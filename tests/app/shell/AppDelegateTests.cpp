@@ -1,3 +1,4 @@
+#include "app/capture/CaptureController.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
@@ -192,6 +193,26 @@ TEST_F(AppDelegateTest, LaunchMakesTheMonitorItemWhichShowsWhileTheMonitorIsOn)
     Preferences::shared().setMonitorEnabled(false);
 }
 
+TEST_F(AppDelegateTest, CaptureActionsReachTheCaptureControllerWhichReopensThroughTheStart)
+{
+    AppDelegate delegate;
+    EXPECT_FALSE(delegate.captureController()) << "made at launch";
+    delegate.applicationDidFinishLaunching();
+    CaptureController* capture = delegate.captureController();
+    ASSERT_TRUE(capture);
+    delegate.run(ShortcutAction::captureArea);
+    ASSERT_TRUE(capture->session());
+    EXPECT_TRUE(capture->busy());
+    capture->session()->finish(Selection::cancelled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !capture->busy(); }, 2000));
+
+    int starts = 0;
+    delegate.setRelaunch([&starts](const QStringList&) { return ++starts > 0; });
+    int quits = 0;
+    capture->setTerminateForTesting([&quits] { ++quits; });
+    capture->relaunch();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(quits, 1);
 TEST_F(AppDelegateTest, LaunchMakesTheStatusItemAndTheMenuBarToolsAndRoutesTheirHotKeys)
 {
     AppDelegate delegate;
