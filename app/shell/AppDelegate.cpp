@@ -1,7 +1,10 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/clipboard/ClipboardService.h"
+#include "app/capture/CaptureController.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/monitor/SystemMonitor.h"
+#include "app/settings/ConfigPacks.h"
 #include "app/shell/Alert.h"
 #include "app/shell/AppPaths.h"
 #include "app/shell/EditMenu.h"
@@ -10,6 +13,11 @@
 #include "app/shell/OpenedFiles.h"
 #include "app/shell/Preferences.h"
 #include "app/shell/StandardDefaults.h"
+#include "app/shell/StatusItemController.h"
+#include "app/menubar/HiddenItemsPanel.h"
+#include "app/menubar/MenuBarManager.h"
+#include "app/menubar/MenuBarSearchPanel.h"
+#include "app/capture/FloatingPanel.h"
 #include "app/shell/WelcomeModel.h"
 #include "app/shell/WelcomeWindow.h"
 #include "core/history/ClipStore.h"
@@ -68,7 +76,7 @@ void AppDelegate::applicationDidFinishLaunching()
     EditMenu::install();
     followLanguage();
     quitOtherCopies();
-    // Here the settings files get the hot-key registry (weakly), once they exist.
+    ConfigPacks::shared().setShortcuts(&shortcuts_);
     if (!openHistoryStore())
         return;
     startClipboardService();
@@ -99,11 +107,15 @@ bool AppDelegate::openHistoryStore()
     }
 }
 
+ClipStore* AppDelegate::store() const
+{
+    return clipboard_ ? &clipboard_->store() : store_.get();
+}
+
 void AppDelegate::startClipboardService()
 {
-    // The clipboard service over the store and the shared preferences, then
-    // its start(): watcher, first purge, purge timer, recognition of
-    // pictures that lack it.
+    clipboard_ = std::make_unique<ClipboardService>(std::move(store_), Preferences::shared());
+    clipboard_->start();
 }
 
 void AppDelegate::scheduleCodeReaderWarmUp()
@@ -119,14 +131,30 @@ void AppDelegate::makeHistoryViews()
 
 void AppDelegate::makeStatusItem()
 {
-    // The status item over the clipboard service: openClipboardHistory,
-    // openSettings, openAbout and openWelcome.
+    statusItem_ = std::make_unique<StatusItemController>(*clipboard_);
+    const auto weak = [self = QPointer(this)](void (AppDelegate::*show)()) {
+        return [self, show] {
+            if (self)
+                (self.data()->*show)();
+        };
+    };
+    statusItem_->openClipboardHistory = weak(&AppDelegate::openHistory);
+    statusItem_->openSettings = weak(&AppDelegate::showSettings);
+    statusItem_->openAbout = weak(&AppDelegate::showAbout);
+    statusItem_->openWelcome = weak(&AppDelegate::showWelcome);
 }
 
 void AppDelegate::makeCaptureController()
 {
     // The capture controller over the clipboard service; the status item's
     // capture, openScreenshot, steps, pinCount, isRecording and closeAllPins.
+    capture_ = std::make_unique<CaptureController>(clipboard_.get());
+    QPointer<AppDelegate> self(this);
+    capture_->setRelauncher([self] { return self && self->relaunch(); });
+    statusItem_->capture = [self](ShortcutAction action) {
+        if (self)
+            self->run(action);
+    };
 }
 
 void AppDelegate::makeMonitorItem()
@@ -144,9 +172,26 @@ void AppDelegate::makeTypingAids()
 
 void AppDelegate::makeMenuBarTools()
 {
-    // The menu bar manager, its search panel and hidden-items panel with
-    // openSearch, showHiddenPanel and openSettings; the status item's
-    // openMenuBarSearch.
+    menuBar_ = std::make_unique<MenuBarManager>(&Preferences::shared());
+    menuBarSearch_ = std::make_unique<MenuBarSearchPanel>(*menuBar_);
+    const QPointer<AppDelegate> self(this);
+    menuBar_->openSearch = [self] {
+        if (self)
+            self->menuBarSearch_->show();
+    };
+    hiddenItems_ = std::make_unique<HiddenItemsPanel>(*menuBar_);
+    menuBar_->showHiddenPanel = [self](bool includeAlwaysHidden) {
+        if (self)
+            self->hiddenItems_->toggle(includeAlwaysHidden);
+    };
+    menuBar_->openSettings = [self] {
+        if (self)
+            self->showSettings();
+    };
+    statusItem_->openMenuBarSearch = [self] {
+        if (self && self->menuBarSearch_)
+            self->menuBarSearch_->show();
+    };
 }
 
 void AppDelegate::scheduleWelcome()
@@ -209,10 +254,15 @@ void AppDelegate::applicationDidBecomeActive()
 void AppDelegate::openFiles(const std::vector<std::filesystem::path>& files)
 {
     const OpenedFiles sorted = OpenedFiles::sort(files);
-    // Screenshots go to the capture controller's editor one by one, and the
-    // settings file to the settings-file import, each on the next turn of
-    // the event loop, once both exist.
-    (void)sorted;
+    // Screenshots go to the capture controller's editor one by one, once it
+    // exists; the settings file to the import on the next turn of the event
+    // loop.
+    if (sorted.settingsFile) {
+        QTimer::singleShot(0, this, [self = QPointer(this), file = *sorted.settingsFile] {
+            if (self)
+                ConfigPacks::shared().open(file);
+        });
+    }
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool)
@@ -228,19 +278,45 @@ void AppDelegate::run(ShortcutAction action)
         // The shelf, or the list panel when it is showing or chosen.
         break;
     case ShortcutAction::captureArea:
+        if (capture_)
+            capture_->captureArea();
+        break;
     case ShortcutAction::captureWindow:
+        if (capture_)
+            capture_->captureWindow();
+        break;
     case ShortcutAction::captureFullscreen:
+        if (capture_)
+            capture_->captureFullscreen();
+        break;
     case ShortcutAction::captureText:
+        if (capture_)
+            capture_->captureText();
+        break;
     case ShortcutAction::captureScrolling:
+        if (capture_)
+            capture_->captureScrolling();
+        break;
     case ShortcutAction::captureLastArea:
+        if (capture_)
+            capture_->captureLastArea();
+        break;
     case ShortcutAction::captureDelayed:
     case ShortcutAction::recordScreen:
     case ShortcutAction::recordGIF:
-        // The capture controller.
+        // The delayed capture and the recordings.
         break;
     case ShortcutAction::searchMenuBar:
+        if (!menuBarSearch_)
+            break;
+        if (menuBarSearch_->panel() && menuBarSearch_->panel()->isVisible())
+            menuBarSearch_->close();
+        else
+            menuBarSearch_->show();
+        break;
     case ShortcutAction::hiddenMenuBarItems:
-        // The menu bar search and hidden-items panels.
+        if (hiddenItems_)
+            hiddenItems_->toggle(false);
         break;
     case ShortcutAction::pasteStack:
         // The paste stack: starts showing, or stops.

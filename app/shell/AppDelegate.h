@@ -16,8 +16,14 @@
 
 namespace quillmere {
 
+class CaptureController;
 class ClipStore;
+class ClipboardService;
+class HiddenItemsPanel;
+class MenuBarManager;
+class MenuBarSearchPanel;
 class MonitorStatusItem;
+class StatusItemController;
 class SystemMonitor;
 class WelcomeModel;
 class WelcomeWindow;
@@ -71,9 +77,19 @@ public:
     WelcomeWindow* welcomeWindow() const { return welcomeWindow_.get(); }
     // The history connection; null before launch and when it could not be
     // opened.
-    ClipStore* store() const { return store_.get(); }
+    ClipStore* store() const;
+    // The clipboard service; null before launch and when the history could
+    // not be opened.
+    ClipboardService* clipboard() const { return clipboard_.get(); }
     // The system monitor's menu bar item; null before launch.
     MonitorStatusItem* monitorItem() const { return monitorItem_.get(); }
+    // Null before launch.
+    StatusItemController* statusItem() const { return statusItem_.get(); }
+    MenuBarManager* menuBar() const { return menuBar_.get(); }
+    MenuBarSearchPanel* menuBarSearch() const { return menuBarSearch_.get(); }
+    HiddenItemsPanel* hiddenItems() const { return hiddenItems_.get(); }
+    // The screenshot actions; null before launch.
+    CaptureController* captureController() const { return capture_.get(); }
     // Launch ran to its end.
     bool launched() const { return launched_; }
 
@@ -100,8 +116,16 @@ private:
     // Made at launch. The clipboard service takes the store over once it
     // exists.
     std::unique_ptr<ClipStore> store_;
+    std::unique_ptr<ClipboardService> clipboard_;
+    // Goes before the clipboard service it reads.
+    std::unique_ptr<StatusItemController> statusItem_;
+    std::unique_ptr<CaptureController> capture_;
     // Goes before the monitor it watches.
     std::unique_ptr<MonitorStatusItem> monitorItem_;
+    // The panels go before the manager they work over.
+    std::unique_ptr<MenuBarManager> menuBar_;
+    std::unique_ptr<MenuBarSearchPanel> menuBarSearch_;
+    std::unique_ptr<HiddenItemsPanel> hiddenItems_;
 
     std::shared_ptr<OtherCopies> otherCopies_;
     std::function<bool(const QStringList&)> relaunch_;

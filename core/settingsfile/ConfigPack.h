@@ -64,6 +64,9 @@ struct ConfigPack {
 
     // Checks and decodes a whole file; returns its cleaned pack.
     static ConfigPack read(std::string_view data); // throws ConfigPackError
+    // The same checks and decoding without the cleaning: for the app's own
+    // backups, whose values must come back exactly as they were stored.
+    static ConfigPack readAsStored(std::string_view data); // throws ConfigPackError
     // The pack as a settings file, unchanged; throws ConfigPackEncodingError.
     std::string data() const;
 

@@ -195,6 +195,11 @@ void requireFinite(const OrderedJson& value)
 
 ConfigPack ConfigPack::read(std::string_view data)
 {
+    return readAsStored(data).sanitized();
+}
+
+ConfigPack ConfigPack::readAsStored(std::string_view data)
+{
     if (data.size() > maxBytes)
         throw ConfigPackError::tooLarge();
     if (!json::nestingWithin(data, kMaxNesting))
@@ -208,7 +213,7 @@ ConfigPack ConfigPack::read(std::string_view data)
         throw ConfigPackError::notAPack();
     if (header.requires_ && *header.requires_ > schemaVersion)
         throw ConfigPackError::newerVersion(*header.schema);
-    return decodePack(root, header).sanitized();
+    return decodePack(root, header);
 }
 
 std::string ConfigPack::data() const

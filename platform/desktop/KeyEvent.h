@@ -23,6 +23,8 @@ struct KeyEvent {
     // What the key types with no modifier but Shift.
     std::string charactersIgnoringModifiers;
     std::int64_t userData = 0;
+    // A repeat the system sends while the key is held down.
+    bool isAutoRepeat = false;
 
     bool isDown() const { return type == Type::keyDown; }
     bool carriesOwnMark() const { return userData == ownEventMark; }

@@ -85,6 +85,15 @@ std::optional<std::string> Pasteboard::string(const std::string& type) const
     return std::nullopt;
 }
 
+std::vector<std::string> Pasteboard::strings(const std::string& type) const
+{
+    std::vector<std::string> found;
+    for (const PasteboardItem& item : items())
+        if (auto text = item.string(type))
+            found.push_back(std::move(*text));
+    return found;
+}
+
 bool Pasteboard::setString(const std::string& text)
 {
     clearContents();

@@ -52,11 +52,14 @@ public:
     virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;
     virtual std::vector<PasteboardItem> items() const = 0;
 
-    // The types of all items, each once, in item order.
-    std::vector<std::string> types() const;
+    // The types of all items, each once, in item order. A pasteboard whose
+    // items() converts every type answers these without doing so.
+    virtual std::vector<std::string> types() const;
     // Data or text of the first item holding the type.
-    std::optional<QByteArray> data(const std::string& type) const;
+    virtual std::optional<QByteArray> data(const std::string& type) const;
     std::optional<std::string> string(const std::string& type) const;
+    // The type's text in every item holding it, in item order.
+    virtual std::vector<std::string> strings(const std::string& type) const;
     // Clears the pasteboard and writes the text alone.
     bool setString(const std::string& text);
 };

@@ -171,7 +171,22 @@ int qtKeyFromKeyCode(int keyCode)
     return Qt::Key_unknown;
 }
 
+namespace {
+
+KeyEvent keyEventWithoutRepeat(const QKeyEvent& event);
+
+} // namespace
+
 KeyEvent keyEventFromQt(const QKeyEvent& event)
+{
+    KeyEvent key = keyEventWithoutRepeat(event);
+    key.isAutoRepeat = event.isAutoRepeat();
+    return key;
+}
+
+namespace {
+
+KeyEvent keyEventWithoutRepeat(const QKeyEvent& event)
 {
     if (event.nativeScanCode() == simulatedScanCode) {
         KeyEvent key = makeKeyEvent(static_cast<int>(event.nativeVirtualKey()), event.nativeModifiers(),
@@ -195,12 +210,14 @@ KeyEvent keyEventFromQt(const QKeyEvent& event)
     return key;
 }
 
+} // namespace
+
 std::unique_ptr<QKeyEvent> qtKeyEventFrom(const KeyEvent& event)
 {
     const auto type = event.isDown() ? QEvent::KeyPress : QEvent::KeyRelease;
     return std::make_unique<QKeyEvent>(type, qtKeyFromKeyCode(event.keyCode), modifiersToQt(event.modifiers),
         simulatedScanCode, static_cast<quint32>(event.keyCode), static_cast<quint32>(event.modifiers),
-        QString::fromStdString(event.characters));
+        QString::fromStdString(event.characters), event.isAutoRepeat);
 }
 
 } // namespace quillmere::desktop

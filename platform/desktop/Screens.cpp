@@ -97,6 +97,16 @@ QPointF toQt(Point point)
     return {point.x, flipHeight() - point.y};
 }
 
+Point fromQtLocal(QPointF point, double height)
+{
+    return {point.x(), height - point.y()};
+}
+
+QPointF toQtLocal(Point point, double height)
+{
+    return {point.x, height - point.y};
+}
+
 Rect fromQt(const QRectF& rect)
 {
     return {{rect.x(), flipHeight() - rect.y() - rect.height()}, {rect.width(), rect.height()}};

@@ -49,6 +49,11 @@ QPointF toQt(Point point);
 Rect fromQt(const QRectF& rect);
 QRect toQt(const Rect& rect);
 
+// A position inside a widget of that height, in the widget's own points
+// with y up (origin at its bottom-left corner), and back.
+Point fromQtLocal(QPointF point, double height);
+QPointF toQtLocal(Point point, double height);
+
 QScreen* qtScreen(const Screen& screen);
 
 // The number of the display with that output name and serial (EDID

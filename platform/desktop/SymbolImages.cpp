@@ -26,6 +26,7 @@ constexpr std::array symbols = {
     SymbolRow{"checkmark", "check"},
     SymbolRow{"checkmark.circle", "circle-check"},
     SymbolRow{"checkmark.circle.fill", "circle-check"},
+    SymbolRow{"eyedropper", "color-picker"},
     SymbolRow{"exclamationmark.triangle", "alert-triangle"},
     SymbolRow{"exclamationmark.triangle.fill", "alert-triangle"},
     SymbolRow{"exclamationmark.circle", "alert-circle"},
@@ -109,6 +110,16 @@ constexpr std::array symbols = {
     SymbolRow{"sparkles", "sparkles"},
     SymbolRow{"menubar.arrow.up.rectangle", "layout-navbar-expand"},
     SymbolRow{"menubar.rectangle", "layout-navbar"},
+    SymbolRow{"square.stack.3d.up", "stack-3"},
+    SymbolRow{"pause.circle", "player-pause"},
+    SymbolRow{"stop.circle.fill", "player-stop"},
+    SymbolRow{"macwindow", "app-window"},
+    SymbolRow{"arrow.down.doc", "file-download"},
+    SymbolRow{"arrow.counterclockwise", "rotate"},
+    SymbolRow{"pin.slash", "pinned-off"},
+    SymbolRow{"gauge.with.dots.needle.33percent", "gauge"},
+    SymbolRow{"hand.wave", "mood-happy"},
+    SymbolRow{"bubble.left.and.text.bubble.right", "messages"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.

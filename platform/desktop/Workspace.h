@@ -45,6 +45,9 @@ public:
     // Starts the first of these programs that is installed (names found on
     // the search path), without waiting for it; false when none started.
     virtual bool launch(const std::vector<QString>& programs);
+    // Starts a new instance of this app with the arguments this one got,
+    // without waiting for it; false when it could not be started.
+    virtual bool relaunch();
     // Opens without waiting and tells later, on the calling thread, whether
     // a program took the address: a mail link counts as opened only once
     // its opener succeeded.

@@ -1,5 +1,6 @@
 #include "platform/desktop/Workspace.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -13,6 +14,11 @@ bool Workspace::launch(const std::vector<QString>& programs)
             return QProcess::startDetached(path, {});
     }
     return false;
+}
+
+bool Workspace::relaunch()
+{
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
 }
 
 } // namespace quillmere::desktop

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -21,6 +22,33 @@ constexpr std::array<std::pair<const char*, const char*>, 6> mimeTypes = {{
     {pasteboardType::tiff, "image/tiff"},
     {pasteboardType::fileURL, "text/uri-list"},
 }};
+
+// Targets of the selection protocol itself and Qt's internal picture form.
+bool isPseudoTarget(const QString& format)
+{
+    static const QStringList pseudo{"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "application/x-qt-image"};
+    return pseudo.contains(format);
+}
+
+constexpr const char* passwordHint = "x-kde-passwordManagerHint";
+constexpr const char* concealedType = "org.nspasteboard.ConcealedType";
+constexpr const char* copiedFiles = "x-special/gnome-copied-files";
+
+QStringList mimeFormatsFor(const std::string& type)
+{
+    if (type == pasteboardType::rtf)
+        return {"text/rtf", "application/rtf"};
+    return {QString::fromStdString(LivePasteboard::mimeTypeFor(type))};
+}
+
+std::vector<std::string> fileURLs(const QList<QUrl>& urls)
+{
+    std::vector<std::string> found;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            found.push_back(url.toString(QUrl::FullyEncoded).toStdString());
+    return found;
+}
 
 } // namespace
 
@@ -47,6 +75,8 @@ std::string LivePasteboard::typeForMimeType(const std::string& mimeType)
             return name;
     if (mimeType == "text/plain;charset=utf-8")
         return pasteboardType::string;
+    if (mimeType == "application/rtf")
+        return pasteboardType::rtf;
     return mimeType;
 }
 
@@ -112,6 +142,67 @@ std::vector<PasteboardItem> LivePasteboard::items() const
     std::vector<PasteboardItem> all{std::move(first)};
     all.insert(all.end(), rest.begin(), rest.end());
     return all;
+}
+
+std::vector<std::string> LivePasteboard::types() const
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return {};
+    std::vector<std::string> names;
+    auto add = [&](const std::string& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    for (const QString& format : mime->formats()) {
+        if (isPseudoTarget(format))
+            continue;
+        if (format == QLatin1String(passwordHint)) {
+            if (mime->data(format).trimmed() == "secret")
+                add(concealedType);
+            continue;
+        }
+        add(format.startsWith(QLatin1String("text/plain")) ? pasteboardType::string
+                                                           : typeForMimeType(format.toStdString()));
+    }
+    return names;
+}
+
+std::optional<QByteArray> LivePasteboard::data(const std::string& type) const
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return std::nullopt;
+    if (type == pasteboardType::string) {
+        if (!mime->hasText())
+            return std::nullopt;
+        return mime->text().toUtf8();
+    }
+    for (const QString& format : mimeFormatsFor(type))
+        if (mime->hasFormat(format))
+            return mime->data(format);
+    return std::nullopt;
+}
+
+std::vector<std::string> LivePasteboard::strings(const std::string& type) const
+{
+    if (type != pasteboardType::fileURL)
+        return Pasteboard::strings(type);
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return {};
+    if (mime->hasFormat(QStringLiteral("text/uri-list")))
+        return fileURLs(mime->urls());
+    if (mime->hasFormat(QLatin1String(copiedFiles))) {
+        // "copy" or "cut", then one address a line.
+        QList<QUrl> urls;
+        const QList<QByteArray> lines = mime->data(QLatin1String(copiedFiles)).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            if (!lines[i].trimmed().isEmpty())
+                urls.append(QUrl::fromEncoded(lines[i].trimmed()));
+        return fileURLs(urls);
+    }
+    return {};
 }
 
 } // namespace quillmere::desktop

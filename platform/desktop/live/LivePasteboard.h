@@ -18,6 +18,13 @@ public:
     long clearContents() override;
     bool writeItems(const std::vector<PasteboardItem>& items) override;
     std::vector<PasteboardItem> items() const override;
+    // Reads only the target list, and the password-manager hint when offered.
+    std::vector<std::string> types() const override;
+    // Converts only the one target asked for.
+    std::optional<QByteArray> data(const std::string& type) const override;
+    // File addresses come from the URI list, else from the file manager's
+    // copied-files target.
+    std::vector<std::string> strings(const std::string& type) const override;
 
     static std::string mimeTypeFor(const std::string& type);
     static std::string typeForMimeType(const std::string& mimeType);

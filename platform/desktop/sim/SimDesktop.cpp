@@ -73,6 +73,8 @@ void SimDesktop::reset()
     openedURLs.clear();
     openingFails = false;
     launchedPrograms.clear();
+    relaunches = 0;
+    relaunchFails = false;
     revealedFiles.clear();
     postedMouseEvents.clear();
     postedScrolls.clear();

@@ -121,6 +121,9 @@ public:
     bool openingFails = false;
     // Programs started through the workspace.
     std::vector<QString> launchedPrograms;
+    // New instances of the app started through the workspace; starting fails.
+    int relaunches = 0;
+    bool relaunchFails = false;
 
     SimPasteboard& pasteboard() { return pasteboard_; }
     SimWorkspace& workspace() { return *workspace_; }

@@ -61,6 +61,12 @@ bool SimWorkspace::open(const QUrl& url)
     return true;
 }
 
+bool SimWorkspace::relaunch()
+{
+    ++desktop_.relaunches;
+    return !desktop_.relaunchFails;
+}
+
 bool SimWorkspace::launch(const std::vector<QString>& programs)
 {
     // Every program counts as installed: the first one starts.
@@ -118,6 +124,11 @@ bool SimPermissions::requestScreenRecording()
 {
     ++desktop_.screenRecordingRequests;
     return desktop_.permissions.screenRecording;
+}
+
+void SimPermissions::openScreenRecordingSettings()
+{
+    desktop_.workspace().open(QUrl("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"));
 }
 
 bool SimPermissions::secureKeyboardEntry() const

@@ -22,6 +22,7 @@ public:
     bool activate(std::int64_t pid) override;
     bool open(const QUrl& url) override;
     bool launch(const std::vector<QString>& programs) override;
+    bool relaunch() override;
     void open(const QUrl& url, std::function<void(bool opened)> finished) override;
     void reveal(const std::vector<QUrl>& files) override;
     bool activateWindow(QWidget* window, std::uint32_t eventTime) override;
@@ -41,6 +42,7 @@ public:
     bool canMakeEventTap() const override;
     bool screenRecordingPreflight() const override;
     bool requestScreenRecording() override;
+    void openScreenRecordingSettings() override;
     bool secureKeyboardEntry() const override;
 
 private:

@@ -1,6 +1,13 @@
+#include "app/capture/CaptureController.h"
+#include "app/clipboard/ClipboardService.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppPaths.h"
+#include "app/shell/StatusItemController.h"
+#include "app/menubar/MenuBarManager.h"
+#include "app/menubar/MenuBarSearchPanel.h"
+#include "app/capture/FloatingPanel.h"
+#include "platform/desktop/StatusBar.h"
 #include "app/shell/EditMenu.h"
 #include "app/shell/Localization.h"
 #include "app/shell/Preferences.h"
@@ -91,6 +98,20 @@ TEST_F(AppDelegateTest, LaunchOpensAPrivateHistoryAndRegistersEveryHotKey)
     EXPECT_TRUE(sim().hotKeys().press(chord.keyCode, chord.carbonModifiers()));
 }
 
+TEST_F(AppDelegateTest, LaunchStartsTheClipboardServiceOverTheStore)
+{
+    sim().pasteboard().setString("there before launch");
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.clipboard());
+    EXPECT_EQ(delegate.store(), &delegate.clipboard()->store());
+
+    // Another application's copy lands within one poll; what was there did not.
+    sim().pasteboard().setString("copied elsewhere");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.store()->count() == 1; }, 1000));
+    EXPECT_EQ(delegate.store()->items(ClipFilter::all, "", 5).at(0).text, "copied elsewhere");
+}
+
 TEST_F(AppDelegateTest, AChordHeldElsewhereIsSkippedAndTakenWhenTheOlderCopyIsGone)
 {
     // An older copy holds one chord and ignores the request to quit.
@@ -170,6 +191,50 @@ TEST_F(AppDelegateTest, LaunchMakesTheMonitorItemWhichShowsWhileTheMonitorIsOn)
         EXPECT_EQ(monitors, on ? 1 : 0) << "monitor " << (on ? "on" : "off");
     }
     Preferences::shared().setMonitorEnabled(false);
+}
+
+TEST_F(AppDelegateTest, CaptureActionsReachTheCaptureControllerWhichReopensThroughTheStart)
+{
+    AppDelegate delegate;
+    EXPECT_FALSE(delegate.captureController()) << "made at launch";
+    delegate.applicationDidFinishLaunching();
+    CaptureController* capture = delegate.captureController();
+    ASSERT_TRUE(capture);
+    delegate.run(ShortcutAction::captureArea);
+    ASSERT_TRUE(capture->session());
+    EXPECT_TRUE(capture->busy());
+    capture->session()->finish(Selection::cancelled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !capture->busy(); }, 2000));
+
+    int starts = 0;
+    delegate.setRelaunch([&starts](const QStringList&) { return ++starts > 0; });
+    int quits = 0;
+    capture->setTerminateForTesting([&quits] { ++quits; });
+    capture->relaunch();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(quits, 1);
+TEST_F(AppDelegateTest, LaunchMakesTheStatusItemAndTheMenuBarToolsAndRoutesTheirHotKeys)
+{
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.statusItem());
+    ASSERT_TRUE(delegate.menuBar());
+    ASSERT_TRUE(delegate.menuBarSearch());
+    ASSERT_TRUE(delegate.hiddenItems());
+    EXPECT_EQ(delegate.statusItem()->statusItem()->accessibilityDescription(), "Quillmere");
+
+    delegate.run(ShortcutAction::searchMenuBar);
+    ASSERT_TRUE(delegate.menuBarSearch()->panel());
+    EXPECT_TRUE(delegate.menuBarSearch()->panel()->isVisible());
+    delegate.run(ShortcutAction::searchMenuBar);
+    EXPECT_TRUE(!delegate.menuBarSearch()->panel() || !delegate.menuBarSearch()->panel()->isVisible())
+        << "the same chord closes it";
+
+    // The status menu's search row shows the panel and never closes it.
+    delegate.statusItem()->openMenuBarSearch();
+    delegate.statusItem()->openMenuBarSearch();
+    EXPECT_TRUE(delegate.menuBarSearch()->panel()->isVisible());
+    delegate.menuBarSearch()->close();
 }
 
 TEST_F(AppDelegateTest, AnUnreadableHistoryGivesOneAlertAndStartsNothing)

@@ -4,6 +4,7 @@
 #include "platform/desktop/live/Xcb.h"
 #include "tests/support/LiveX.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestPictures.h"
 
 #include <xcb/composite.h>
 
@@ -25,15 +26,7 @@ namespace {
 
 using Kind = ScreenCaptureError::Kind;
 
-// A picture in which every pixel differs from its neighbours.
-QImage patternPicture(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x ^ y) & 0xFF, ((x / 5) * (y / 7)) & 0xFF));
-    return image;
-}
+using testing::patternPicture;
 
 // Another X client, ended with the test.
 class Peer {

@@ -1,0 +1,382 @@
+#include "app/capture/CaptureController.h"
+
+#include "app/capture/ScreenCapturer.h"
+#include "app/capture/Toast.h"
+#include "app/shell/Alert.h"
+#include "app/shell/L.h"
+#include "app/shell/Preferences.h"
+#include "core/capture/CaptureGeometry.h"
+#include "platform/desktop/Permissions.h"
+#include "platform/desktop/Screens.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/foundation/Log.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <cmath>
+
+namespace quillmere {
+
+namespace {
+
+using desktop::ScreenCaptureError;
+
+constexpr const char* failureSymbol = "exclamationmark.triangle.fill";
+
+Size sizeOf(const desktop::Screen& screen)
+{
+    return {screen.frame.size.width, screen.frame.size.height};
+}
+
+QString describe(const std::exception& error)
+{
+    if (const auto* grab = dynamic_cast<const ScreenCaptureError*>(&error))
+        if (const auto text = screenCapturer::failureDescription(grab->kind()))
+            return *text;
+    return QString::fromStdString(error.what());
+}
+
+std::vector<LastArea::Screen> described(const std::vector<desktop::Screen>& screens)
+{
+    std::vector<LastArea::Screen> result;
+    for (const desktop::Screen& screen : screens)
+        result.push_back({screen.displayID, sizeOf(screen)});
+    return result;
+}
+
+int pointerIndex(const std::vector<desktop::Screen>& screens)
+{
+    const auto under = desktop::screens::underPointer();
+    for (int index = 0; under && index < int(screens.size()); ++index)
+        if (screens[index] == *under)
+            return index;
+    return 0;
+}
+
+} // namespace
+
+CaptureController::CaptureController(ClipboardService* clipboard, Preferences* preferences)
+    : clipboard_(clipboard)
+    , preferences_(preferences)
+    , terminate_([] { QCoreApplication::quit(); })
+{
+}
+
+CaptureController::~CaptureController() = default;
+
+Preferences& CaptureController::preferences() const
+{
+    return preferences_ ? *preferences_ : Preferences::shared();
+}
+
+void CaptureController::finishImage(QImage picture, const desktop::Screen& screen)
+{
+    if (finishImage_)
+        finishImage_(picture.convertToFormat(QImage::Format_RGBA8888), CaptureContext{screen, sourceApp_});
+}
+
+void CaptureController::captureArea()
+{
+    selectionRoad(SelectionMode::area, L("Drag to capture an area"),
+        [this](QImage picture, desktop::Screen screen) { finishImage(std::move(picture), screen); });
+}
+
+void CaptureController::captureWindow()
+{
+    selectionRoad(SelectionMode::window, L("Drag to capture an area"),
+        [this](QImage picture, desktop::Screen screen) { finishImage(std::move(picture), screen); });
+}
+
+void CaptureController::captureText()
+{
+    selectionRoad(SelectionMode::area, L("Drag over the text to copy"), [this](QImage picture, desktop::Screen) {
+        if (recognize_)
+            recognize_(picture.convertToFormat(QImage::Format_RGBA8888), true);
+    });
+}
+
+void CaptureController::captureScrolling()
+{
+    if (busy_ || session_)
+        return;
+    busy_ = true;
+    noteSourceApp();
+    QPointer<CaptureController> self(this);
+    choose(SelectionMode::area, true, L("Choose the area to scroll"), [self](Selection selection) {
+        if (!self)
+            return;
+        switch (selection.kind) {
+        case Selection::Kind::area:
+        case Selection::Kind::window:
+            self->startScrolling(selection.shot.screen, selection.rect);
+            break;
+        case Selection::Kind::screen:
+            self->startScrolling(selection.shot.screen, Rect{{0, 0}, sizeOf(selection.shot.screen)});
+            break;
+        case Selection::Kind::cancelled:
+            break;
+        }
+    });
+}
+
+void CaptureController::selectionRoad(SelectionMode mode, const QString& prompt, PictureThen then)
+{
+    if (busy_ || session_)
+        return;
+    busy_ = true;
+    noteSourceApp();
+    select(mode, true, prompt, std::move(then));
+}
+
+void CaptureController::choose(SelectionMode mode, bool allowsWindows, const QString& prompt, std::function<void(Selection)> then)
+{
+    std::vector<desktop::ScreenShot> shots;
+    try {
+        shots = screenCapturer::capture(desktop::screens::all());
+    } catch (const std::exception& error) {
+        busy_ = false;
+        report(error);
+        return;
+    }
+    targets_ = screenCapturer::visibleWindows();
+    QPointer<CaptureController> self(this);
+    session_ = std::make_unique<SelectionSession>(std::move(shots), targets_, mode, allowsWindows, prompt,
+        preferences().lastArea(), [self, then = std::move(then)](Selection selection) {
+            if (!self)
+                return;
+            self->session_.reset();
+            self->busy_ = false;
+            then(std::move(selection));
+        });
+    session_->begin();
+}
+
+void CaptureController::select(SelectionMode mode, bool allowsWindows, const QString& prompt, PictureThen then)
+{
+    QPointer<CaptureController> self(this);
+    choose(mode, allowsWindows, prompt, [self, then = std::move(then)](Selection selection) {
+        if (self)
+            self->resolve(selection, then);
+    });
+}
+
+std::optional<QImage> CaptureController::cut(const desktop::ScreenShot& shot, const Rect& rect) const
+{
+    const auto pixels = CaptureGeometry::pixelRect(rect, sizeOf(shot.screen),
+        {double(shot.image.width()), double(shot.image.height())});
+    if (!pixels)
+        return std::nullopt;
+    const QRect area(int(pixels->minX()), int(pixels->minY()), int(pixels->width()), int(pixels->height()));
+    if (!shot.image.rect().contains(area))
+        return std::nullopt;
+    QImage crop = shot.image.copy(area);
+    if (crop.isNull())
+        return std::nullopt;
+    return crop;
+}
+
+void CaptureController::resolve(const Selection& selection, const PictureThen& then)
+{
+    switch (selection.kind) {
+    case Selection::Kind::area:
+        if (const std::uint32_t display = selection.shot.screen.displayID; display != 0)
+            preferences().setLastArea(LastArea{display, selection.rect});
+        if (auto crop = cut(selection.shot, selection.rect))
+            then(std::move(*crop), selection.shot.screen);
+        return;
+    case Selection::Kind::window: {
+        for (const desktop::WindowInfo& target : targets_)
+            if (target.number == selection.windowNumber) {
+                if (!target.ownerName.empty())
+                    sourceApp_ = QString::fromStdString(target.ownerName);
+                break;
+            }
+        try {
+            QImage picture = screenCapturer::capture(selection.windowNumber);
+            then(std::move(picture), selection.shot.screen);
+        } catch (const std::exception&) {
+            // Closed or hidden since the click: its part of the frozen screen.
+            if (auto crop = cut(selection.shot, selection.rect))
+                then(std::move(*crop), selection.shot.screen);
+        }
+        return;
+    }
+    case Selection::Kind::screen:
+        then(selection.shot.image, selection.shot.screen);
+        return;
+    case Selection::Kind::cancelled:
+        return;
+    }
+}
+
+void CaptureController::captureFullscreen()
+{
+    if (busy_)
+        return;
+    const auto screen = desktop::screens::underPointer();
+    if (!screen)
+        return;
+    busy_ = true;
+    noteSourceApp();
+    try {
+        const auto shots = screenCapturer::capture(std::vector<desktop::Screen>{*screen});
+        if (!shots.empty())
+            finishImage(shots.front().image, shots.front().screen);
+    } catch (const std::exception& error) {
+        report(error);
+    }
+    busy_ = false;
+}
+
+void CaptureController::captureLastArea()
+{
+    if (busy_)
+        return;
+    const auto screens = desktop::screens::all();
+    const auto& remembered = preferences().lastArea();
+    if (!remembered) {
+        captureArea();
+        return;
+    }
+    const auto resolved = remembered->resolve(described(screens), pointerIndex(screens));
+    if (!resolved) {
+        captureArea();
+        return;
+    }
+    busy_ = true;
+    noteSourceApp();
+    try {
+        const auto shots = screenCapturer::capture(std::vector<desktop::Screen>{screens.at(resolved->index)});
+        if (!shots.empty())
+            if (auto crop = cut(shots.front(), resolved->rect))
+                finishImage(std::move(*crop), shots.front().screen);
+    } catch (const std::exception& error) {
+        report(error);
+    }
+    busy_ = false;
+}
+
+void CaptureController::startScrolling(const desktop::Screen& screen, const Rect& rect)
+{
+    const Rect onScreen = intersection(rect, Rect{{0, 0}, sizeOf(screen)});
+    if (busy_ || scrolling_ || isNull(onScreen))
+        return;
+    const Rect whole = integral(onScreen);
+    if (whole.width() < 20 || whole.height() < 40)
+        return;
+    busy_ = true;
+    desktop::FrameSource source;
+    try {
+        source = screenCapturer::regionSource(screen,
+            desktop::Rect{{whole.minX(), whole.minY()}, {whole.width(), whole.height()}});
+    } catch (const std::exception& error) {
+        busy_ = false;
+        report(error);
+        return;
+    }
+    if (!startScrolling_) {
+        // No scrolling capture in this build: nothing may stay busy.
+        busy_ = false;
+        return;
+    }
+    scrolling_ = true;
+    startScrolling_(screen, whole, std::move(source));
+}
+
+void CaptureController::scrollingEnded(std::optional<QImage> picture, const desktop::Screen& screen)
+{
+    scrolling_ = false;
+    busy_ = false;
+    if (picture)
+        finishImage(std::move(*picture), screen);
+}
+
+void CaptureController::noteSourceApp()
+{
+    desktop::Workspace& workspace = desktop::Workspace::shared();
+    const auto front = workspace.frontmostApplication();
+    if (!front || front->bundleIdentifier == workspace.currentApplication().bundleIdentifier || front->name.empty())
+        sourceApp_.reset();
+    else
+        sourceApp_ = QString::fromStdString(front->name);
+}
+
+void CaptureController::deliverForTesting(const Selection& selection)
+{
+    resolve(selection, [this](QImage picture, desktop::Screen screen) { finishImage(std::move(picture), screen); });
+}
+
+void CaptureController::report(const std::exception& error)
+{
+    const QString description = describe(error);
+    logging::app().error("Capture failed: " + description.toStdString());
+    if (isPermissionError(error)) {
+        askForPermission();
+        return;
+    }
+    Toast::show(L("Capture failed: %@", description), failureSymbol);
+}
+
+bool CaptureController::isPermissionError(const std::exception& error)
+{
+    const auto* grab = dynamic_cast<const ScreenCaptureError*>(&error);
+    if (!grab)
+        return false;
+    switch (grab->kind()) {
+    case ScreenCaptureError::Kind::permissionDeclined:
+        return true;
+    case ScreenCaptureError::Kind::noDisplay:
+        return !desktop::Permissions::shared().screenRecordingPreflight();
+    case ScreenCaptureError::Kind::noWindow:
+    case ScreenCaptureError::Kind::failed:
+        break;
+    }
+    return false;
+}
+
+void CaptureController::askForPermission()
+{
+    desktop::Permissions& permissions = desktop::Permissions::shared();
+    if (!askedThisLaunch_ && !permissions.screenRecordingPreflight()) {
+        askedThisLaunch_ = true;
+        if (permissions.requestScreenRecording())
+            return;
+    }
+    Alert alert;
+    alert.messageText = L("macOS did not let Quillmere capture the screen.");
+    alert.informativeText = QStringLiteral(
+        "Turn on Quillmere under Privacy & Security › Screen & System Audio Recording. If it is already on, quit and "
+        "reopen Quillmere; macOS applies the permission on the next launch.\n\nIf Quillmere is listed but still "
+        "refused, remove it from the list with “–” and allow it again: each new test build counts as a different app "
+        "until builds are signed with a certificate.\n\nThis copy: ")
+        + QCoreApplication::applicationFilePath();
+    alert.addButton(L("Quit & Reopen Quillmere"));
+    alert.addButton(L("Open System Settings"));
+    alert.addButton(L("Cancel"));
+    desktop::Workspace::shared().activateSelf();
+    switch (alert.runModal()) {
+    case Alert::firstButtonReturn:
+        relaunch();
+        break;
+    case Alert::secondButtonReturn:
+        permissions.openScreenRecordingSettings();
+        break;
+    default:
+        break;
+    }
+}
+
+void CaptureController::relaunch()
+{
+    if (relauncher_ ? relauncher_() : desktop::Workspace::shared().relaunch()) {
+        terminate_();
+        return;
+    }
+    // Quitting now would leave no running copy and no word why.
+    const QString reason = L("The new instance did not start.");
+    logging::app().error("Reopening failed: " + reason.toStdString());
+    Toast::show(L("Could not reopen Quillmere: %@", reason), failureSymbol);
+}
+
+} // namespace quillmere

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/capture/Selection.h"
+#include "app/capture/SelectionSession.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quillmere {
+
+class ClipboardService;
+class Preferences;
+
+// Where a delivered picture came from.
+struct CaptureContext {
+    desktop::Screen screen;
+    // The application the capture was taken from; none for this app itself.
+    std::optional<QString> sourceApp;
+};
+
+// The one object behind every screenshot action: guards each entry point
+// with `busy`, freezes the screens, lets the user choose and hands the
+// chosen picture on. Main thread only.
+class CaptureController final : public QObject {
+public:
+    using FinishImage = std::function<void(QImage picture, CaptureContext context)>;
+    using RecognizeText = std::function<void(QImage picture, bool sound)>;
+    // Starts a scrolling capture of a rectangle (screen points, y up) with
+    // its frame source; the capture calls scrollingEnded() once it stops.
+    using StartScrolling = std::function<void(const desktop::Screen& screen, Rect rect, desktop::FrameSource source)>;
+    using PictureThen = std::function<void(QImage picture, desktop::Screen screen)>;
+
+    explicit CaptureController(ClipboardService* clipboard = nullptr, Preferences* preferences = nullptr);
+    ~CaptureController() override;
+
+    // Seams for the parts built apart: the clipboard service, the delivery
+    // of pictures, text recognition and the scrolling capture.
+    void setClipboard(ClipboardService* clipboard) { clipboard_ = clipboard; }
+    ClipboardService* clipboard() const { return clipboard_; }
+    void setFinishImage(FinishImage finishImage) { finishImage_ = std::move(finishImage); }
+    void setRecognizeText(RecognizeText recognize) { recognize_ = std::move(recognize); }
+    void setStartScrolling(StartScrolling start) { startScrolling_ = std::move(start); }
+
+    // Entry points.
+    void captureArea();
+    void captureWindow();
+    void captureText();
+    void captureScrolling();
+    void captureFullscreen();
+    void captureLastArea();
+
+    // Selection and resolution.
+    void choose(SelectionMode mode, bool allowsWindows, const QString& prompt, std::function<void(Selection)> then);
+    void select(SelectionMode mode, bool allowsWindows, const QString& prompt, PictureThen then);
+    void resolve(const Selection& selection, const PictureThen& then);
+    void startScrolling(const desktop::Screen& screen, const Rect& rect);
+    void scrollingEnded(std::optional<QImage> picture, const desktop::Screen& screen);
+    void noteSourceApp();
+
+    // Failures and permission.
+    void report(const std::exception& error);
+    static bool isPermissionError(const std::exception& error);
+    void askForPermission();
+    // Starts a new instance and quits once it runs; on failure says so and
+    // keeps this one running.
+    void relaunch();
+    // How a new instance is started (the workspace's unless set); true once it runs.
+    void setRelauncher(std::function<bool()> relauncher) { relauncher_ = std::move(relauncher); }
+    void setTerminateForTesting(std::function<void()> terminate) { terminate_ = std::move(terminate); }
+
+    bool busy() const { return busy_; }
+    SelectionSession* session() const { return session_.get(); }
+    const std::optional<QString>& sourceApp() const { return sourceApp_; }
+    const std::vector<desktop::WindowInfo>& targets() const { return targets_; }
+    bool askedThisLaunch() const { return askedThisLaunch_; }
+    bool isScrolling() const { return scrolling_; }
+    void deliverForTesting(const Selection& selection);
+
+private:
+    void selectionRoad(SelectionMode mode, const QString& prompt, PictureThen then);
+    void finishImage(QImage picture, const desktop::Screen& screen);
+    Preferences& preferences() const;
+    std::optional<QImage> cut(const desktop::ScreenShot& shot, const Rect& rect) const;
+
+    ClipboardService* clipboard_;
+    Preferences* preferences_;
+    std::unique_ptr<SelectionSession> session_;
+    bool scrolling_ = false;
+    bool busy_ = false;
+    std::optional<QString> sourceApp_;
+    std::vector<desktop::WindowInfo> targets_;
+    bool askedThisLaunch_ = false;
+    FinishImage finishImage_;
+    RecognizeText recognize_;
+    StartScrolling startScrolling_;
+    std::function<bool()> relauncher_;
+    std::function<void()> terminate_;
+};
+
+} // namespace quillmere

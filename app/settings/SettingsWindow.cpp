@@ -1,0 +1,36 @@
+#include "app/settings/SettingsWindow.h"
+
+#include "app/shell/L.h"
+#include "app/shell/QuillmereLocale.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace quillmere {
+
+SettingsWindow::SettingsWindow(const char* titleKey, QWidget* view)
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    setFixedSize(view->size());
+    setWindowTitle(L(titleKey));
+    QuillmereLocale::apply(this, [this, titleKey] { setWindowTitle(L(titleKey)); });
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void SettingsWindow::reject()
+{
+    if (onEscape) {
+        const auto escape = onEscape;
+        escape();
+        return;
+    }
+    QDialog::reject();
+}
+
+} // namespace quillmere
