@@ -1,6 +1,7 @@
 #include "app/clipboard/ClipTitle.h"
 
 #include "app/shell/L.h"
+#include "app/shell/TitleFit.h"
 
 namespace quillmere {
 
@@ -24,18 +25,6 @@ std::optional<QString> firstLine(const QString& text)
         start = i + 1;
     }
     return std::nullopt;
-}
-
-QString trimmedOfSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 #include "app/feedback/FeedbackWindow.h"
 
-#include "app/shell/L.h"
 #include "app/feedback/FeedbackView.h"
+#include "app/shell/L.h"
 #include "app/shell/QuillmereLocale.h"
+#include "app/shell/WindowPlacement.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QCloseEvent>
 #include <QDialog>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quillmere {
@@ -78,11 +77,7 @@ QWidget* FeedbackWindow::makeWindow()
             self->view_->retranslate();
     });
     dialog->adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed(QPoint(), dialog->size());
-        placed.moveCenter(screen->availableGeometry().center());
-        dialog->move(placed.topLeft());
-    }
+    centerOnPrimaryScreen(*dialog);
     return dialog;
 }
 

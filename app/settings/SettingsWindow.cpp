@@ -2,9 +2,8 @@
 
 #include "app/shell/L.h"
 #include "app/shell/QuillmereLocale.h"
+#include "app/shell/WindowPlacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quillmere {
@@ -19,8 +18,7 @@ SettingsWindow::SettingsWindow(const char* titleKey, QWidget* view)
     setFixedSize(view->size());
     setWindowTitle(L(titleKey));
     QuillmereLocale::apply(this, [this, titleKey] { setWindowTitle(L(titleKey)); });
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centerOnPrimaryScreen(*this);
 }
 
 void SettingsWindow::reject()

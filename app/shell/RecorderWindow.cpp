@@ -1,10 +1,9 @@
 #include "app/shell/RecorderWindow.h"
 
 #include "app/shell/L.h"
+#include "app/shell/WindowPlacement.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quillmere {
@@ -33,11 +32,7 @@ RecorderWindow::RecorderWindow(const QString& title)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed = rect();
-        placed.moveCenter(screen->availableGeometry().center());
-        move(placed.topLeft());
-    }
+    centerOnPrimaryScreen(*this);
 }
 
 void RecorderWindow::closeEvent(QCloseEvent* event)

@@ -22,6 +22,8 @@ std::vector<qsizetype> characterEnds(const QString& text)
     return ends;
 }
 
+} // namespace
+
 QString trimmedOfSpacesAndTabs(const QString& text)
 {
     qsizetype start = 0;
@@ -33,8 +35,6 @@ QString trimmedOfSpacesAndTabs(const QString& text)
         --end;
     return text.mid(start, end - start);
 }
-
-} // namespace
 
 QString fitTitle(const QString& text, double width, const QFont& font)
 {

@@ -3,12 +3,11 @@
 #include "app/shell/L.h"
 #include "app/shell/QuillmereLocale.h"
 #include "app/shell/WelcomeModel.h"
+#include "app/shell/WindowPlacement.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quillmere {
@@ -48,11 +47,7 @@ QWidget* WelcomeWindow::makeWindow()
         }
     });
     dialog->adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed(QPoint(), dialog->size());
-        placed.moveCenter(screen->availableGeometry().center());
-        dialog->move(placed.topLeft());
-    }
+    centerOnPrimaryScreen(*dialog);
     return dialog;
 }
 
