@@ -213,6 +213,8 @@ TEST_F(AppDelegateTest, CaptureActionsReachTheCaptureControllerWhichReopensThrou
     capture->relaunch();
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(quits, 1);
+}
+
 TEST_F(AppDelegateTest, LaunchMakesTheStatusItemAndTheMenuBarToolsAndRoutesTheirHotKeys)
 {
     AppDelegate delegate;
