@@ -227,10 +227,9 @@ void ClipboardService::recognizeText(const ClipItem& item)
             return;
         }
         std::string text;
-        if (const auto frame = firstFrame(file))
-            text = reading.recognize(*frame).value_or("");
         std::vector<std::string> codes;
         if (const auto frame = firstFrame(file)) {
+            text = reading.recognize(*frame).value_or("");
             codes = reading.readCodes(*frame);
             if (codes.empty()) {
                 QThread::msleep(codeRetryMilliseconds);

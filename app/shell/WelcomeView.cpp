@@ -1,5 +1,6 @@
 #include "app/shell/WelcomeView.h"
 
+#include "app/monitor/SectionBox.h"
 #include "app/shell/AppLanguage.h"
 #include "app/shell/L.h"
 #include "app/shell/LoginItem.h"
@@ -18,7 +19,6 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,24 +100,6 @@ QLabel* label(QWidget* parent, double points, QFont::Weight weight = QFont::Norm
     }
     return text;
 }
-
-// The primary colour at 5 % inside a rounded rectangle of radius 10.
-class Card : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(0.05);
-        QPainterPath card;
-        card.addRoundedRect(QRectF(rect()), 10, 10);
-        painter.fillPath(card, fill);
-    }
-};
 
 // The greeting's violet wash, fading to clear at the bottom.
 class Header : public QWidget {
@@ -237,10 +219,10 @@ QWidget* WelcomeView::makeTiles()
     layout->setVerticalSpacing(10);
     int index = 0;
     for (const TileText& text : kTiles) {
-        auto* card = new Card(grid);
+        auto* card = new SectionBox(grid);
         card->setMinimumHeight(66);
         auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(10, 10, 10, 10);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         row->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         auto* symbol = symbolLabel(card, text.symbol, 18, palette().color(QPalette::Highlight));
@@ -279,9 +261,9 @@ QWidget* WelcomeView::makePermissions()
     const std::function<void()> allow[] = {[this] { model_.allowScreenRecording(); },
                                            [this] { model_.allowAccessibility(); }};
     for (int i = 0; i < 2; ++i) {
-        auto* card = new Card(box);
+        auto* card = new SectionBox(box);
         auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(10, 10, 10, 10);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         PermissionRow permission{new QLabel(card), label(card, 12.5, QFont::DemiBold),
                                  label(card, 11, QFont::Normal, true), label(card, 11.5, QFont::Medium),

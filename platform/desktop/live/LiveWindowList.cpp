@@ -68,17 +68,7 @@ std::optional<std::int64_t> ownerPid(xcb::Connection& connection, xcb_window_t w
     const xcb_query_extension_reply_t* res = xcb_get_extension_data(connection.get(), &xcb_res_id);
     if (!res || !res->present)
         return std::nullopt;
-    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    xcb_generic_error_t* error = nullptr;
-    const xcb::Reply<xcb_res_query_client_ids_reply_t> reply(
-        xcb_res_query_client_ids_reply(connection.get(), xcb_res_query_client_ids(connection.get(), 1, &spec), &error));
-    std::free(error);
-    if (!reply)
-        return std::nullopt;
-    for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem; xcb_res_client_id_value_next(&it))
-        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && xcb_res_client_id_value_value_length(it.data) >= 1)
-            return *xcb_res_client_id_value_value(it.data);
-    return std::nullopt;
+    return xcb::clientProcessId(connection, window);
 }
 
 std::optional<double> alphaOf(xcb::Connection& connection, xcb_window_t window, xcb_window_t frame)

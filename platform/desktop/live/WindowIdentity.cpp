@@ -62,18 +62,7 @@ std::int64_t WindowReader::pidFromResources(xcb_window_t window)
 {
     if (!resources_)
         return 0;
-    const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    const xcb::Reply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(
-        connection_.get(), xcb_res_query_client_ids(connection_.get(), 1, &spec), nullptr));
-    if (!reply)
-        return 0;
-    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem; xcb_res_client_id_value_next(&ids)) {
-        if (!(ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID))
-            continue;
-        if (xcb_res_client_id_value_value_length(ids.data) >= 1)
-            return *xcb_res_client_id_value_value(ids.data);
-    }
-    return 0;
+    return xcb::clientProcessId(connection_, window).value_or(0);
 }
 
 QIcon WindowReader::icon(xcb_window_t window)

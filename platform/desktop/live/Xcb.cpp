@@ -1,6 +1,7 @@
 #include "platform/desktop/live/Xcb.h"
 
 #include <cstring>
+#include <xcb/res.h>
 
 namespace quillmere::desktop::xcb {
 
@@ -138,6 +139,22 @@ xcb_window_t selectionOwner(Connection& connection, std::string_view selection)
 bool compositing(Connection& connection)
 {
     return selectionOwner(connection, "_NET_WM_CM_S" + std::to_string(connection.screenNumber())) != XCB_NONE;
+}
+
+std::optional<std::int64_t> clientProcessId(Connection& connection, xcb_window_t window)
+{
+    const xcb_res_client_id_spec_t asked{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_generic_error_t* error = nullptr;
+    const Reply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(
+        connection.get(), xcb_res_query_client_ids(connection.get(), 1, &asked), &error));
+    std::free(error);
+    if (!reply)
+        return std::nullopt;
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem; xcb_res_client_id_value_next(&ids))
+        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
+            && xcb_res_client_id_value_value_length(ids.data) >= 1)
+            return *xcb_res_client_id_value_value(ids.data);
+    return std::nullopt;
 }
 
 xcb_window_t topLevelOf(Connection& connection, xcb_window_t window)

@@ -93,6 +93,10 @@ xcb_window_t selectionOwner(Connection& connection, std::string_view selection);
 // Whether a compositing manager runs on the connection's screen.
 bool compositing(Connection& connection);
 
+// The process id the X server knows for the client that made the window
+// (X-Resource 1.2, which the caller has checked for); none when it does not say.
+std::optional<std::int64_t> clientProcessId(Connection& connection, xcb_window_t window);
+
 // The window's ancestor that is a child of the root: its window manager's
 // frame, or the window itself when it has none. XCB_NONE when it is gone.
 xcb_window_t topLevelOf(Connection& connection, xcb_window_t window);
