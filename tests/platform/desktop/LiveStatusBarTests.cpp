@@ -143,8 +143,16 @@ TEST(LiveTrayChild, AnIconWithoutAMenuSendsItsActionOnTheMouseUpsItAsksFor)
     item->setSendsActionOn(statusItemSends::leftMouseUp | statusItemSends::rightMouseUp);
     std::vector<StatusItemEvent> events;
     item->setAction([&](const StatusItemEvent& event) { events.push_back(event); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item->frame().has_value(); }, 10000));
-    const QPoint middle = screens::toQt(*item->frame()).center();
+    // The tray may still be laying its icons out after the last test's left:
+    // click only once the glyph shows where the frame says.
+    QPoint middle;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (!item->frame())
+            return false;
+        middle = screens::toQt(*item->frame()).center();
+        const QColor shown = screenColour(middle);
+        return std::abs(shown.red() - defaultTrayForeground.red()) < 24 && shown.red() == shown.blue();
+    }, 10000));
 
     clickAt(middle, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() == 1; }, 5000));
