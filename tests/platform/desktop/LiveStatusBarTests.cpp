@@ -144,15 +144,19 @@ TEST(LiveTrayChild, AnIconWithoutAMenuSendsItsActionOnTheMouseUpsItAsksFor)
     std::vector<StatusItemEvent> events;
     item->setAction([&](const StatusItemEvent& event) { events.push_back(event); });
     // The tray may still be laying its icons out after the last test's left:
-    // click only once the glyph shows where the frame says.
+    // click only once the glyph shows, in the tray's foreground, where the
+    // frame says.
     QPoint middle;
+    QColor shown;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         if (!item->frame())
             return false;
         middle = screens::toQt(*item->frame()).center();
-        const QColor shown = screenColour(middle);
-        return std::abs(shown.red() - defaultTrayForeground.red()) < 24 && shown.red() == shown.blue();
-    }, 10000));
+        shown = screenColour(middle);
+        const QColor expected = bar.foreground();
+        return std::abs(shown.red() - expected.red()) < 24 && std::abs(shown.green() - expected.green()) < 24
+            && std::abs(shown.blue() - expected.blue()) < 24;
+    }, 10000)) << shown.name().toStdString() << " at " << middle.x() << "," << middle.y();
 
     clickAt(middle, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() == 1; }, 5000));
