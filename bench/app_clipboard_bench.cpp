@@ -1,11 +1,14 @@
-// The clipboard service at 100,000 clips: recording a 2,000-character copy,
-// and how long the GUI thread stalls while a 2880×1800 PNG copy goes from
-// the pasteboard into the history (1 ms timer gaps).
+// The clipboard service at 100,000 clips: recording a 2,000-character copy;
+// PNG, TIFF and 2 MB HTML copies from the pasteboard into the history and
+// 20 pictures' recognition, each with how long the GUI thread stalled
+// meanwhile (1 ms timer gaps); a picture entry back onto the pasteboard.
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
 #include "app/shell/Localization.h"
 #include "app/shell/Preferences.h"
+#include "app/watermark/BitmapImage.h"
 #include "core/history/ClipStore.h"
+#include "core/support/ImageCodec.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/foundation/Bundle.h"
@@ -22,7 +25,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 
@@ -92,9 +97,9 @@ void BM_Record2000Characters(benchmark::State& state)
         f.service->record(copy, "com.example.editor");
     }
 }
-BENCHMARK(BM_Record2000Characters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Record2000Characters)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
-QByteArray screenshotPng(int variant)
+QImage screenshot(int variant)
 {
     QImage picture(2880, 1800, QImage::Format_RGB32);
     picture.fill(qRgb(246, 246, 248));
@@ -107,16 +112,76 @@ QByteArray screenshotPng(int variant)
     for (int row = 0; row < 36; ++row)
         painter.drawText(580, 200 + row * 44, QString("Invoice %1 — total %2 USD").arg(variant * 100 + row).arg(row * 137));
     painter.end();
+    return picture;
+}
+
+QByteArray screenshotPng(int variant)
+{
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    screenshot(variant).save(&buffer, "PNG");
     return png;
 }
 
-// The longest gap between 1 ms ticks of the GUI thread from the copy to
-// its history entry, in milliseconds.
-void BM_PictureCopyStall(benchmark::State& state)
+QByteArray screenshotTiff(int variant)
+{
+    const image::Bytes tiff = image::encodeTiff(toBitmap(screenshot(variant)));
+    return QByteArray(reinterpret_cast<const char*>(tiff.data()), qsizetype(tiff.size()));
+}
+
+// About 2 MB of styled HTML and its plain text.
+std::pair<std::string, std::string> largeHtml(int variant)
+{
+    std::string html = "<html><body>";
+    std::string plain;
+    for (int i = 0; html.size() < 1'990'000; ++i) {
+        const std::string words = "Paragraph " + std::to_string(variant) + "." + std::to_string(i)
+            + " of the quarterly report with figures and notes";
+        html += "<p style=\"font-size:14px\"><b>" + words + "</b> and <a href=\"https://example.com/" + std::to_string(i)
+            + "\">a link</a> — <i>größer</i> 数字</p>";
+        plain += words + " and a link — größer 数字\n";
+    }
+    return {html + "</body></html>", plain};
+}
+
+void copy(const desktop::PasteboardItem& item)
+{
+    desktop::Pasteboard& board = desktop::SimDesktop::shared().pasteboard();
+    board.clearContents();
+    board.writeItems({item});
+}
+
+// Runs the event loop from `begin` until the service's revision has grown
+// by `changes`; the longest gap between 1 ms ticks meanwhile, in ms.
+double longestStallUntil(int changes, const std::function<void()>& begin)
+{
+    auto& f = fixture();
+    const int revision = f.service->revision();
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    double gap = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 at = clock.nsecsElapsed();
+        gap = std::max(gap, double(at - last) / 1e6);
+        last = at;
+        if (f.service->revision() - revision >= changes)
+            loop.quit();
+    });
+    tick.start();
+    QTimer::singleShot(0, begin);
+    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return gap;
+}
+
+// From a copy on the pasteboard to its history entry; the stall counters.
+void copyToRow(benchmark::State& state, const std::function<desktop::PasteboardItem(int variant)>& make)
 {
     auto& f = fixture();
     int variant = 0;
@@ -124,41 +189,95 @@ void BM_PictureCopyStall(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QByteArray png = screenshotPng(++variant);
+        const desktop::PasteboardItem item = make(++variant);
         state.ResumeTiming();
-        desktop::PasteboardItem item;
-        item.setData(desktop::pasteboardType::png, png);
-        desktop::Pasteboard& board = desktop::SimDesktop::shared().pasteboard();
-        board.clearContents();
-        board.writeItems({item});
-
-        const int revision = f.service->revision();
-        QEventLoop loop;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        double gap = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 at = clock.nsecsElapsed();
-            gap = std::max(gap, double(at - last) / 1e6);
-            last = at;
-            if (f.service->revision() != revision)
-                loop.quit();
+        const double gap = longestStallUntil(1, [&] {
+            copy(item);
+            f.service->watcher()->check();
         });
-        tick.start();
-        QTimer::singleShot(0, [&] { f.service->watcher()->check(); });
-        QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
-        loop.exec();
         worst = std::max(worst, gap);
         total += gap;
     }
     state.counters["mean_stall_ms"] = total / double(state.iterations());
     state.counters["worst_stall_ms"] = worst;
 }
-BENCHMARK(BM_PictureCopyStall)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_PictureCopyStall(benchmark::State& state)
+{
+    copyToRow(state, [](int variant) {
+        desktop::PasteboardItem item;
+        item.setData(desktop::pasteboardType::png, screenshotPng(variant));
+        return item;
+    });
+}
+BENCHMARK(BM_PictureCopyStall)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_TiffCopyToRow(benchmark::State& state)
+{
+    copyToRow(state, [](int variant) {
+        desktop::PasteboardItem item;
+        item.setData(desktop::pasteboardType::tiff, screenshotTiff(variant));
+        return item;
+    });
+}
+BENCHMARK(BM_TiffCopyToRow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_HtmlCopyToRow(benchmark::State& state)
+{
+    copyToRow(state, [](int variant) {
+        const auto [html, plain] = largeHtml(variant);
+        desktop::PasteboardItem item;
+        item.setString(desktop::pasteboardType::string, plain);
+        item.setString(desktop::pasteboardType::html, html);
+        return item;
+    });
+}
+BENCHMARK(BM_HtmlCopyToRow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// 20 screenshots recorded at once, until every one has its text and codes.
+void BM_TwentyPicturesRecognised(benchmark::State& state)
+{
+    auto& f = fixture();
+    constexpr int pictures = 20;
+    int variant = 1000;
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CopiedImage> copies;
+        for (int i = 0; i < pictures; ++i) {
+            const QByteArray png = screenshotPng(++variant);
+            copies.push_back(CopiedImage{CopiedBytes(png.begin(), png.end())});
+        }
+        state.ResumeTiming();
+        // One change for each entry, one for each recognition.
+        worst = std::max(worst, longestStallUntil(2 * pictures, [&] {
+            for (const CopiedImage& copied : copies)
+                f.service->record(copied, "com.example.viewer");
+        }));
+    }
+    state.counters["worst_stall_ms"] = worst;
+    state.counters["peak_rss_mb"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_TwentyPicturesRecognised)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// A 2880×1800 picture entry written back to the pasteboard.
+void BM_CopyPictureToPasteboard(benchmark::State& state)
+{
+    auto& f = fixture();
+    const QByteArray png = screenshotPng(7);
+    f.service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, "com.example.viewer");
+    const ClipItem picture = f.service->store().items(ClipFilter::image, "", 1).at(0);
+    for (auto _ : state)
+        f.service->copyToPasteboard(picture, false);
+}
+BENCHMARK(BM_CopyPictureToPasteboard)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

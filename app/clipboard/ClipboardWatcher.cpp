@@ -6,6 +6,7 @@
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/foundation/Log.h"
 
 #include <QString>
 #include <QUrl>
@@ -39,6 +40,96 @@ bool onlyWhiteSpace(const std::string& text)
 bool has(const std::vector<std::string>& types, std::string_view type)
 {
     return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// What the preferences let the watcher record, taken at the poll.
+struct Recordable {
+    bool files;
+    bool links;
+    bool text;
+    bool images;
+    bool remote;
+    ClipboardWatcher::RtfFromHtml rtfFromHtml;
+};
+
+// What a read found: a copy to hand over, or work that makes one.
+struct Reading {
+    std::optional<Copied> copied;
+    std::function<std::optional<Copied>()> conversion;
+};
+
+// Nothing when none of the addresses is a local file.
+std::optional<CopiedFiles> filesOf(const std::vector<std::string>& urls)
+{
+    CopiedFiles copy;
+    for (const std::string& text : urls) {
+        const QUrl url(QString::fromStdString(text));
+        if (url.isLocalFile())
+            copy.files.emplace_back(url.toLocalFile().toStdString());
+    }
+    if (copy.files.empty())
+        return std::nullopt;
+    return copy;
+}
+
+Reading readText(const Pasteboard& pasteboard, const std::string& text, const Recordable& recordable)
+{
+    if (!ClipRules::isRecordableText(text) || onlyWhiteSpace(text))
+        return {};
+    if (ClipRules::kind(text) == ClipKind::link)
+        return recordable.links ? Reading{CopiedText{text, std::nullopt}, {}} : Reading{};
+    if (!recordable.text)
+        return {};
+    if (const auto rtf = pasteboard.data(pasteboardType::rtf);
+        rtf && std::size_t(rtf->size()) <= ClipboardWatcher::maxRtfBytes)
+        return {CopiedText{text, bytesOf(*rtf)}, {}};
+    if (const auto html = pasteboard.data(pasteboardType::html);
+        html && std::size_t(html->size()) <= ClipboardWatcher::maxHtmlBytes && recordable.rtfFromHtml)
+        return {std::nullopt, [text, html = html->toStdString(), rtfFromHtml = recordable.rtfFromHtml]() -> std::optional<Copied> {
+                    CopiedText copy{text, std::nullopt};
+                    if (const auto rtf = rtfFromHtml(html))
+                        copy.rich = CopiedBytes(rtf->begin(), rtf->end());
+                    return copy;
+                }};
+    return {CopiedText{text, std::nullopt}, {}};
+}
+
+Reading readPicture(const Pasteboard& pasteboard, const std::string& type, const Recordable& recordable)
+{
+    if (!recordable.images)
+        return {};
+    const auto bytes = pasteboard.data(type);
+    if (!bytes || std::size_t(bytes->size()) > ClipboardWatcher::maxPictureBytes)
+        return {};
+    return {std::nullopt, [bytes = *bytes, type]() -> std::optional<Copied> {
+                const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                            std::size_t(bytes.size()));
+                auto png = pastedPicture::png(view, type);
+                if (!png)
+                    return std::nullopt;
+                return CopiedImage{std::move(*png)};
+            }};
+}
+
+// The rules that look at the copy itself, in order.
+Reading readCopy(const Pasteboard& pasteboard, const Recordable& recordable)
+{
+    const std::vector<std::string> types = pasteboard.types();
+    if (types.empty())
+        return {};
+    for (const std::string& type : types)
+        if (ClipboardWatcher::privateTypes().contains(type) || (!recordable.remote && type == ClipRules::remoteType))
+            return {};
+    // Addresses that are not files leave the copy to the later rules.
+    if (auto files = filesOf(pasteboard.strings(pasteboardType::fileURL)))
+        return recordable.files ? Reading{std::move(*files), {}} : Reading{};
+    if (has(types, pasteboardType::png))
+        return readPicture(pasteboard, pasteboardType::png, recordable);
+    if (has(types, pasteboardType::tiff))
+        return readPicture(pasteboard, pasteboardType::tiff, recordable);
+    if (const auto text = pasteboard.string(pasteboardType::string))
+        return readText(pasteboard, *text, recordable);
+    return {};
 }
 
 } // namespace
@@ -95,102 +186,56 @@ void ClipboardWatcher::check()
         if (rule != preferences_.appRules().end() && rule->second == AppRule::skip)
             return;
     }
+    if (Permissions::shared().secureKeyboardEntry())
+        return;
 
-    const std::vector<std::string> types = pasteboard_.types();
-    if (types.empty() || Permissions::shared().secureKeyboardEntry())
-        return;
-    const bool recordRemote = preferences_.recordRemote();
-    for (const std::string& type : types)
-        if (privateTypes().contains(type) || (!recordRemote && type == ClipRules::remoteType))
-            return;
-
-    if (takeFiles(pasteboard_.strings(pasteboardType::fileURL), app))
-        return;
-    if (has(types, pasteboardType::png)) {
-        takePicture(pasteboardType::png, app);
-    } else if (has(types, pasteboardType::tiff)) {
-        takePicture(pasteboardType::tiff, app);
-    } else if (const auto text = pasteboard_.string(pasteboardType::string)) {
-        takeText(*text, app);
-    }
-}
-
-bool ClipboardWatcher::takeFiles(const std::vector<std::string>& urls, const std::optional<std::string>& app)
-{
-    CopiedFiles copy;
-    for (const std::string& text : urls) {
-        const QUrl url(QString::fromStdString(text));
-        if (url.isLocalFile())
-            copy.files.emplace_back(url.toLocalFile().toStdString());
-    }
-    // Addresses that are not files leave the copy to the later rules.
-    if (copy.files.empty())
-        return false;
-    if (preferences_.recordFiles())
-        onCopy_(std::move(copy), app);
-    return true;
-}
-
-void ClipboardWatcher::takeText(const std::string& text, const std::optional<std::string>& app)
-{
-    if (!ClipRules::isRecordableText(text) || onlyWhiteSpace(text))
-        return;
-    if (ClipRules::kind(text) == ClipKind::link) {
-        if (preferences_.recordLinks())
-            onCopy_(CopiedText{text, std::nullopt}, app);
-        return;
-    }
-    if (!preferences_.recordText())
-        return;
-    if (const auto rtf = pasteboard_.data(pasteboardType::rtf); rtf && std::size_t(rtf->size()) <= maxRtfBytes) {
-        onCopy_(CopiedText{text, bytesOf(*rtf)}, app);
-        return;
-    }
-    if (const auto html = pasteboard_.data(pasteboardType::html);
-        html && std::size_t(html->size()) <= maxHtmlBytes && rtfFromHtml_) {
-        convert(lastCount_, app, [text, html = html->toStdString(), rtfFromHtml = rtfFromHtml_]() -> std::optional<Copied> {
-            CopiedText copy{text, std::nullopt};
-            if (const auto rtf = rtfFromHtml(html))
-                copy.rich = CopiedBytes(rtf->begin(), rtf->end());
-            return copy;
+    Recordable recordable{preferences_.recordFiles(), preferences_.recordLinks(), preferences_.recordText(),
+                          preferences_.recordImages(), preferences_.recordRemote(), rtfFromHtml_};
+    if (pasteboard_.readsWaitOnOwner()) {
+        // The owner of the copy may be slow or gone: read, and convert, on a worker.
+        workers_.start([this, count, app, recordable = std::move(recordable)] {
+            Reading reading;
+            try {
+                reading = readCopy(pasteboard_, recordable);
+            } catch (const PasteboardUnanswered& error) {
+                logging::app().info(std::string("Dropped a copy: ") + error.what());
+                return;
+            }
+            if (!reading.copied && reading.conversion)
+                reading.copied = reading.conversion();
+            if (reading.copied)
+                deliver(count, app, std::move(*reading.copied));
         });
         return;
     }
-    onCopy_(CopiedText{text, std::nullopt}, app);
+    Reading reading = readCopy(pasteboard_, recordable);
+    take(count, app, std::move(reading.copied), std::move(reading.conversion));
 }
 
-void ClipboardWatcher::takePicture(const std::string& type, const std::optional<std::string>& app)
+void ClipboardWatcher::take(long count, const std::optional<std::string>& app, std::optional<Copied> copied,
+                            Conversion conversion)
 {
-    if (!preferences_.recordImages())
-        return;
-    const auto bytes = pasteboard_.data(type);
-    if (!bytes || std::size_t(bytes->size()) > maxPictureBytes)
-        return;
-    convert(lastCount_, app, [bytes = *bytes, type]() -> std::optional<Copied> {
-        const auto view = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
-        auto png = pastedPicture::png(view, type);
-        if (!png)
-            return std::nullopt;
-        return CopiedImage{std::move(*png)};
-    });
+    if (copied) {
+        onCopy_(std::move(*copied), app);
+    } else if (conversion) {
+        workers_.start([this, count, app, conversion = std::move(conversion)] {
+            if (std::optional<Copied> converted = conversion())
+                deliver(count, app, std::move(*converted));
+        });
+    }
 }
 
-void ClipboardWatcher::convert(long count, std::optional<std::string> app, std::function<std::optional<Copied>()> work)
+void ClipboardWatcher::deliver(long count, std::optional<std::string> app, Copied copied)
 {
-    workers_.start([this, count, app = std::move(app), work = std::move(work)] {
-        std::optional<Copied> copied = work();
-        if (!copied)
-            return;
-        // Posted to the watcher itself: once it is gone the delivery is too.
-        QMetaObject::invokeMethod(
-            this,
-            [this, count, app, copied = std::move(*copied)]() mutable {
-                if (pasteboard_.changeCount() != count || !isRunning())
-                    return;
-                onCopy_(std::move(copied), app);
-            },
-            Qt::QueuedConnection);
-    });
+    // Posted to the watcher itself: once it is gone the delivery is too.
+    QMetaObject::invokeMethod(
+        this,
+        [this, count, app = std::move(app), copied = std::move(copied)]() mutable {
+            if (pasteboard_.changeCount() != count || !isRunning())
+                return;
+            onCopy_(std::move(copied), app);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quillmere

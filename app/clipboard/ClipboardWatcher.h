@@ -23,8 +23,9 @@ class Pasteboard;
 // Notices every new copy on the pasteboard and turns it into one Copied
 // value, or decides that it must not be recorded. Polls twice a second on
 // the GUI thread; an idle poll only compares the change count. Picture
-// conversion and HTML import run on a worker and are kept only when no
-// newer copy was made meanwhile.
+// conversion and HTML import run on a worker, and so do the reads of a
+// pasteboard whose owner may keep them waiting; their copies are kept only
+// when no newer copy was made meanwhile.
 class ClipboardWatcher : public QObject {
     Q_OBJECT
 public:
@@ -51,7 +52,7 @@ public:
     void check();
 
     void setRtfFromHtml(RtfFromHtml convert) { rtfFromHtml_ = std::move(convert); }
-    // Blocks until the background conversions have ended (tests, benches);
+    // Blocks until the background reads and conversions have ended (tests, benches);
     // their deliveries still wait for the event loop.
     void waitForConversions() { workers_.waitForDone(); }
 
@@ -59,13 +60,15 @@ public:
     static const std::set<std::string, std::less<>>& privateTypes();
 
 private:
-    // False when none of the addresses is a local file.
-    bool takeFiles(const std::vector<std::string>& urls, const std::optional<std::string>& app);
-    void takeText(const std::string& text, const std::optional<std::string>& app);
-    void takePicture(const std::string& type, const std::optional<std::string>& app);
-    // Runs the work on a worker and hands its copy to onCopy when the
-    // pasteboard still holds the copy of `count`.
-    void convert(long count, std::optional<std::string> app, std::function<std::optional<Copied>()> work);
+    // Makes a copy off the GUI thread; nothing when there is none to keep.
+    using Conversion = std::function<std::optional<Copied>()>;
+
+    // On the GUI thread: hands the copy over at once, or converts it on a worker.
+    void take(long count, const std::optional<std::string>& app, std::optional<Copied> copied,
+              Conversion conversion);
+    // From a worker: hands the copy to onCopy when the pasteboard still holds
+    // the copy of `count`.
+    void deliver(long count, std::optional<std::string> app, Copied copied);
 
     desktop::Pasteboard& pasteboard_;
     Preferences& preferences_;

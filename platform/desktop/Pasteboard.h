@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,12 @@ private:
     std::vector<std::pair<std::string, QByteArray>> entries_;
 };
 
+// A read whose owner did not answer in time: the copy cannot be had.
+class PasteboardUnanswered : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The general pasteboard. The change count grows with every clearing, so a
 // watcher that remembers it notices any new contents.
 class Pasteboard {
@@ -51,6 +58,10 @@ public:
     // Adds the items after a clearing; false when nothing could be written.
     virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;
     virtual std::vector<PasteboardItem> items() const = 0;
+
+    // True when reads ask another process for the data and wait for it;
+    // such reads belong off the GUI thread and may throw PasteboardUnanswered.
+    virtual bool readsWaitOnOwner() const { return false; }
 
     // The types of all items, each once, in item order. A pasteboard whose
     // items() converts every type answers these without doing so.

@@ -1,18 +1,86 @@
 #include "platform/desktop/live/LivePasteboard.h"
 
+#include "platform/desktop/live/Xcb.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace quillmere::desktop {
 
+class LivePasteboard::Offer {
+public:
+    virtual ~Offer() = default;
+    virtual const std::vector<std::string>& targets() = 0;
+    // The target's data, text targets in UTF-8; nothing when not offered.
+    virtual std::optional<QByteArray> data(const std::string& target) = 0;
+
+    bool offers(std::string_view target)
+    {
+        return std::find(targets().begin(), targets().end(), target) != targets().end();
+    }
+};
+
 namespace {
+
+// This process's own copy, read without asking the X server.
+class OwnOffer final : public LivePasteboard::Offer {
+public:
+    explicit OwnOffer(const QMimeData& mime) : mime_(mime)
+    {
+        for (const QString& format : mime.formats())
+            targets_.push_back(format.toStdString());
+    }
+    const std::vector<std::string>& targets() override { return targets_; }
+    std::optional<QByteArray> data(const std::string& target) override
+    {
+        if (!offers(target))
+            return std::nullopt;
+        return mime_.data(QString::fromStdString(target));
+    }
+
+private:
+    const QMimeData& mime_;
+    std::vector<std::string> targets_;
+};
+
+// Another client's copy, asked for target by target.
+class OwnerOffer final : public LivePasteboard::Offer {
+public:
+    explicit OwnerOffer(SelectionReader& reader) : reader_(reader) {}
+    const std::vector<std::string>& targets() override
+    {
+        if (!targets_)
+            targets_ = reader_.targets();
+        return *targets_;
+    }
+    std::optional<QByteArray> data(const std::string& target) override
+    {
+        if (!offers(target))
+            return std::nullopt;
+        auto converted = reader_.convert(target);
+        if (!converted)
+            return std::nullopt;
+        if (converted->type == "STRING" && (target == "STRING" || target == "TEXT")) {
+            const auto latin1 = std::span(reinterpret_cast<const std::uint8_t*>(converted->bytes.constData()),
+                                          std::size_t(converted->bytes.size()));
+            return QByteArray::fromStdString(xcb::latin1ToUtf8(latin1));
+        }
+        return std::move(converted->bytes);
+    }
+
+private:
+    SelectionReader& reader_;
+    std::optional<std::vector<std::string>> targets_;
+};
 
 constexpr std::array<std::pair<const char*, const char*>, 6> mimeTypes = {{
     {pasteboardType::string, "text/plain"},
@@ -24,21 +92,51 @@ constexpr std::array<std::pair<const char*, const char*>, 6> mimeTypes = {{
 }};
 
 // Targets of the selection protocol itself and Qt's internal picture form.
-bool isPseudoTarget(const QString& format)
+bool isPseudoTarget(std::string_view target)
 {
-    static const QStringList pseudo{"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "application/x-qt-image"};
-    return pseudo.contains(format);
+    static constexpr std::array<std::string_view, 5> pseudo{"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS",
+                                                            "application/x-qt-image"};
+    return std::find(pseudo.begin(), pseudo.end(), target) != pseudo.end();
+}
+
+bool isTextTarget(std::string_view target)
+{
+    return target == "UTF8_STRING" || target == "STRING" || target == "TEXT" || target == "COMPOUND_TEXT"
+        || target.starts_with("text/plain");
+}
+
+// Plain text, in the order of preference among the targets that carry it.
+std::optional<QByteArray> textOf(LivePasteboard::Offer& offer)
+{
+    for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING", "TEXT"})
+        if (offer.offers(target))
+            return offer.data(target);
+    return std::nullopt;
 }
 
 constexpr const char* passwordHint = "x-kde-passwordManagerHint";
 constexpr const char* concealedType = "org.nspasteboard.ConcealedType";
+constexpr const char* uriList = "text/uri-list";
 constexpr const char* copiedFiles = "x-special/gnome-copied-files";
 
-QStringList mimeFormatsFor(const std::string& type)
+std::vector<std::string> mimeFormatsFor(const std::string& type)
 {
     if (type == pasteboardType::rtf)
         return {"text/rtf", "application/rtf"};
-    return {QString::fromStdString(LivePasteboard::mimeTypeFor(type))};
+    return {LivePasteboard::mimeTypeFor(type)};
+}
+
+// A URI list: one address a line, "#" lines are comments.
+QList<QUrl> urlsOf(const QByteArray& list, qsizetype firstLine = 0)
+{
+    QList<QUrl> urls;
+    const QList<QByteArray> lines = list.split('\n');
+    for (qsizetype i = firstLine; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (!line.isEmpty() && !line.startsWith('#'))
+            urls.append(QUrl::fromEncoded(line));
+    }
+    return urls;
 }
 
 std::vector<std::string> fileURLs(const QList<QUrl>& urls)
@@ -48,6 +146,11 @@ std::vector<std::string> fileURLs(const QList<QUrl>& urls)
         if (url.isLocalFile())
             found.push_back(url.toString(QUrl::FullyEncoded).toStdString());
     return found;
+}
+
+bool onGuiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 } // namespace
@@ -111,16 +214,26 @@ bool LivePasteboard::writeItems(const std::vector<PasteboardItem>& items)
     return true;
 }
 
+std::unique_ptr<LivePasteboard::Offer> LivePasteboard::offer() const
+{
+    // Asking the X server for our own copy from the GUI thread would wait on
+    // the very thread that has to answer.
+    if (onGuiThread() && QGuiApplication::clipboard()->ownsClipboard())
+        if (const QMimeData* mime = QGuiApplication::clipboard()->mimeData())
+            return std::make_unique<OwnOffer>(*mime);
+    return std::make_unique<OwnerOffer>(reader_);
+}
+
 std::vector<PasteboardItem> LivePasteboard::items() const
 {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime || mime->formats().isEmpty())
-        return {};
+    const auto offered = offer();
     PasteboardItem first;
     std::vector<PasteboardItem> rest;
-    for (const QString& format : mime->formats()) {
-        if (format == QLatin1String("text/uri-list")) {
-            const QList<QUrl> urls = mime->urls();
+    for (const std::string& target : offered->targets()) {
+        if (isPseudoTarget(target))
+            continue;
+        if (target == uriList) {
+            const QList<QUrl> urls = urlsOf(offered->data(target).value_or(QByteArray()));
             for (qsizetype i = 0; i < urls.size(); ++i) {
                 const std::string type = urls[i].isLocalFile() ? pasteboardType::fileURL : pasteboardType::url;
                 const std::string text = urls[i].toString(QUrl::FullyEncoded).toStdString();
@@ -132,13 +245,16 @@ std::vector<PasteboardItem> LivePasteboard::items() const
                     rest.push_back(std::move(item));
                 }
             }
-        } else if (format.startsWith(QLatin1String("text/plain"))) {
+        } else if (isTextTarget(target)) {
             if (!first.hasType(pasteboardType::string))
-                first.setString(pasteboardType::string, mime->text().toStdString());
-        } else {
-            first.setData(typeForMimeType(format.toStdString()), mime->data(format));
+                if (const auto text = textOf(*offered))
+                    first.setData(pasteboardType::string, *text);
+        } else if (auto bytes = offered->data(target)) {
+            first.setData(typeForMimeType(target), std::move(*bytes));
         }
     }
+    if (first.types().empty() && rest.empty())
+        return {};
     std::vector<PasteboardItem> all{std::move(first)};
     all.insert(all.end(), rest.begin(), rest.end());
     return all;
@@ -146,41 +262,33 @@ std::vector<PasteboardItem> LivePasteboard::items() const
 
 std::vector<std::string> LivePasteboard::types() const
 {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime)
-        return {};
+    const auto offered = offer();
     std::vector<std::string> names;
     auto add = [&](const std::string& name) {
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     };
-    for (const QString& format : mime->formats()) {
-        if (isPseudoTarget(format))
+    for (const std::string& target : offered->targets()) {
+        if (isPseudoTarget(target))
             continue;
-        if (format == QLatin1String(passwordHint)) {
-            if (mime->data(format).trimmed() == "secret")
+        if (target == passwordHint) {
+            if (offered->data(target).value_or(QByteArray()).trimmed() == "secret")
                 add(concealedType);
             continue;
         }
-        add(format.startsWith(QLatin1String("text/plain")) ? pasteboardType::string
-                                                           : typeForMimeType(format.toStdString()));
+        add(isTextTarget(target) ? pasteboardType::string : typeForMimeType(target));
     }
     return names;
 }
 
 std::optional<QByteArray> LivePasteboard::data(const std::string& type) const
 {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime)
-        return std::nullopt;
-    if (type == pasteboardType::string) {
-        if (!mime->hasText())
-            return std::nullopt;
-        return mime->text().toUtf8();
-    }
-    for (const QString& format : mimeFormatsFor(type))
-        if (mime->hasFormat(format))
-            return mime->data(format);
+    const auto offered = offer();
+    if (type == pasteboardType::string)
+        return textOf(*offered);
+    for (const std::string& target : mimeFormatsFor(type))
+        if (offered->offers(target))
+            return offered->data(target);
     return std::nullopt;
 }
 
@@ -188,20 +296,12 @@ std::vector<std::string> LivePasteboard::strings(const std::string& type) const
 {
     if (type != pasteboardType::fileURL)
         return Pasteboard::strings(type);
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime)
-        return {};
-    if (mime->hasFormat(QStringLiteral("text/uri-list")))
-        return fileURLs(mime->urls());
-    if (mime->hasFormat(QLatin1String(copiedFiles))) {
-        // "copy" or "cut", then one address a line.
-        QList<QUrl> urls;
-        const QList<QByteArray> lines = mime->data(QLatin1String(copiedFiles)).split('\n');
-        for (qsizetype i = 1; i < lines.size(); ++i)
-            if (!lines[i].trimmed().isEmpty())
-                urls.append(QUrl::fromEncoded(lines[i].trimmed()));
-        return fileURLs(urls);
-    }
+    const auto offered = offer();
+    if (offered->offers(uriList))
+        return fileURLs(urlsOf(offered->data(uriList).value_or(QByteArray())));
+    // "copy" or "cut", then one address a line.
+    if (offered->offers(copiedFiles))
+        return fileURLs(urlsOf(offered->data(copiedFiles).value_or(QByteArray()), 1));
     return {};
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "platform/desktop/Pasteboard.h"
+#include "platform/desktop/live/SelectionReader.h"
 
 #include <QObject>
 
+#include <memory>
+
 namespace quillmere::desktop {
 
-// The X11 clipboard through QClipboard. Types travel as MIME types (custom
+// The X11 clipboard. Writes and the change count go through QClipboard;
+// reads ask the owner over a connection of their own and wait for it at
+// most a second (the GUI thread must stay free to answer when the owner is
+// this process, unless it reads itself). Types travel as MIME types (custom
 // types under their own name); X11 holds one item, so several file items
 // share one URI list.
 class LivePasteboard final : public QObject, public Pasteboard {
@@ -18,6 +24,7 @@ public:
     long clearContents() override;
     bool writeItems(const std::vector<PasteboardItem>& items) override;
     std::vector<PasteboardItem> items() const override;
+    bool readsWaitOnOwner() const override { return true; }
     // Reads only the target list, and the password-manager hint when offered.
     std::vector<std::string> types() const override;
     // Converts only the one target asked for.
@@ -29,8 +36,15 @@ public:
     static std::string mimeTypeFor(const std::string& type);
     static std::string typeForMimeType(const std::string& mimeType);
 
+    class Offer;
+
 private:
+    // The owner's targets and data: this process's own copy when the GUI
+    // thread reads it, else the owner's answers.
+    std::unique_ptr<Offer> offer() const;
+
     long changeCount_ = 0;
+    mutable SelectionReader reader_;
 };
 
 } // namespace quillmere::desktop

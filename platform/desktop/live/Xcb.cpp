@@ -109,8 +109,14 @@ std::optional<std::string> text(Connection& connection, xcb_window_t window, std
         return std::string(found->bytes.begin(), found->bytes.end());
     if (found->type != XCB_ATOM_STRING)
         return std::nullopt;
+    return latin1ToUtf8(found->bytes);
+}
+
+std::string latin1ToUtf8(std::span<const std::uint8_t> latin1)
+{
     std::string utf8;
-    for (const std::uint8_t byte : found->bytes) {
+    utf8.reserve(latin1.size());
+    for (const std::uint8_t byte : latin1) {
         if (byte < 0x80) {
             utf8 += static_cast<char>(byte);
         } else {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,6 +83,9 @@ std::optional<std::vector<std::uint32_t>> values32(Connection& connection, xcb_w
                                                   std::string_view name, xcb_atom_t type = XCB_ATOM_ANY);
 // A text property: UTF8_STRING or STRING (read as Latin-1 and converted).
 std::optional<std::string> text(Connection& connection, xcb_window_t window, std::string_view name);
+
+// STRING data (Latin-1) as UTF-8.
+std::string latin1ToUtf8(std::span<const std::uint8_t> latin1);
 
 // Waits until the server has handled every request sent on the connection
 // so far (any connection, Qt's included).

@@ -5,7 +5,9 @@
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/Pasteboard.h"
 #include "tests/app/clipboard/ClipboardFixture.h"
+#include "platform/foundation/Log.h"
 #include "tests/support/LiveX.h"
+#include "tests/support/SelectionOwner.h"
 
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 // The watcher on the live X11 clipboard: the parent test starts its own
@@ -115,6 +118,49 @@ TEST_F(LivePasteboardChild, PassesConcealedAndHintedCopiesBy)
     EXPECT_TRUE(std::ranges::count(Pasteboard::general().types(), "org.nspasteboard.ConcealedType") == 1);
     copyInProcess({{"text/plain", "not secret"}, {"x-kde-passwordManagerHint", "other"}});
     EXPECT_EQ(next(), Copied(CopiedText{"not secret", {}}));
+}
+
+// The longest time the GUI thread's event loop went without running a 1 ms timer.
+class GuiThreadGaps {
+public:
+    GuiThreadGaps()
+    {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, clock_.restart());
+        });
+        clock_.start();
+        timer_.start();
+    }
+    qint64 longestMilliseconds() const { return longest_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+TEST_F(LivePasteboardChild, DropsCopiesWhoseOwnerStallsWithoutHoldingUpTheGuiThread)
+{
+    using ::quillmere::testing::SelectionOwner;
+    const logging::Capture log;
+    for (const auto manner : {SelectionOwner::Manner::silent, SelectionOwner::Manner::stopsMidway}) {
+        const GuiThreadGaps gaps;
+        {
+            const SelectionOwner owner(manner, QByteArray(300'000, 'q'));
+            ASSERT_TRUE(owner.owns());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return owner.requests() > 0; }, 3000));
+            // Past the reader's patience.
+            QTest::qWait(1500);
+        }
+        EXPECT_TRUE(delivered.empty());
+        EXPECT_LT(gaps.longestMilliseconds(), 150);
+    }
+    EXPECT_TRUE(log.contains("Dropped a copy: the clipboard owner did not answer"));
+    EXPECT_TRUE(log.contains("Dropped a copy: the clipboard owner stopped in the middle of a transfer"));
+
+    ASSERT_TRUE(xclipCopies("UTF8_STRING", "after the stalls"));
+    EXPECT_EQ(next(), Copied(CopiedText{"after the stalls", {}}));
 }
 
 // The whole app on a fresh home: copies of other clients land within a poll,

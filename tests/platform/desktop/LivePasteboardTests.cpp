@@ -1,7 +1,9 @@
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/Pasteboard.h"
 #include "tests/support/LiveX.h"
+#include "tests/support/SelectionOwner.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -57,6 +59,54 @@ TEST(LivePasteboardChild, RoundTripsTextAndCustomTypesWithAnotherClient)
     runXclip({"-i"}, "typed elsewhere");
     ASSERT_TRUE(QTest::qWaitFor([&] { return board.changeCount() > before; }, 5000));
     EXPECT_EQ(board.string(pasteboardType::string), "typed elsewhere");
+}
+
+TEST(LivePasteboardChild, TakesLargeCopiesInPiecesAndGivesUpOnOwnersThatStall)
+{
+    QUILLMERE_LIVE_CHILD_ONLY();
+    using testing::SelectionOwner;
+    Pasteboard& board = Pasteboard::general();
+    QByteArray large;
+    for (int i = 0; large.size() < 3'000'000; ++i)
+        large += "line " + QByteArray::number(i) + " of a copy sent in pieces\n";
+
+    // Qt learns of the new owner from its event loop.
+    auto ownerTakesOver = [&](long before) { return QTest::qWaitFor([&] { return board.changeCount() > before; }, 5000); };
+    {
+        const long before = board.changeCount();
+        const SelectionOwner owner(SelectionOwner::Manner::incremental, large);
+        ASSERT_TRUE(owner.owns());
+        ASSERT_TRUE(ownerTakesOver(before));
+        EXPECT_EQ(board.types(), std::vector<std::string>{pasteboardType::string});
+        EXPECT_TRUE(board.data(pasteboardType::string) == large);
+    }
+
+    struct Stall {
+        SelectionOwner::Manner manner;
+        const char* reason;
+    };
+    for (const Stall stall : {Stall{SelectionOwner::Manner::silent, "did not answer"},
+                              Stall{SelectionOwner::Manner::stopsMidway, "middle of a transfer"}}) {
+        const long before = board.changeCount();
+        const SelectionOwner owner(stall.manner, large);
+        ASSERT_TRUE(owner.owns());
+        ASSERT_TRUE(ownerTakesOver(before));
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            (void)board.data(pasteboardType::string);
+            ADD_FAILURE() << stall.reason << ": the read answered";
+        } catch (const PasteboardUnanswered& error) {
+            EXPECT_TRUE(std::string(error.what()).find(stall.reason) != std::string::npos) << error.what();
+        }
+        EXPECT_LT(clock.elapsed(), 2000) << stall.reason;
+    }
+
+    // The reader comes back for the next owner.
+    const long before = board.changeCount();
+    runXclip({"-i"}, "after the stalls");
+    ASSERT_TRUE(ownerTakesOver(before));
+    EXPECT_EQ(board.string(pasteboardType::string), "after the stalls");
 }
 
 TEST(LivePasteboard, RoundTripsWithXclipUnderXvfb)
