@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sys/resource.h>
 
@@ -81,10 +82,18 @@ struct Fixture {
     }
 };
 
+// Made on first use; main ends it while the application still runs.
+std::unique_ptr<Fixture>& sharedFixture()
+{
+    static std::unique_ptr<Fixture> shared;
+    return shared;
+}
+
 Fixture& fixture()
 {
-    static Fixture shared;
-    return shared;
+    if (!sharedFixture())
+        sharedFixture() = std::make_unique<Fixture>();
+    return *sharedFixture();
 }
 
 void BM_Record2000Characters(benchmark::State& state)
@@ -256,10 +265,11 @@ void BM_TwentyPicturesRecognised(benchmark::State& state)
             copies.push_back(CopiedImage{CopiedBytes(png.begin(), png.end())});
         }
         state.ResumeTiming();
-        // One change for each entry, one for each recognition.
+        // One change for each entry, one for each recognition; the copies
+        // arrive one event apart, as polls would bring them.
         worst = std::max(worst, longestStallUntil(2 * pictures, [&] {
             for (const CopiedImage& copied : copies)
-                f.service->record(copied, "com.example.viewer");
+                QTimer::singleShot(0, [&f, &copied] { f.service->record(copied, "com.example.viewer"); });
         }));
     }
     state.counters["worst_stall_ms"] = worst;
@@ -274,6 +284,7 @@ void BM_CopyPictureToPasteboard(benchmark::State& state)
     const QByteArray png = screenshotPng(7);
     f.service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, "com.example.viewer");
     const ClipItem picture = f.service->store().items(ClipFilter::image, "", 1).at(0);
+    f.service->waitForRecognition();
     for (auto _ : state)
         f.service->copyToPasteboard(picture, false);
 }
@@ -291,5 +302,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sharedFixture().reset();
     return 0;
 }
