@@ -1,5 +1,7 @@
 #include "tests/support/SelectionOwner.h"
 
+#include "tests/support/XcbClient.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -17,18 +19,12 @@ struct FreeDeleter {
 SelectionOwner::SelectionOwner(Manner manner, QByteArray text, std::size_t piece)
     : manner_(manner), text_(std::move(text)), piece_(piece)
 {
-    int screenNumber = 0;
-    connection_ = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection_)) {
-        xcb_disconnect(connection_);
-        connection_ = nullptr;
+    const xcb_screen_t* screen = nullptr;
+    connection_ = xcbclient::connect(screen);
+    if (!connection_)
         return;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&screens);
     window_ = xcb_generate_id(connection_);
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screens.data->root, 0, 0, 1, 1, 0,
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
         XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     const xcb_atom_t clipboard = atom("CLIPBOARD");
     xcb_set_selection_owner(connection_, window_, clipboard, XCB_CURRENT_TIME);
@@ -43,13 +39,7 @@ SelectionOwner::~SelectionOwner()
     if (!connection_)
         return;
     stopping_ = true;
-    // A message to ourselves wakes the thread.
-    xcb_client_message_event_t wake{};
-    wake.response_type = XCB_CLIENT_MESSAGE;
-    wake.format = 32;
-    wake.window = window_;
-    xcb_send_event(connection_, 0, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&wake));
-    xcb_flush(connection_);
+    xcbclient::wake(connection_, window_);
     thread_.join();
     xcb_disconnect(connection_);
 }

@@ -1,5 +1,7 @@
 #include "tests/platform/desktop/X11Peer.h"
 
+#include "tests/support/XcbClient.h"
+
 #include <xkbcommon/xkbcommon.h>
 
 #include <QDeadlineTimer>
@@ -13,23 +15,17 @@ namespace quillmere::testing {
 
 X11Peer::X11Peer(const std::string& title)
 {
-    int screenNumber = 0;
-    connection_ = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection_)) {
-        xcb_disconnect(connection_);
-        connection_ = nullptr;
+    const xcb_screen_t* screen = nullptr;
+    connection_ = xcbclient::connect(screen);
+    if (!connection_)
         return;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&screens);
-    root_ = screens.data->root;
+    root_ = screen->root;
     window_ = xcb_generate_id(connection_);
-    const std::uint32_t values[] = {screens.data->white_pixel,
+    const std::uint32_t values[] = {screen->white_pixel,
         XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE
             | XCB_EVENT_MASK_BUTTON_PRESS};
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, 40, 40, 320, 120, 0,
-        XCB_WINDOW_CLASS_INPUT_OUTPUT, screens.data->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
         static_cast<std::uint32_t>(title.size()), title.data());
     const char wmClass[] = "quillmere-peer\0QuillmerePeer";
@@ -45,13 +41,7 @@ X11Peer::~X11Peer()
     if (!connection_)
         return;
     stopping_ = true;
-    // A message to ourselves wakes the reader.
-    xcb_client_message_event_t wake{};
-    wake.response_type = XCB_CLIENT_MESSAGE;
-    wake.format = 32;
-    wake.window = window_;
-    xcb_send_event(connection_, 0, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&wake));
-    xcb_flush(connection_);
+    xcbclient::wake(connection_, window_);
     reader_.join();
     xcb_disconnect(connection_);
 }
