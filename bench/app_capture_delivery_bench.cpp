@@ -9,6 +9,7 @@
 #include "app/shell/Preferences.h"
 #include "app/watermark/BitmapImage.h"
 #include "core/history/ClipStore.h"
+#include "core/support/ImageCodec.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/sim/SimDesktop.h"
@@ -29,20 +30,24 @@ namespace {
 using namespace quillmere;
 namespace fs = std::filesystem;
 
-QImage screenshot(QSize size, int lines, int pixels)
+// Lines of text in one or two columns right of a dark sidebar.
+QImage screenshot(QSize size, int lines, int pixels, int columns = 1)
 {
     QImage image(size, QImage::Format_RGBA8888);
     image.fill(QColor(236, 238, 242));
     QPainter painter(&image);
-    painter.fillRect(0, 0, size.width() / 6, size.height(), QColor(40, 44, 52));
+    const int sidebar = size.width() / 8;
+    painter.fillRect(0, 0, sidebar, size.height(), QColor(40, 44, 52));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixels);
     painter.setFont(font);
     painter.setPen(QColor(30, 30, 30));
-    const double step = double(size.height() - 40) / lines;
+    const int perColumn = (lines + columns - 1) / columns;
+    const double step = double(size.height() - 40) / perColumn;
+    const double columnWidth = double(size.width() - sidebar) / columns;
     for (int row = 0; row < lines; ++row)
-        painter.drawText(QPointF(size.width() / 6 + 30, 30 + step * row + pixels),
-                         QStringLiteral("Line %1 of the quarterly report: revenue 4,%2 and costs").arg(row + 1).arg(100 + row));
+        painter.drawText(QPointF(sidebar + 20 + columnWidth * (row / perColumn), 20 + step * (row % perColumn) + pixels),
+                         QStringLiteral("Line %1 of the report: revenue %2 and costs").arg(row + 1).arg(4100 + row));
     return image;
 }
 
@@ -96,9 +101,28 @@ void BM_FullScreenDelivery(benchmark::State& state)
 }
 BENCHMARK(BM_FullScreenDelivery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The parts of the delivery's encoding step on the same picture.
+void BM_ConvertAndEncodePng(benchmark::State& state)
+{
+    const QImage picture = screenshot({2880, 1800}, 40, 26);
+    for (auto _ : state) {
+        const Bitmap bitmap = toBitmap(picture);
+        benchmark::DoNotOptimize(image::encodePng(bitmap));
+    }
+}
+BENCHMARK(BM_ConvertAndEncodePng)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_EncodeTiff(benchmark::State& state)
+{
+    const Bitmap bitmap = toBitmap(screenshot({2880, 1800}, 40, 26));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(image::encodeTiff(bitmap));
+}
+BENCHMARK(BM_EncodeTiff)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void readLines(benchmark::State& state, int lines)
 {
-    const QImage picture = screenshot({1440, 900}, lines, lines > 50 ? 11 : 16);
+    const QImage picture = lines > 50 ? screenshot({1440, 900}, lines, 12, 2) : screenshot({1440, 900}, lines, 16);
     const Bitmap bitmap = toBitmap(picture);
     TextRecognizer::recognizeLines(bitmap); // warms the engine
     std::size_t found = 0;

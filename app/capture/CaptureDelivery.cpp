@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QTimeZone>
 
+#include <future>
+
 namespace quillmere {
 
 namespace {
@@ -25,10 +27,9 @@ void onMain(QObject* owner, Work work)
     QMetaObject::invokeMethod(owner, std::move(work), Qt::QueuedConnection);
 }
 
-// None when the picture cannot be encoded.
-std::optional<image::Bytes> encoded(const QImage& picture, image::Bytes (*encode)(const Bitmap&))
+// None when there is nothing to encode or the encoder fails.
+std::optional<image::Bytes> encoded(const Bitmap& bitmap, image::Bytes (*encode)(const Bitmap&))
 {
-    const Bitmap bitmap = toBitmap(picture);
     if (bitmap.empty())
         return std::nullopt;
     image::Bytes bytes = encode(bitmap);
@@ -39,7 +40,7 @@ std::optional<image::Bytes> encoded(const QImage& picture, image::Bytes (*encode
 
 std::optional<image::Bytes> pngOf(const QImage& picture)
 {
-    return encoded(picture, image::encodePng);
+    return encoded(toBitmap(picture), image::encodePng);
 }
 
 std::optional<std::string> nonEmpty(const QString& text)
@@ -127,14 +128,19 @@ void CaptureDelivery::deliverImage(QImage picture, const CaptureContext& context
     composing_.start([this, taken = std::move(taken), scale, wallpaper = std::move(wallpaper), copy, step,
                       screen = context.screen, started]() mutable {
         Composed composed = compose(std::move(taken), scale, wallpaper);
-        std::optional<Png> png = pngOf(composed.output);
+        const Bitmap pixels = toBitmap(composed.output);
+        // The TIFF, made beside the PNG, costs the pasteboard no extra time.
+        std::future<std::optional<Png>> tiff;
+        if (copy && !pixels.empty())
+            tiff = std::async(std::launch::async, [&pixels] { return encoded(pixels, image::encodeTiff); });
+        std::optional<Png> png = encoded(pixels, image::encodePng);
+        std::optional<Png> tiffBytes = tiff.valid() ? tiff.get() : std::nullopt;
         if (!png) {
             onMain(this, [this, step] { completeStep(step, std::nullopt); });
             return;
         }
-        std::optional<Png> tiff = copy ? encoded(composed.output, image::encodeTiff) : std::nullopt;
         const double seconds = double(started.nsecsElapsed()) / 1e9;
-        onMain(this, [this, composed = std::move(composed), png = std::move(*png), tiff = std::move(tiff), step,
+        onMain(this, [this, composed = std::move(composed), png = std::move(*png), tiff = std::move(tiffBytes), step,
                       screen, seconds] {
             completeStep(step, png);
             lastDeliverySeconds_ = seconds;
