@@ -152,6 +152,9 @@ TEST_F(DelayTest, ASecondPressCancelsAndTheSettingIsTheDefault)
     EXPECT_EQ(delay().panel(), nullptr);
     wait(6);
     EXPECT_EQ(captures, 0);
+
+    delay().start(3, true);
+    EXPECT_FALSE(delay().counting()) << "nothing starts while the controller is busy";
 }
 
 TEST_F(DelayTest, TheBadgeShowsTheCountAndItsRingRunsDown)
