@@ -250,7 +250,8 @@ void pictures(const Rig& rig, const std::filesystem::path& folder)
             }
             view.retranslate();
             view.resize(view.sizeHint());
-            view.ensurePolished();
+            // Laid out as a shown window would be, without reaching the screen.
+            view.show();
             rig.sinks.wait(0.15, {});
             view.resize(view.sizeHint());
 
