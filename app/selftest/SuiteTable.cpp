@@ -2,6 +2,7 @@
 // its row a run: a function that builds the suite's shipped rig from the
 // context and runs the suite over it.
 #include "app/selftest/FeedbackSelfTest.h"
+#include "app/selftest/HistoryPictureSuite.h"
 #include "app/selftest/MainRun.h"
 #include "app/selftest/SystemMonitorSuite.h"
 
@@ -14,7 +15,8 @@ std::vector<SuiteRow> shippedSuites()
         {"backgrounds", {}},
         {"spotlight and blur", {}},
         {"pinned picture", {}},
-        {"QR code in history and thumbnail", {}},
+        {"QR code in history and thumbnail",
+         [](const SuiteContext& context) { qrInHistoryAndThumbnail(HistoryPictureRig::shipped(context)); }},
         {"redaction", {}},
         {"GIF from a movie", {}},
         {"sound track", {}},
