@@ -9,17 +9,39 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace quillmere {
 namespace {
 
 using testing::LineRecorder;
 using testing::ShellFixture;
 
-// Reads the machine like the shipped monitor but has lost its memory reading.
-class NoMemoryReader final : public SystemReader {
+// Reads the machine like the shipped monitor, but ranks only this process:
+// on a shared machine strangers' compilers would crowd it out of the five.
+class OwnProcessReader : public SystemReader {
+public:
+    ProcessTimes processTimes() override
+    {
+        ProcessTimes own;
+        const ProcessTimes all = SystemReader::processTimes();
+        if (const auto found = all.find(::getpid()); found != all.end())
+            own.insert(*found);
+        return own;
+    }
+};
+
+// The same, having lost its memory reading.
+class NoMemoryReader final : public OwnProcessReader {
 public:
     std::optional<SystemStats::Memory> memory() override { return std::nullopt; }
 };
+
+template <class Reader>
+std::unique_ptr<SystemMonitor> monitorOver()
+{
+    return std::make_unique<SystemMonitor>(std::make_unique<Reader>(), [] { return SystemMonitor::Clock::now(); });
+}
 
 struct MonitorSuiteFixture : ShellFixture {
     testing::TempDir work;
@@ -35,6 +57,7 @@ struct MonitorSuiteFixture : ShellFixture {
     {
         SelfTest::SystemMonitorRig rig = SelfTest::SystemMonitorRig::shipped({recorder.sinks(), work.path(), {}});
         rig.preferences = preferences.get();
+        rig.makeMonitor = &monitorOver<OwnProcessReader>;
         rig.makeStatusItem = [this](SystemMonitor& monitor, Preferences& settings) {
             return std::make_unique<MonitorStatusItem>(monitor, settings, *localization,
                                                        desktop::SimDesktop::shared().workspace(),
@@ -77,9 +100,7 @@ void brokenRun()
     MonitorSuiteFixture f;
     const testing::Untouched before(f.dir.path());
     SelfTest::SystemMonitorRig rig = f.rig();
-    rig.makeMonitor = [] {
-        return std::make_unique<SystemMonitor>(std::make_unique<NoMemoryReader>(), [] { return SystemMonitor::Clock::now(); });
-    };
+    rig.makeMonitor = &monitorOver<NoMemoryReader>;
     SelfTest::systemMonitor(rig);
 
     EXPECT_EQ(f.recorder.failures(), std::vector<std::string>{"FAIL  memory is read"}) << f.recorder.all();
