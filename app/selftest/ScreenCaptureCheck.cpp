@@ -5,8 +5,8 @@
 #include "platform/desktop/Backend.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QTimer>
 
 #include <cmath>
@@ -100,14 +100,19 @@ bool sessionLocked()
 {
     if (desktop::backend() == desktop::Backend::sim)
         return false;
-    QDBusInterface session(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1/session/auto"),
-                           QStringLiteral("org.freedesktop.DBus.Properties"), QDBusConnection::systemBus());
-    if (!session.isValid())
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
         return false;
-    session.setTimeout(1000);
-    const QDBusReply<QVariant> reply = session.call(QStringLiteral("Get"), QStringLiteral("org.freedesktop.login1.Session"),
-                                                    QStringLiteral("LockedHint"));
-    return reply.isValid() && reply.value().typeId() == QMetaType::Bool && reply.value().toBool();
+    // One bounded call: a login manager that does not answer counts as unlocked.
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
+                                                      QStringLiteral("/org/freedesktop/login1/session/auto"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << QStringLiteral("org.freedesktop.login1.Session") << QStringLiteral("LockedHint");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
+    return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
 ScreenCaptureRig ScreenCaptureRig::shipped(const Sinks& sinks, const std::filesystem::path& folder)
