@@ -77,9 +77,11 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     EXPECT_EQ(lines.first(), QString::fromStdString("Quillmere self-test → " + work.string()));
     EXPECT_EQ(lines.last(), "ALL CHECKS PASSED") << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0);
-    for (const QString& line : lines)
-        if (line.startsWith("SKIP  "))
+    for (const QString& line : lines) {
+        if (line.startsWith("SKIP  ")) {
             EXPECT_TRUE(line.endsWith(": not part of this build yet")) << line.toStdString();
+        }
+    }
     EXPECT_TRUE(lines.contains("PASS  Feedback counts Unicode scalars"));
     EXPECT_TRUE(lines.contains("PASS  turned off, it leaves the menu bar and stops reading"));
     for (const char* file : {"original.png", "monitor-badge.png", "monitor-panel.png", "screen-1.png", "screen-2.png"})
