@@ -5,7 +5,14 @@ namespace quillmere::SelfTest {
 SavedPasteboard savePasteboard(desktop::Pasteboard& pasteboard)
 {
     SavedPasteboard saved;
-    for (const desktop::PasteboardItem& item : pasteboard.items()) {
+    std::vector<desktop::PasteboardItem> items;
+    try {
+        items = pasteboard.items();
+    } catch (const desktop::PasteboardUnanswered&) {
+        // Its owner did not hand it over: there is nothing to put back.
+        return saved;
+    }
+    for (const desktop::PasteboardItem& item : items) {
         desktop::PasteboardItem copy;
         for (const std::string& type : item.types())
             if (auto data = item.data(type))

@@ -1,5 +1,6 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
+#include "app/selftest/SelfTestPasteboard.h"
 #include "app/shell/AppDelegate.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Backend.h"
@@ -155,6 +156,13 @@ TEST_F(LivePasteboardChild, DropsCopiesWhoseOwnerStallsWithoutHoldingUpTheGuiThr
         }
         EXPECT_TRUE(delivered.empty());
         EXPECT_LT(gaps.longestMilliseconds(), 150);
+    }
+    {
+        // Saving the pasteboard around the self-test finds nothing to keep.
+        const SelectionOwner owner(SelectionOwner::Manner::silent, "kept to itself");
+        ASSERT_TRUE(owner.owns());
+        QTest::qWait(ClipboardWatcher::pollMilliseconds * 3);
+        EXPECT_TRUE(SelfTest::savePasteboard().empty());
     }
     EXPECT_TRUE(log.contains("Dropped a copy: the clipboard owner did not answer"));
     EXPECT_TRUE(log.contains("Dropped a copy: the clipboard owner stopped in the middle of a transfer"));
