@@ -137,39 +137,41 @@ void gifOfScreenMovie(benchmark::State& state)
 }
 BENCHMARK(gifOfScreenMovie)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A 60 fps 1080p stream into the slowest preset: the encoder cannot keep
-// up, frames are dropped and counted, and memory stays where it was.
+// A 60 fps 1080p stream in real time into the slowest preset: the encoder
+// cannot keep up, frames are dropped and counted, and memory stays flat once
+// the encoder has warmed up.
 void slowEncoderDrops(benchmark::State& state)
 {
     desktop::SimDesktop::shared().reset();
-    desktop::SimStreamClock::shared().setManual(true);
+    desktop::SimStreamClock::shared().setManual(false);
     const desktop::Screen screen = desktop::screens::all().front();
     for (auto _ : state) {
         ScreenRecorder::Options options;
         options.target = desktop::StreamTarget{screen, std::nullopt, std::nullopt};
         options.size = QSize(1920, 1080);
         options.fps = 60;
+        options.preset = "veryslow";
         options.url = scratch("slow.mp4");
         std::filesystem::remove(options.url);
         ScreenRecorder recorder(options);
         recorder.start();
-        const long before = residentKiB();
-        long peak = before;
         QElapsedTimer wall;
         wall.start();
-        // Real time, 20 ms a step, for 6 s.
-        while (wall.elapsed() < 6000) {
-            desktop::SimStreamClock::shared().advance(std::chrono::milliseconds(20));
-            QCoreApplication::processEvents();
-            peak = std::max(peak, residentKiB());
-            QThread::msleep(5);
+        long warm = 0;
+        long peak = 0;
+        while (wall.elapsed() < 16000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (wall.elapsed() >= 8000) {
+                warm = warm ? warm : residentKiB();
+                peak = std::max(peak, residentKiB());
+            }
         }
-        const auto result = recorder.stop(true);
+        recorder.stop(true);
         state.counters["frames"] = static_cast<double>(recorder.frames());
         state.counters["dropped"] = static_cast<double>(recorder.dropped());
-        state.counters["rss_growth_MiB"] = (peak - before) / 1024.0;
+        state.counters["rss_after_warmup_MiB"] = warm / 1024.0;
+        state.counters["rss_growth_after_warmup_MiB"] = (peak - warm) / 1024.0;
     }
-    desktop::SimStreamClock::shared().setManual(false);
 }
 BENCHMARK(slowEncoderDrops)->Unit(benchmark::kMillisecond)->Iterations(1);
 

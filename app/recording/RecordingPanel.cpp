@@ -45,10 +45,19 @@ protected:
     }
 };
 
-QToolButton* iconButton(const char* symbol)
+// Symbols in white, to stand on the dark capsule.
+QIcon symbol(const char* name)
+{
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(desktop::symbolImage(name, QSize(28, 28), Qt::white)), QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(desktop::symbolImage(name, QSize(28, 28), QColor(255, 255, 255, 90))), QIcon::Disabled);
+    return icon;
+}
+
+QToolButton* iconButton(const char* name)
 {
     auto* button = new QToolButton;
-    button->setIcon(desktop::systemSymbol(symbol));
+    button->setIcon(symbol(name));
     button->setIconSize(QSize(14, 14));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -144,7 +153,7 @@ void RecordingPanel::refresh()
     if (state_.countdown() || state_.paused())
         d->opacity = 1;
     d->update();
-    pause_->setIcon(desktop::systemSymbol(state_.paused() ? "play.fill" : "pause.fill"));
+    pause_->setIcon(symbol(state_.paused() ? "play.fill" : "pause.fill"));
     pause_->setToolTip(state_.paused() ? L("Resume") : L("Pause"));
     pause_->setEnabled(!state_.countdown() && !state_.finishing());
     stop_->setEnabled(!state_.finishing());

@@ -43,6 +43,7 @@ ScreenRecorder::ScreenRecorder(Options options)
     movie.fps = fps_;
     movie.bitRate = RecordingPlan::bitRate(Size{double(size_.width()), double(size_.height())}, fps_);
     movie.failAfterBytes = options.failAfterBytes;
+    movie.preset = options.preset;
     // Only the sources the stream really delivers get a track.
     if (stream_->hasSystemAudio()) {
         systemTrack_ = static_cast<int>(movie.audioChannels.size());

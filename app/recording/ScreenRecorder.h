@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace quillmere {
@@ -51,6 +52,9 @@ public:
         std::vector<const QWidget*> letThrough;
         // The file refuses every byte past this many.
         std::optional<std::int64_t> failAfterBytes;
+        // x264's speed preset; a slower one shows how the recorder copes
+        // with an encoder that cannot keep up.
+        std::string preset = "superfast";
     };
 
     // Opens the stream and makes the file. Throws RecordingFailure or

@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -72,6 +73,9 @@ GifWriter::GifWriter(std::filesystem::path target, int width, int height, Option
     : state_(std::make_unique<State>())
 {
     State& s = *state_;
+    // libimagequant's OpenMP teams spin on a busy machine and take several
+    // times longer than one thread (9 s against 3 s for a 10 s movie).
+    omp_set_num_threads(1);
     s.target = std::move(target);
     s.width = width;
     s.height = height;

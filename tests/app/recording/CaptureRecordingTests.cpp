@@ -165,6 +165,24 @@ TEST_F(CaptureRecordingTest, AGIFRecordingLeavesOneGIFNoMovieAndPutsTheBytesOnTh
     EXPECT_TRUE(bytes->startsWith("GIF89a"));
 }
 
+TEST_F(CaptureRecordingTest, AMovieWithBothSoundOptionsRecordsBothAndTheOverlayWhenAskedFor)
+{
+    Preferences::shared().setRecordSystemAudio(true);
+    Preferences::shared().setRecordMicrophone(true);
+    Preferences::shared().setRecordShowKeys(true);
+    recording.record(false);
+    dragArea({100, 100}, {300, 250});
+    ASSERT_TRUE(recording.recording());
+    ASSERT_TRUE(recording.recording()->overlay());
+    EXPECT_EQ(recording.recording()->overlay()->options(), (RecordingOverlay::Options{false, true}));
+    run(100ms);
+    ASSERT_TRUE(recording.recording()->recorder());
+    EXPECT_EQ(recording.recording()->recorder()->sound(), ScreenRecorder::Sound::systemAudio | ScreenRecorder::Sound::microphone);
+    recording.recording()->finish(false);
+    run(10ms);
+    EXPECT_FALSE(recording.recording());
+}
+
 TEST_F(CaptureRecordingTest, WithoutPreviewOrCopyAToastNamesTheFolderAndThePasteboardIsUntouched)
 {
     Preferences::shared().setCapturePreview(false);
