@@ -78,6 +78,12 @@ LiveFrameStream::LiveFrameStream(StreamTarget target, StreamSettings settings)
     : target_(std::move(target)), settings_(std::move(settings))
 {
     settings_.fps = std::max(1, settings_.fps);
+    if (settings_.systemAudio)
+        systemSound_ = PulseCapture::open(PulseCapture::Source::systemAudio);
+    if (settings_.microphone)
+        microphoneSound_ = PulseCapture::open(PulseCapture::Source::microphone);
+    systemAudio_ = systemSound_ != nullptr;
+    microphone_ = microphoneSound_ != nullptr;
 }
 
 LiveFrameStream::~LiveFrameStream()
@@ -96,10 +102,19 @@ void LiveFrameStream::start(Handlers handlers)
     handlers_ = std::move(handlers);
     stopping_ = false;
     thread_ = std::thread([this] { run(); });
+    for (auto& [capture, source] : {std::pair{systemSound_.get(), SoundSource::systemAudio},
+             std::pair{microphoneSound_.get(), SoundSource::microphone}})
+        if (capture && handlers_.sound)
+            capture->start([this, from = source](const float* samples, int frames, int channels, std::int64_t time) {
+                handlers_.sound(from, samples, frames, channels, time);
+            });
 }
 
 void LiveFrameStream::stop()
 {
+    for (PulseCapture* capture : {systemSound_.get(), microphoneSound_.get()})
+        if (capture)
+            capture->stop();
     stopping_ = true;
     if (thread_.joinable())
         thread_.join();

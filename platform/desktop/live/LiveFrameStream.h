@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/FrameStream.h"
+#include "platform/desktop/live/PulseCapture.h"
 
 #include <atomic>
 #include <thread>
@@ -8,9 +9,9 @@
 namespace quillmere::desktop {
 
 // Frames grabbed through MIT-SHM on a thread and X connection of their own,
-// with the pointer drawn in from XFixes. X11 cannot keep this app's windows
-// out of a root grab: they are in the picture wherever they overlap it.
-// Sound is not captured here.
+// with the pointer drawn in from XFixes; sound through PulseAudio. X11
+// cannot keep this app's windows out of a root grab, nor the sink's monitor
+// this app's own sounds.
 class LiveFrameStream final : public FrameStream {
 public:
     LiveFrameStream(StreamTarget target, StreamSettings settings);
@@ -28,6 +29,9 @@ private:
     Handlers handlers_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
+    // A source that cannot be opened is left out.
+    std::unique_ptr<PulseCapture> systemSound_;
+    std::unique_ptr<PulseCapture> microphoneSound_;
 };
 
 } // namespace quillmere::desktop

@@ -47,6 +47,8 @@ TEST(LiveRecordingChild, TwoSecondsOfAChangingRegionReadBackAsAMovie)
     options.size = QSize(320, 240);
     options.fps = 30;
     options.url = dir.path() / "live.mp4";
+    // Sound where the session has a sound server; left out where it has none.
+    options.sound = ScreenRecorder::Sound::systemAudio | ScreenRecorder::Sound::microphone;
     ScreenRecorder recorder(options);
     recorder.start();
     QTest::qWait(2000);
@@ -62,6 +64,9 @@ TEST(LiveRecordingChild, TwoSecondsOfAChangingRegionReadBackAsAMovie)
     EXPECT_EQ(movie->video->profile, "High");
     EXPECT_EQ(movie->video->width, 320);
     EXPECT_EQ(movie->video->height, 240);
+    const int tracks = (recorder.sound() & ScreenRecorder::Sound::systemAudio ? 1 : 0)
+        + (recorder.sound() & ScreenRecorder::Sound::microphone ? 1 : 0);
+    EXPECT_EQ(static_cast<int>(movie->audio.size()), tracks);
 
     media::MovieReader reader(result->url);
     const auto early = reader.frameAt(0.1, 320, 240);
