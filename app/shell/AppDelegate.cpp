@@ -305,7 +305,8 @@ void AppDelegate::run(ShortcutAction action)
             capture_->captureLastArea();
         break;
     case ShortcutAction::captureDelayed:
-        // The delayed capture.
+        if (capture_)
+            capture_->captureAfterDelay();
         break;
     case ShortcutAction::recordScreen:
     case ShortcutAction::recordGIF:
