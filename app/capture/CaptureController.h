@@ -90,6 +90,8 @@ public:
     void setTerminateForTesting(std::function<void()> terminate) { terminate_ = std::move(terminate); }
 
     bool busy() const { return busy_; }
+    // A flow outside this class starts choosing; cleared when the selection ends.
+    void markBusy() { busy_ = true; }
     SelectionSession* session() const { return session_.get(); }
     const std::optional<QString>& sourceApp() const { return sourceApp_; }
     const std::vector<desktop::WindowInfo>& targets() const { return targets_; }

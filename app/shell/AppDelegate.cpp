@@ -2,6 +2,7 @@
 
 #include "app/clipboard/ClipboardService.h"
 #include "app/capture/CaptureController.h"
+#include "app/recording/CaptureRecording.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/monitor/SystemMonitor.h"
 #include "app/settings/ConfigPacks.h"
@@ -151,6 +152,8 @@ void AppDelegate::makeCaptureController()
     capture_ = std::make_unique<CaptureController>(clipboard_.get());
     QPointer<AppDelegate> self(this);
     capture_->setRelauncher([self] { return self && self->relaunch(); });
+    recording_ = std::make_unique<CaptureRecording>(*capture_, Preferences::shared());
+    statusItem_->isRecording = [self] { return self && self->recording_ && self->recording_->recording(); };
     statusItem_->capture = [self](ShortcutAction action) {
         if (self)
             self->run(action);
@@ -307,7 +310,8 @@ void AppDelegate::run(ShortcutAction action)
         break;
     case ShortcutAction::recordScreen:
     case ShortcutAction::recordGIF:
-        // The recordings.
+        if (recording_)
+            recording_->record(action == ShortcutAction::recordGIF);
         break;
     case ShortcutAction::searchMenuBar:
         if (!menuBarSearch_)

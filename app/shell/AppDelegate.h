@@ -17,6 +17,7 @@
 namespace quillmere {
 
 class CaptureController;
+class CaptureRecording;
 class ClipStore;
 class ClipboardService;
 class HiddenItemsPanel;
@@ -120,6 +121,8 @@ private:
     // Goes before the clipboard service it reads.
     std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<CaptureController> capture_;
+    // Goes before the capture controller it works through.
+    std::unique_ptr<CaptureRecording> recording_;
     // Goes before the monitor it watches.
     std::unique_ptr<MonitorStatusItem> monitorItem_;
     // The panels go before the manager they work over.

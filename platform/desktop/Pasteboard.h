@@ -18,6 +18,7 @@ inline constexpr const char* png = "public.png";
 inline constexpr const char* tiff = "public.tiff";
 inline constexpr const char* fileURL = "public.file-url";
 inline constexpr const char* url = "public.url";
+inline constexpr const char* gif = "com.compuserve.gif";
 } // namespace pasteboardType
 
 // One pasteboard item: its data under each type, in the order written.

@@ -14,13 +14,14 @@ namespace quillmere::desktop {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 6> mimeTypes = {{
+constexpr std::array<std::pair<const char*, const char*>, 7> mimeTypes = {{
     {pasteboardType::string, "text/plain"},
     {pasteboardType::rtf, "text/rtf"},
     {pasteboardType::html, "text/html"},
     {pasteboardType::png, "image/png"},
     {pasteboardType::tiff, "image/tiff"},
     {pasteboardType::fileURL, "text/uri-list"},
+    {pasteboardType::gif, "image/gif"},
 }};
 
 // Targets of the selection protocol itself and Qt's internal picture form.
