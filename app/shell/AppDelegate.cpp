@@ -2,6 +2,7 @@
 
 #include "app/clipboard/ClipboardService.h"
 #include "app/capture/CaptureController.h"
+#include "app/scrolling/ScrollingCaptureStarter.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/monitor/SystemMonitor.h"
 #include "app/settings/ConfigPacks.h"
@@ -151,6 +152,7 @@ void AppDelegate::makeCaptureController()
     capture_ = std::make_unique<CaptureController>(clipboard_.get());
     QPointer<AppDelegate> self(this);
     capture_->setRelauncher([self] { return self && self->relaunch(); });
+    ScrollingCaptureStarter::install(*capture_);
     statusItem_->capture = [self](ShortcutAction action) {
         if (self)
             self->run(action);
