@@ -81,6 +81,8 @@ public:
     // Failures and permission.
     void report(const std::exception& error);
     static bool isPermissionError(const std::exception& error);
+    // The error as the user reads it, in the current language.
+    static QString describe(const std::exception& error);
     void askForPermission();
     // Starts a new instance and quits once it runs; on failure says so and
     // keeps this one running.

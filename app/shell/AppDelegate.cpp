@@ -3,6 +3,7 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/capture/CaptureController.h"
 #include "app/recording/CaptureRecording.h"
+#include "app/scrolling/ScrollingCaptureStarter.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/monitor/SystemMonitor.h"
 #include "app/settings/ConfigPacks.h"
@@ -154,6 +155,7 @@ void AppDelegate::makeCaptureController()
     capture_->setRelauncher([self] { return self && self->relaunch(); });
     recording_ = std::make_unique<CaptureRecording>(*capture_, Preferences::shared());
     statusItem_->isRecording = [self] { return self && self->recording_ && self->recording_->recording(); };
+    ScrollingCaptureStarter::install(*capture_);
     statusItem_->capture = [self](ShortcutAction action) {
         if (self)
             self->run(action);

@@ -65,6 +65,7 @@ constexpr std::array symbols = {
     SymbolRow{"chevron.up", "chevron-up"},
     SymbolRow{"chevron.down", "chevron-down"},
     SymbolRow{"arrow.right.to.line", "arrow-bar-to-right"},
+    SymbolRow{"arrow.down.to.line", "arrow-bar-to-down"},
     SymbolRow{"gearshape", "settings"},
     SymbolRow{"bubble.left.and.text.bubble.right.fill", "messages"},
     SymbolRow{"cpu", "cpu"},
