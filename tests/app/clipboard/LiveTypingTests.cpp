@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* peerFlag = "QUILLMERE_TYPING_PEER";
 
+// Runs an X client to its end while this app goes on serving its clipboard
+// and handling the keys its tap holds.
 bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
          QByteArray* output = nullptr)
 {
@@ -31,7 +33,7 @@ bool run(const QString& program, const QStringList& arguments, const QByteArray&
         return false;
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(10000)) {
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
         process.kill();
         process.waitForFinished(1000);
         return false;
@@ -156,10 +158,17 @@ TEST_F(LiveTypingChild, AnAbbreviationExpandsInAnotherClientAndTheClipboardComes
 TEST_F(LiveTypingChild, ACopyMadeWhileTheSnippetHoldsTheClipboardStays)
 {
     ASSERT_TRUE(xclipCopies("older copy"));
+    // xclip takes the clipboard as soon as its input ends: started now, it
+    // copies within the half second however busy the machine is.
+    QProcess copier;
+    copier.start("xclip", {"-selection", "clipboard", "-i"});
+    ASSERT_TRUE(copier.waitForStarted(5000));
+    copier.write("fresh copy");
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "addr"}));
     ASSERT_TRUE(fieldShows("12 Main St", 10)) << text.toStdString();
     ASSERT_TRUE(delegate.typing()->expander().isBusy());
-    ASSERT_TRUE(xclipCopies("fresh copy"));
+    copier.closeWriteChannel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copier.state() == QProcess::NotRunning; }, 5000));
     ASSERT_TRUE(expansionDone()); // a restore would have happened by now
     EXPECT_EQ(clipboardText(), QByteArray("fresh copy"));
 }
