@@ -1,6 +1,7 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/clipboard/ClipboardService.h"
+#include "app/clipboard/TypingHelpers.h"
 #include "app/capture/CaptureController.h"
 #include "app/recording/CaptureRecording.h"
 #include "app/scrolling/ScrollingCaptureStarter.h"
@@ -173,6 +174,10 @@ void AppDelegate::makeTypingAids()
     // Snippet typing and the paste stack; the clipboard service's didRecord,
     // the keyboard tap's onKeyDown and onPointer, the typing watch that
     // starts and stops the tap, and the status item's pasteStackActive.
+    typing_ = std::make_unique<TypingHelpers>(*clipboard_, Preferences::shared());
+    statusItem_->pasteStackActive = [self = QPointer(this)] {
+        return self && self->typing_ && self->typing_->pasteStack().active();
+    };
 }
 
 void AppDelegate::makeMenuBarTools()
@@ -253,7 +258,8 @@ void AppDelegate::followLanguage()
 
 void AppDelegate::applicationDidBecomeActive()
 {
-    // Once snippet typing exists: re-evaluate the keyboard tap.
+    if (typing_)
+        typing_->evaluate();
 }
 
 void AppDelegate::openFiles(const std::vector<std::filesystem::path>& files)
@@ -328,7 +334,8 @@ void AppDelegate::run(ShortcutAction action)
             hiddenItems_->toggle(false);
         break;
     case ShortcutAction::pasteStack:
-        // The paste stack: starts showing, or stops.
+        if (typing_)
+            typing_->togglePasteStack();
         break;
     }
 }

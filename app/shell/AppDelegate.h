@@ -26,6 +26,7 @@ class MenuBarSearchPanel;
 class MonitorStatusItem;
 class StatusItemController;
 class SystemMonitor;
+class TypingHelpers;
 class WelcomeModel;
 class WelcomeWindow;
 
@@ -91,6 +92,8 @@ public:
     HiddenItemsPanel* hiddenItems() const { return hiddenItems_.get(); }
     // The screenshot actions; null before launch.
     CaptureController* captureController() const { return capture_.get(); }
+    // The keyboard tap, snippet typing and the paste stack; null before launch.
+    TypingHelpers* typing() const { return typing_.get(); }
     // Launch ran to its end.
     bool launched() const { return launched_; }
 
@@ -129,6 +132,9 @@ private:
     std::unique_ptr<MenuBarManager> menuBar_;
     std::unique_ptr<MenuBarSearchPanel> menuBarSearch_;
     std::unique_ptr<HiddenItemsPanel> hiddenItems_;
+
+    // Goes before the clipboard service whose didRecord it set.
+    std::unique_ptr<TypingHelpers> typing_;
 
     std::shared_ptr<OtherCopies> otherCopies_;
     std::function<bool(const QStringList&)> relaunch_;

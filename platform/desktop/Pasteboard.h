@@ -63,6 +63,10 @@ public:
     virtual std::vector<std::string> strings(const std::string& type) const;
     // Clears the pasteboard and writes the text alone.
     bool setString(const std::string& text);
+    // Whether another application has read what this process wrote last. An
+    // X11 client fetches pasted data while it goes on handling keys; where
+    // pasting reads the pasteboard at once this is always true.
+    virtual bool lastWriteServed() const { return true; }
 };
 
 } // namespace quillmere::desktop

@@ -112,6 +112,7 @@ constexpr std::array symbols = {
     SymbolRow{"menubar.arrow.up.rectangle", "layout-navbar-expand"},
     SymbolRow{"menubar.rectangle", "layout-navbar"},
     SymbolRow{"square.stack.3d.up", "stack-3"},
+    SymbolRow{"square.stack.3d.up.fill", "stack-3"},
     SymbolRow{"pause.circle", "player-pause"},
     SymbolRow{"stop.circle.fill", "player-stop"},
     SymbolRow{"macwindow", "app-window"},
