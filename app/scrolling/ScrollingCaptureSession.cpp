@@ -7,6 +7,7 @@
 #include "platform/desktop/EventMonitors.h"
 #include "platform/desktop/SyntheticEvents.h"
 #include "platform/desktop/VirtualKeys.h"
+#include "platform/desktop/WindowTraits.h"
 
 #include <QPointer>
 
@@ -67,6 +68,7 @@ void ScrollingCaptureSession::showBorder()
     border_->setLevel(FloatingPanel::statusLevel);
     border_->setHasShadow(false);
     border_->setIgnoresMouseEvents(true);
+    desktop::markOnAllDesktops(border_.get());
     border_->setContentView(new ScrollBorderView);
     border_->setMask(ScrollBorderView::ringMask(size));
     border_->setFrameOrigin({area.minX() - borderMargin, area.minY() - borderMargin});
@@ -84,6 +86,7 @@ void ScrollingCaptureSession::showPanel()
     panel_ = std::make_unique<FloatingPanel>(size);
     panel_->setLevel(FloatingPanel::statusLevel);
     panel_->setHasShadow(true);
+    desktop::markOnAllDesktops(panel_.get());
     panel_->setContentView(content);
     panel_->setFrameOrigin(panelOrigin({double(size.width()), double(size.height())}, globalRect(), screen_.visibleFrame));
     panel_->orderFrontRegardless();
