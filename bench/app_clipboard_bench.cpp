@@ -2,28 +2,21 @@
 // PNG, TIFF and 2 MB HTML copies from the pasteboard into the history and
 // 20 pictures' recognition, each with how long the GUI thread stalled
 // meanwhile (1 ms timer gaps); a picture entry back onto the pasteboard.
+#include "bench/AppBenchSupport.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
 #include "app/watermark/BitmapImage.h"
 #include "core/history/ClipStore.h"
 #include "core/support/ImageCodec.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/sim/SimDesktop.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/UserDefaults.h"
 
-#include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
-#include <QPainter>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,22 +40,14 @@ std::string text(std::mt19937_64& random, std::size_t length)
 }
 
 struct Fixture {
-    fs::path folder;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<Localization> localization;
-    std::unique_ptr<Preferences> preferences;
+    bench::BenchFolder base{"clipboard"};
     std::unique_ptr<ClipboardService> service;
     std::mt19937_64 random{20261217};
 
     Fixture()
     {
-        char pattern[] = "/tmp/quillmere-clipboard-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        defaults = std::make_unique<UserDefaults>("app.quillmere.Quillmere", folder / "defaults");
-        localization = std::make_unique<Localization>(*defaults, *Bundle::open(QUILLMERE_BUNDLE_DIR));
-        preferences = std::make_unique<Preferences>(*defaults, *localization);
-        preferences->setMaxItems(kClipCount * 2);
-        auto store = std::make_unique<ClipStore>(folder / "history");
+        base.preferences->setMaxItems(kClipCount * 2);
+        auto store = std::make_unique<ClipStore>(base.folder / "history");
         std::uniform_int_distribution<std::size_t> length(10, 2000);
         double now = 1'700'000'000;
         for (int i = 0; i < kClipCount; ++i) {
@@ -70,16 +55,11 @@ struct Fixture {
             store->add(ClipKind::text, clip, std::nullopt, std::nullopt, ClipStore::hash(ClipKind::text, clip),
                        "com.example.editor", std::nullopt, now += 1);
         }
-        service = std::make_unique<ClipboardService>(std::move(store), *preferences);
+        service = std::make_unique<ClipboardService>(std::move(store), *base.preferences);
         service->start();
     }
 
-    ~Fixture()
-    {
-        service.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    ~Fixture() { service.reset(); }
 };
 
 // Made on first use; main ends it while the application still runs.
@@ -108,34 +88,9 @@ void BM_Record2000Characters(benchmark::State& state)
 }
 BENCHMARK(BM_Record2000Characters)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
-QImage screenshot(int variant)
-{
-    QImage picture(2880, 1800, QImage::Format_RGB32);
-    picture.fill(qRgb(246, 246, 248));
-    QPainter painter(&picture);
-    painter.fillRect(0, 0, 2880, 120, qRgb(228, 230, 235));
-    painter.fillRect(1900, 400, 700, 500, qRgb(60, 120, 200));
-    QFont font;
-    font.setPixelSize(30);
-    painter.setFont(font);
-    for (int row = 0; row < 36; ++row)
-        painter.drawText(580, 200 + row * 44, QString("Invoice %1 — total %2 USD").arg(variant * 100 + row).arg(row * 137));
-    painter.end();
-    return picture;
-}
-
-QByteArray screenshotPng(int variant)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    screenshot(variant).save(&buffer, "PNG");
-    return png;
-}
-
 QByteArray screenshotTiff(int variant)
 {
-    const image::Bytes tiff = image::encodeTiff(toBitmap(screenshot(variant)));
+    const image::Bytes tiff = image::encodeTiff(toBitmap(QImage::fromData(bench::screenshotPng(variant))));
     return QByteArray(reinterpret_cast<const char*>(tiff.data()), qsizetype(tiff.size()));
 }
 
@@ -215,7 +170,7 @@ void BM_PictureCopyStall(benchmark::State& state)
 {
     copyToRow(state, [](int variant) {
         desktop::PasteboardItem item;
-        item.setData(desktop::pasteboardType::png, screenshotPng(variant));
+        item.setData(desktop::pasteboardType::png, bench::screenshotPng(variant));
         return item;
     });
 }
@@ -261,7 +216,7 @@ void BM_TwentyPicturesRecognised(benchmark::State& state)
         state.PauseTiming();
         std::vector<CopiedImage> copies;
         for (int i = 0; i < pictures; ++i) {
-            const QByteArray png = screenshotPng(++variant);
+            const QByteArray png = bench::screenshotPng(++variant);
             copies.push_back(CopiedImage{CopiedBytes(png.begin(), png.end())});
         }
         state.ResumeTiming();
@@ -281,7 +236,7 @@ BENCHMARK(BM_TwentyPicturesRecognised)->Iterations(1)->Unit(benchmark::kMillisec
 void BM_CopyPictureToPasteboard(benchmark::State& state)
 {
     auto& f = fixture();
-    const QByteArray png = screenshotPng(7);
+    const QByteArray png = bench::screenshotPng(7);
     f.service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, "com.example.viewer");
     const ClipItem picture = f.service->store().items(ClipFilter::image, "", 1).at(0);
     f.service->waitForRecognition();
@@ -294,14 +249,5 @@ BENCHMARK(BM_CopyPictureToPasteboard)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char home[] = "/tmp/quillmere-clipboard-home-XXXXXX";
-    ::setenv("HOME", ::mkdtemp(home), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    sharedFixture().reset();
-    return 0;
+    return quillmere::bench::runHeadless(argc, argv, "clipboard", [] { sharedFixture().reset(); });
 }

@@ -19,6 +19,7 @@ inline constexpr const char* png = "public.png";
 inline constexpr const char* tiff = "public.tiff";
 inline constexpr const char* fileURL = "public.file-url";
 inline constexpr const char* url = "public.url";
+inline constexpr const char* gif = "com.compuserve.gif";
 } // namespace pasteboardType
 
 // One pasteboard item: its data under each type, in the order written.
@@ -59,8 +60,9 @@ public:
     virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;
     virtual std::vector<PasteboardItem> items() const = 0;
 
-    // True when reads ask another process for the data and wait for it;
-    // such reads belong off the GUI thread and may throw PasteboardUnanswered.
+    // True when reading what is on it now asks another process for the data
+    // and waits for it; such reads belong off the GUI thread and may throw
+    // PasteboardUnanswered.
     virtual bool readsWaitOnOwner() const { return false; }
 
     // The types of all items, each once, in item order. A pasteboard whose
@@ -73,6 +75,10 @@ public:
     virtual std::vector<std::string> strings(const std::string& type) const;
     // Clears the pasteboard and writes the text alone.
     bool setString(const std::string& text);
+    // Whether another application has read what this process wrote last. An
+    // X11 client fetches pasted data while it goes on handling keys; where
+    // pasting reads the pasteboard at once this is always true.
+    virtual bool lastWriteServed() const { return true; }
 };
 
 } // namespace quillmere::desktop

@@ -31,6 +31,34 @@ public:
 
 namespace {
 
+// Our own reads of the data we own go through the same object as a
+// client's request; these are not counted as serving it.
+int localReads = 0;
+
+struct LocalRead {
+    LocalRead() { ++localReads; }
+    ~LocalRead() { --localReads; }
+    LocalRead(const LocalRead&) = delete;
+    LocalRead& operator=(const LocalRead&) = delete;
+};
+
+// Our write: notes when the clipboard hands its data to another client.
+class ServedMimeData final : public QMimeData {
+public:
+    explicit ServedMimeData(std::shared_ptr<bool> served) : served_(std::move(served)) {}
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override
+    {
+        if (localReads == 0)
+            *served_ = true;
+        return QMimeData::retrieveData(format, type);
+    }
+
+private:
+    std::shared_ptr<bool> served_;
+};
+
 // This process's own copy, read without asking the X server.
 class OwnOffer final : public LivePasteboard::Offer {
 public:
@@ -44,6 +72,7 @@ public:
     {
         if (!offers(target))
             return std::nullopt;
+        const LocalRead local;
         return mime_.data(QString::fromStdString(target));
     }
 
@@ -82,13 +111,14 @@ private:
     std::optional<std::vector<std::string>> targets_;
 };
 
-constexpr std::array<std::pair<const char*, const char*>, 6> mimeTypes = {{
+constexpr std::array<std::pair<const char*, const char*>, 7> mimeTypes = {{
     {pasteboardType::string, "text/plain"},
     {pasteboardType::rtf, "text/rtf"},
     {pasteboardType::html, "text/html"},
     {pasteboardType::png, "image/png"},
     {pasteboardType::tiff, "image/tiff"},
     {pasteboardType::fileURL, "text/uri-list"},
+    {pasteboardType::gif, "image/gif"},
 }};
 
 // Targets of the selection protocol itself and Qt's internal picture form.
@@ -193,7 +223,8 @@ bool LivePasteboard::writeItems(const std::vector<PasteboardItem>& items)
 {
     if (items.empty())
         return false;
-    auto mime = std::make_unique<QMimeData>();
+    served_ = std::make_shared<bool>(false);
+    auto mime = std::make_unique<ServedMimeData>(served_);
     QList<QUrl> urls;
     for (const PasteboardItem& item : items) {
         for (const std::string& type : item.types()) {
@@ -212,6 +243,12 @@ bool LivePasteboard::writeItems(const std::vector<PasteboardItem>& items)
         mime->setUrls(urls);
     QGuiApplication::clipboard()->setMimeData(mime.release());
     return true;
+}
+
+bool LivePasteboard::readsWaitOnOwner() const
+{
+    // Asked by the X server, our own copy would count as served.
+    return !(onGuiThread() && QGuiApplication::clipboard()->ownsClipboard());
 }
 
 std::unique_ptr<LivePasteboard::Offer> LivePasteboard::offer() const

@@ -24,7 +24,8 @@ public:
     long clearContents() override;
     bool writeItems(const std::vector<PasteboardItem>& items) override;
     std::vector<PasteboardItem> items() const override;
-    bool readsWaitOnOwner() const override { return true; }
+    // Our own copy is read at once on the GUI thread, another client's elsewhere.
+    bool readsWaitOnOwner() const override;
     // Reads only the target list, and the password-manager hint when offered.
     std::vector<std::string> types() const override;
     // Converts only the one target asked for.
@@ -32,6 +33,9 @@ public:
     // File addresses come from the URI list, else from the file manager's
     // copied-files target.
     std::vector<std::string> strings(const std::string& type) const override;
+
+    // Set once another client converted any type of our last write.
+    bool lastWriteServed() const override { return !served_ || *served_; }
 
     static std::string mimeTypeFor(const std::string& type);
     static std::string typeForMimeType(const std::string& mimeType);
@@ -45,6 +49,7 @@ private:
 
     long changeCount_ = 0;
     mutable SelectionReader reader_;
+    std::shared_ptr<bool> served_;
 };
 
 } // namespace quillmere::desktop
