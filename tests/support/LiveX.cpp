@@ -75,11 +75,21 @@ XServer::XServer(Options options)
         windowManager_.start(openbox, {"--sm-disable"});
         // openbox owns WM_S0 once it manages the screen; on a busy machine
         // (the whole suite in parallel) that can take a while.
+        // Now and then openbox ends at once when many servers start together;
+        // it is started again then.
+        int starts = 1;
+        QByteArray ended;
         const bool managing = waitUntil([&] {
+            if (windowManager_.state() == QProcess::NotRunning && starts < 4) {
+                ended += windowManager_.readAllStandardError();
+                windowManager_.start(openbox, {"--sm-disable"});
+                ++starts;
+            }
             return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 2000).contains("window id");
         }, 30000);
         if (!managing) {
-            error_ = "openbox did not start managing the screen";
+            error_ = "openbox did not start managing the screen (started " + QString::number(starts) + " times) " +
+                     QString::fromUtf8(ended + windowManager_.readAllStandardError());
             stop(windowManager_);
             display_.clear();
             stop(server_);
