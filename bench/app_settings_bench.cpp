@@ -86,6 +86,21 @@ void BM_SnippetKeystrokeWith500(benchmark::State& state)
 }
 BENCHMARK(BM_SnippetKeystrokeWith500)->Unit(benchmark::kMillisecond);
 
+// The store alone: the list written with one snippet changed, no window.
+void BM_SnippetStoreOnlyWith500(benchmark::State& state)
+{
+    Setup setup;
+    Preferences::Snippets snippets;
+    for (int index = 0; index < 500; ++index)
+        snippets.push_back({Uuid::random(), ";s" + std::to_string(index), "A snippet of some length, number " + std::to_string(index)});
+    int typed = 0;
+    for (auto _ : state) {
+        snippets[250].abbreviation = ";s" + std::to_string(typed++);
+        setup.preferences.setSnippets(snippets);
+    }
+}
+BENCHMARK(BM_SnippetStoreOnlyWith500)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -94,15 +94,18 @@ void SnippetList::follow()
 {
     const auto& snippets = context_.preferences.snippets();
     std::vector<Uuid> order;
+    order.reserve(snippets.size());
     for (const Snippet& snippet : snippets)
         order.push_back(snippet.id);
     // Rows of snippets that are gone go; the others stay as they are.
-    for (auto it = rows_.begin(); it != rows_.end();) {
-        if (std::find(order.begin(), order.end(), it->first) == order.end()) {
-            it->second.widget->deleteLater();
-            it = rows_.erase(it);
-        } else {
-            ++it;
+    if (order != order_) {
+        for (auto it = rows_.begin(); it != rows_.end();) {
+            if (std::find(order.begin(), order.end(), it->first) == order.end()) {
+                it->second.widget->deleteLater();
+                it = rows_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
     for (std::size_t index = 0; index < snippets.size(); ++index) {
@@ -111,9 +114,15 @@ void SnippetList::follow()
         if (found == rows_.end())
             found = rows_.emplace(snippet.id, makeRow(snippet.id)).first;
         show(found->second, snippet);
-        if (rowsLayout_->indexOf(found->second.widget) != static_cast<int>(index)) {
-            rowsLayout_->removeWidget(found->second.widget);
-            rowsLayout_->insertWidget(static_cast<int>(index), found->second.widget);
+    }
+    if (order != order_) {
+        for (std::size_t index = 0; index < order.size(); ++index) {
+            QWidget* widget = rows_.at(order[index]).widget;
+            if (rowsLayout_->itemAt(static_cast<int>(index)) == nullptr
+                || rowsLayout_->itemAt(static_cast<int>(index))->widget() != widget) {
+                rowsLayout_->removeWidget(widget);
+                rowsLayout_->insertWidget(static_cast<int>(index), widget);
+            }
         }
     }
     order_ = std::move(order);
@@ -162,24 +171,28 @@ SnippetList::Row SnippetList::makeRow(const Uuid& id)
 
 void SnippetList::show(Row& row, const Snippet& snippet)
 {
+    const bool fresh = row.widget->property(kUsable).isNull();
+    if (!fresh && row.shown == snippet)
+        return;
     const QString abbreviation = QString::fromStdString(snippet.abbreviation);
     if (row.abbreviation->text() != abbreviation) {
         const QSignalBlocker quiet(row.abbreviation);
         row.abbreviation->setText(abbreviation);
     }
     const QString text = QString::fromStdString(snippet.text);
-    if (row.text->toPlainText() != text) {
+    if (fresh || row.text->toPlainText() != text) {
         row.text->setProperty("showing", true);
         row.text->setPlainText(text);
         row.text->setProperty("showing", false);
+        fitHeight(row.text);
     }
-    fitHeight(row.text);
     const bool usable = snippet.isUsable();
-    if (row.widget->property(kUsable).isNull() || row.widget->property(kUsable).toBool() != usable) {
+    if (fresh || row.widget->property(kUsable).toBool() != usable) {
         row.widget->setProperty(kUsable, usable);
         setDimmed(row.abbreviation, !usable);
         setDimmed(row.text, !usable);
     }
+    row.shown = snippet;
 }
 
 void SnippetList::edit(const Uuid& id)

@@ -31,6 +31,8 @@ public:
         QLineEdit* abbreviation = nullptr;
         QPlainTextEdit* text = nullptr;
         QPushButton* remove = nullptr;
+        // What the row shows, to tell a change from the echo of an edit.
+        Snippet shown;
     };
 
     // In list order.
