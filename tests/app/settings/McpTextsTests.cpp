@@ -5,6 +5,7 @@
 #include "tests/app/settings/SettingsTabsFixture.h"
 
 #include <QPushButton>
+#include <QProcess>
 #include <QToolButton>
 
 namespace quillmere::testing {
@@ -85,6 +86,36 @@ TEST_F(MCPSettingsTest, TheSwitchFlipsWhatAnotherProgramReads)
     section.enabledSwitch()->click();
     ASSERT_TRUE(stored("mcp.enabled")->get<bool>());
     EXPECT_FALSE(*stored("mcp.enabled")->get<bool>());
+}
+
+// The bundle's own server, started as an AI client starts it, reads the
+// switch at each call.
+TEST_F(MCPSettingsTest, TheBundlesServerAnswersOnlyWhileTheSwitchIsOn)
+{
+    UserDefaults appDomain("app.quillmere.Quillmere");
+    SettingsContext served{prefs, *shell.localization, appDomain, *center, *packs, {}};
+    MCPSettings section(served);
+    const auto call = [] {
+        QProcess server;
+        server.start(QString::fromStdString(std::string(QUILLMERE_BUNDLE_DIR) + "/Contents/MacOS/quillmere-mcp"), {});
+        EXPECT_TRUE(server.waitForStarted(5000));
+        server.write(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})" "\n"
+                     R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n"
+                     R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"list_snippets"}})" "\n");
+        server.closeWriteChannel();
+        EXPECT_TRUE(server.waitForFinished(10000));
+        const QList<QByteArray> replies = server.readAllStandardOutput().trimmed().split('\n');
+        return replies.isEmpty() ? QByteArray() : replies.back();
+    };
+    const QByteArray refused = call();
+    EXPECT_TRUE(refused.contains(R"("isError":true)")) << refused.toStdString();
+    section.enabledSwitch()->click();
+    const QByteArray allowed = call();
+    EXPECT_FALSE(allowed.contains(R"("isError":true)")) << allowed.toStdString();
+    EXPECT_TRUE(allowed.contains("abbreviation")) << allowed.toStdString();
+    section.enabledSwitch()->click();
+    EXPECT_TRUE(call().contains(R"("isError":true)"));
+    appDomain.remove("mcp.enabled");
 }
 
 } // namespace
