@@ -306,9 +306,12 @@ void AppDelegate::run(ShortcutAction action)
             capture_->captureLastArea();
         break;
     case ShortcutAction::captureDelayed:
+        if (capture_)
+            capture_->captureAfterDelay();
+        break;
     case ShortcutAction::recordScreen:
     case ShortcutAction::recordGIF:
-        // The delayed capture and the recordings.
+        // The recordings.
         break;
     case ShortcutAction::searchMenuBar:
         if (!menuBarSearch_)
