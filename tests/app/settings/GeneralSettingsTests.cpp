@@ -1,4 +1,5 @@
 #include "app/settings/GeneralSettings.h"
+#include "app/settings/ConfigImportView.h"
 #include "app/settings/PermissionRow.h"
 #include "app/shell/Shortcut.h"
 #include "tests/app/settings/SettingsTabsFixture.h"
@@ -94,6 +95,33 @@ TEST_F(GeneralSettingsTest, TrustComesFromEitherCheckAndIsReadAgainWhenTheAppCom
     sim().makeFront(sim().selfPid());
     EXPECT_TRUE(tab.permissionRow()->allowed());
     EXPECT_TRUE(tab.permissionRow()->allowedLabel()->isVisibleTo(&tab));
+}
+
+TEST_F(GeneralSettingsTest, TheUndoRowShowsWhileAnImportCanBeUndoneAndItsChordsShowAtOnce)
+{
+    GeneralSettings tab(context);
+    ConfigPack pack;
+    pack.info.name = "Team";
+    pack.settings = {{"capture.delay", ConfigValue::number(10)}};
+    pack.shortcuts = std::vector<ShortcutEntry>{{"captureArea", PackShortcut{17, PackShortcut::control | PackShortcut::option, "t"}}};
+    ModalScript script;
+    packs->open(packFile(pack));
+    ASSERT_TRUE(packs->window());
+    auto* view = packs->window()->findChild<ConfigImportView*>();
+    ASSERT_TRUE(view);
+    script.then(ModalScript::clicking());
+    view->importButton()->click();
+    settle();
+
+    EXPECT_TRUE(tab.undoRow()->isVisibleTo(&tab));
+    EXPECT_EQ(tab.undoTitle()->text(), "Imported “Team”.");
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "⌃⌥T");
+
+    script.then(ModalScript::clicking("Undo Import"));
+    packs->undo();
+    settle();
+    EXPECT_FALSE(tab.undoRow()->isVisibleTo(&tab));
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "⌥⇧⌘4");
 }
 
 } // namespace
