@@ -1,5 +1,4 @@
 #include "app/settings/GeneralSettings.h"
-#include "app/settings/ConfigImportView.h"
 #include "app/settings/PermissionRow.h"
 #include "app/shell/Shortcut.h"
 #include "tests/app/settings/SettingsTabsFixture.h"
@@ -105,13 +104,7 @@ TEST_F(GeneralSettingsTest, TheUndoRowShowsWhileAnImportCanBeUndoneAndItsChordsS
     pack.settings = {{"capture.delay", ConfigValue::number(10)}};
     pack.shortcuts = std::vector<ShortcutEntry>{{"captureArea", PackShortcut{17, PackShortcut::control | PackShortcut::option, "t"}}};
     ModalScript script;
-    packs->open(packFile(pack));
-    ASSERT_TRUE(packs->window());
-    auto* view = packs->window()->findChild<ConfigImportView*>();
-    ASSERT_TRUE(view);
-    script.then(ModalScript::clicking());
-    view->importButton()->click();
-    settle();
+    importFile(packFile(pack), script);
 
     EXPECT_TRUE(tab.undoRow()->isVisibleTo(&tab));
     EXPECT_EQ(tab.undoTitle()->text(), "Imported “Team”.");
