@@ -1,6 +1,7 @@
 // The clipboard service at 100,000 clips: recording a 2,000-character copy,
 // and how long the GUI thread stalls while a 2880×1800 PNG copy goes from
 // the pasteboard into the history (1 ms timer gaps).
+#include "bench/AppBenchSupport.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
 #include "app/shell/Localization.h"
@@ -11,16 +12,11 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImage>
-#include <QPainter>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -41,22 +37,14 @@ std::string text(std::mt19937_64& random, std::size_t length)
 }
 
 struct Fixture {
-    fs::path folder;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<Localization> localization;
-    std::unique_ptr<Preferences> preferences;
+    bench::BenchFolder base{"clipboard"};
     std::unique_ptr<ClipboardService> service;
     std::mt19937_64 random{20261217};
 
     Fixture()
     {
-        char pattern[] = "/tmp/quillmere-clipboard-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        defaults = std::make_unique<UserDefaults>("app.quillmere.Quillmere", folder / "defaults");
-        localization = std::make_unique<Localization>(*defaults, *Bundle::open(QUILLMERE_BUNDLE_DIR));
-        preferences = std::make_unique<Preferences>(*defaults, *localization);
-        preferences->setMaxItems(kClipCount * 2);
-        auto store = std::make_unique<ClipStore>(folder / "history");
+        base.preferences->setMaxItems(kClipCount * 2);
+        auto store = std::make_unique<ClipStore>(base.folder / "history");
         std::uniform_int_distribution<std::size_t> length(10, 2000);
         double now = 1'700'000'000;
         for (int i = 0; i < kClipCount; ++i) {
@@ -64,15 +52,8 @@ struct Fixture {
             store->add(ClipKind::text, clip, std::nullopt, std::nullopt, ClipStore::hash(ClipKind::text, clip),
                        "com.example.editor", std::nullopt, now += 1);
         }
-        service = std::make_unique<ClipboardService>(std::move(store), *preferences);
+        service = std::make_unique<ClipboardService>(std::move(store), *base.preferences);
         service->start();
-    }
-
-    ~Fixture()
-    {
-        service.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 };
 
@@ -94,26 +75,6 @@ void BM_Record2000Characters(benchmark::State& state)
 }
 BENCHMARK(BM_Record2000Characters)->Unit(benchmark::kMicrosecond);
 
-QByteArray screenshotPng(int variant)
-{
-    QImage picture(2880, 1800, QImage::Format_RGB32);
-    picture.fill(qRgb(246, 246, 248));
-    QPainter painter(&picture);
-    painter.fillRect(0, 0, 2880, 120, qRgb(228, 230, 235));
-    painter.fillRect(1900, 400, 700, 500, qRgb(60, 120, 200));
-    QFont font;
-    font.setPixelSize(30);
-    painter.setFont(font);
-    for (int row = 0; row < 36; ++row)
-        painter.drawText(580, 200 + row * 44, QString("Invoice %1 — total %2 USD").arg(variant * 100 + row).arg(row * 137));
-    painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
-
 // The longest gap between 1 ms ticks of the GUI thread from the copy to
 // its history entry, in milliseconds.
 void BM_PictureCopyStall(benchmark::State& state)
@@ -124,7 +85,7 @@ void BM_PictureCopyStall(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QByteArray png = screenshotPng(++variant);
+        const QByteArray png = bench::screenshotPng(++variant);
         state.ResumeTiming();
         desktop::PasteboardItem item;
         item.setData(desktop::pasteboardType::png, png);
@@ -164,13 +125,5 @@ BENCHMARK(BM_PictureCopyStall)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char home[] = "/tmp/quillmere-clipboard-home-XXXXXX";
-    ::setenv("HOME", ::mkdtemp(home), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quillmere::bench::runHeadless(argc, argv, "clipboard");
 }

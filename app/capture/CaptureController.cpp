@@ -356,6 +356,11 @@ void CaptureController::report(const std::exception& error)
     Toast::show(L("Capture failed: %@", description), failureSymbol);
 }
 
+QString CaptureController::describe(const std::exception& error)
+{
+    return quillmere::describe(error);
+}
+
 bool CaptureController::isPermissionError(const std::exception& error)
 {
     const auto* grab = dynamic_cast<const ScreenCaptureError*>(&error);

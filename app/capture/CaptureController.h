@@ -81,6 +81,8 @@ public:
     // Failures and permission.
     void report(const std::exception& error);
     static bool isPermissionError(const std::exception& error);
+    // The error as the user reads it, in the current language.
+    static QString describe(const std::exception& error);
     void askForPermission();
     // Starts a new instance and quits once it runs; on failure says so and
     // keeps this one running.
@@ -90,6 +92,8 @@ public:
     void setTerminateForTesting(std::function<void()> terminate) { terminate_ = std::move(terminate); }
 
     bool busy() const { return busy_; }
+    // A flow outside this class starts choosing; cleared when the selection ends.
+    void markBusy() { busy_ = true; }
     SelectionSession* session() const { return session_.get(); }
     const std::optional<QString>& sourceApp() const { return sourceApp_; }
     const std::vector<desktop::WindowInfo>& targets() const { return targets_; }
