@@ -71,9 +71,11 @@ void FormSection::addWidget(QWidget* widget)
     rows_->addWidget(widget);
 }
 
-QCheckBox* FormSection::addToggle(const QString& title)
+QCheckBox* FormSection::addToggle(const QString& title, const QString& help)
 {
     auto* toggle = new QCheckBox(title, this);
+    if (!help.isEmpty())
+        setHelp(toggle, help);
     rows_->addWidget(toggle);
     return toggle;
 }
@@ -136,11 +138,26 @@ SettingsForm::SettingsForm(QWidget* parent)
     setWidget(page_);
 }
 
+SettingsForm* SettingsForm::filling(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* form = new SettingsForm(page);
+    layout->addWidget(form);
+    return form;
+}
+
 FormSection* SettingsForm::addSection(const QString& title)
 {
     auto* section = new FormSection(title, page_);
-    sections_->insertWidget(sections_->count() - 1, section);
+    addPart(section);
     return section;
+}
+
+void SettingsForm::addPart(QWidget* part)
+{
+    part->setParent(page_);
+    sections_->insertWidget(sections_->count() - 1, part);
 }
 
 QLabel* SettingsForm::addText(const QString& text, FormTone tone)

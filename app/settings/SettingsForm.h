@@ -28,7 +28,8 @@ public:
     QLabel* header() const { return header_; }
 
     void addWidget(QWidget* widget);
-    QCheckBox* addToggle(const QString& title);
+    // A help tag shows while the pointer rests on it, when given.
+    QCheckBox* addToggle(const QString& title, const QString& help = {});
     // A small wrapping text in the caption font.
     QLabel* addCaption(const QString& text, FormTone tone = FormTone::secondary);
     // A caption led by a system symbol; answers the text's label.
@@ -50,8 +51,13 @@ class SettingsForm : public QScrollArea {
 
 public:
     explicit SettingsForm(QWidget* parent = nullptr);
+    // A form that fills the whole of a page.
+    static SettingsForm* filling(QWidget* page);
 
     FormSection* addSection(const QString& title = {});
+    // A part made elsewhere (a section, or a group of them), placed at the
+    // end; the form takes it.
+    void addPart(QWidget* part);
     // A text on the page itself, between sections.
     QLabel* addText(const QString& text, FormTone tone = FormTone::secondary);
     // Removes every section and text, for a form drawn again from its model.

@@ -11,14 +11,25 @@ namespace quillmere::SettingsPanels {
 
 namespace {
 
-std::optional<std::filesystem::path> run(QFileDialog& panel)
+std::vector<std::filesystem::path> runForAll(QFileDialog& panel)
 {
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setWindowModality(Qt::ApplicationModal);
     desktop::Workspace::shared().activateSelf();
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+    std::vector<std::filesystem::path> chosen;
+    if (panel.exec() != QDialog::Accepted)
+        return chosen;
+    for (const QString& file : panel.selectedFiles())
+        chosen.emplace_back(file.toStdString());
+    return chosen;
+}
+
+std::optional<std::filesystem::path> run(QFileDialog& panel)
+{
+    auto chosen = runForAll(panel);
+    if (chosen.empty())
         return std::nullopt;
-    return std::filesystem::path(panel.selectedFiles().constFirst().toStdString());
+    return chosen.front();
 }
 
 } // namespace
@@ -54,15 +65,21 @@ std::filesystem::path nearestExisting(const std::filesystem::path& path)
     return at.empty() ? std::filesystem::path("/") : at;
 }
 
-std::optional<std::filesystem::path> chooseFolder(const std::string& missing, const std::filesystem::path& current)
+// A panel for one folder, starting at the nearest folder that exists.
+static void setUpFolderPanel(QFileDialog& panel, const char* name, const std::filesystem::path& start)
 {
-    QFileDialog panel;
-    panel.setObjectName("folderPanel");
+    panel.setObjectName(name);
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly);
     panel.setLabelText(QFileDialog::Accept, L("Choose"));
-    panel.setDirectory(QString::fromStdString(nearestExisting(missing).string()));
+    panel.setDirectory(QString::fromStdString(nearestExisting(start).string()));
+}
+
+std::optional<std::filesystem::path> chooseFolder(const std::string& missing, const std::filesystem::path& current)
+{
+    QFileDialog panel;
+    setUpFolderPanel(panel, "folderPanel", missing);
     auto* message = new QLabel(L("The settings save screenshots to %@, which is not available on this Mac. Choose a folder, or cancel to keep %@.",
                                  missing, current.string()),
                                &panel);
@@ -70,6 +87,24 @@ std::optional<std::filesystem::path> chooseFolder(const std::string& missing, co
     message->setWordWrap(true);
     if (auto* grid = qobject_cast<QGridLayout*>(panel.layout()))
         grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+    return run(panel);
+}
+
+std::vector<std::filesystem::path> chooseApplications(const std::filesystem::path& folder)
+{
+    QFileDialog panel;
+    panel.setObjectName("applicationsPanel");
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    panel.setFileMode(QFileDialog::ExistingFiles);
+    panel.setNameFilter(L("Applications") + " (*.desktop)");
+    panel.setDirectory(QString::fromStdString(folder.string()));
+    return runForAll(panel);
+}
+
+std::optional<std::filesystem::path> chooseCaptureFolder(const std::filesystem::path& start)
+{
+    QFileDialog panel;
+    setUpFolderPanel(panel, "captureFolderPanel", start);
     return run(panel);
 }
 

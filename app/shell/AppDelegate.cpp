@@ -7,7 +7,10 @@
 #include "app/scrolling/ScrollingCaptureStarter.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/monitor/SystemMonitor.h"
+#include "app/settings/AboutView.h"
 #include "app/settings/ConfigPacks.h"
+#include "app/settings/SettingsView.h"
+#include "app/settings/SettingsWindow.h"
 #include "app/shell/Alert.h"
 #include "app/shell/AppPaths.h"
 #include "app/shell/EditMenu.h"
@@ -24,6 +27,7 @@
 #include "app/shell/WelcomeModel.h"
 #include "app/shell/WelcomeWindow.h"
 #include "core/history/ClipStore.h"
+#include "platform/desktop/Workspace.h"
 #include "platform/foundation/Log.h"
 
 #include <QCoreApplication>
@@ -348,12 +352,34 @@ void AppDelegate::openHistory()
 
 void AppDelegate::showSettings()
 {
-    // The Settings window, made on first use.
+    if (!settingsWindow_) {
+        SettingsContext context{Preferences::shared(), Localization::shared(), standardUserDefaults(), shortcuts_,
+            ConfigPacks::shared(), [self = QPointer(this)] {
+                if (self && self->capture_)
+                    self->capture_->relaunch();
+            }};
+        settingsWindow_ = std::make_unique<SettingsWindow>("Quillmere Settings", new SettingsView(std::move(context)));
+        settingsWindow_->setWindowFlag(Qt::WindowMinimizeButtonHint);
+    }
+    presentKept(*settingsWindow_);
 }
 
 void AppDelegate::showAbout()
 {
-    // The About window, made on first use.
+    if (!aboutWindow_) {
+        auto* view = new AboutView(Localization::shared());
+        view->setFixedSize(380, 390);
+        aboutWindow_ = std::make_unique<SettingsWindow>("About Quillmere", view);
+    }
+    presentKept(*aboutWindow_);
+}
+
+void AppDelegate::presentKept(QWidget& window)
+{
+    desktop::Workspace::shared().activateSelf();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void AppDelegate::showWelcome()

@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+class QWidget;
+
 #include <QStringList>
 
 #include <filesystem>
@@ -24,6 +26,7 @@ class HiddenItemsPanel;
 class MenuBarManager;
 class MenuBarSearchPanel;
 class MonitorStatusItem;
+class SettingsWindow;
 class StatusItemController;
 class SystemMonitor;
 class TypingHelpers;
@@ -77,6 +80,9 @@ public:
     WelcomeModel& welcomeModel() { return *welcomeModel_; }
     // None before its first showing.
     WelcomeWindow* welcomeWindow() const { return welcomeWindow_.get(); }
+    // None before their first showing.
+    SettingsWindow* settingsWindow() const { return settingsWindow_.get(); }
+    SettingsWindow* aboutWindow() const { return aboutWindow_.get(); }
     // The history connection; null before launch and when it could not be
     // opened.
     ClipStore* store() const;
@@ -109,6 +115,8 @@ private:
     void makeMenuBarTools();
     void scheduleWelcome();
     void registerHotKeys();
+    // Brings a kept window to the front with the app active.
+    static void presentKept(QWidget& window);
 
     // Made before launch.
     ShortcutCenter shortcuts_;
@@ -116,6 +124,8 @@ private:
     std::unique_ptr<WelcomeModel> welcomeModel_;
     // Made at the first showing, kept when closed.
     std::unique_ptr<WelcomeWindow> welcomeWindow_;
+    std::unique_ptr<SettingsWindow> settingsWindow_;
+    std::unique_ptr<SettingsWindow> aboutWindow_;
 
     // Made at launch. The clipboard service takes the store over once it
     // exists.

@@ -122,6 +122,8 @@ constexpr std::array symbols = {
     SymbolRow{"gauge.with.dots.needle.33percent", "gauge"},
     SymbolRow{"hand.wave", "mood-happy"},
     SymbolRow{"bubble.left.and.text.bubble.right", "messages"},
+    SymbolRow{"camera.viewfinder", "capture"},
+    SymbolRow{"info.circle", "info-circle"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.

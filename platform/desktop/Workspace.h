@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,15 @@ struct RunningApplication {
     // Where the application lives: its bundle, or on Linux its executable;
     // empty when unknown.
     std::string bundlePath;
+};
+
+// An installed application: its desktop entry on Linux.
+struct InstalledApplication {
+    std::string bundleIdentifier;
+    // The entry's name in the system's language.
+    std::string name;
+    std::string path;
+    QIcon icon;
 };
 
 // The running applications, the front one, activating and opening.
@@ -57,6 +67,14 @@ public:
     // Makes one of this app's windows the active one, as asked by the input
     // event of that time (a hot key's press time; 0 for now).
     virtual bool activateWindow(QWidget* window, std::uint32_t eventTime) = 0;
+
+    // The installed application with that identifier (a desktop file id);
+    // none when no application answers to it.
+    virtual std::optional<InstalledApplication> installedApplication(const std::string& identifier) const;
+    // The identifier of the application a desktop entry file describes, as
+    // the front application is recorded; none for a file that describes no
+    // application.
+    static std::optional<std::string> applicationIdentifier(const std::filesystem::path& entryFile);
 
     // Activates this application, ignoring the others.
     void activateSelf() { activate(currentApplication().pid); }

@@ -80,6 +80,38 @@ std::optional<DesktopEntry> read(const QString& path, const std::string& id, con
 
 } // namespace
 
+std::optional<DesktopEntry> DesktopEntries::readFile(const std::string& path, const std::string& locale)
+{
+    const QFileInfo file(QString::fromStdString(path));
+    if (!file.isFile() || file.suffix() != QLatin1String("desktop"))
+        return std::nullopt;
+    const QString absolute = file.absoluteFilePath();
+    QString id = file.completeBaseName();
+    for (const QString& root : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        const QString relative = QDir(root).relativeFilePath(absolute);
+        if (relative.startsWith(QLatin1String("..")) || QFileInfo(relative).isAbsolute())
+            continue;
+        id = relative;
+        id.chop(static_cast<int>(QStringLiteral(".desktop").size()));
+        id.replace(QLatin1Char('/'), QLatin1Char('-'));
+        break;
+    }
+    return read(absolute, id.toStdString(), locale);
+}
+
+std::optional<std::string> DesktopEntries::fileOf(const std::string& id)
+{
+    if (id.empty() || id.find('/') != std::string::npos || id.starts_with('.'))
+        return std::nullopt;
+    const QString name = QString::fromStdString(id) + QStringLiteral(".desktop");
+    for (const QString& root : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        const QFileInfo file(QDir(root).filePath(name));
+        if (file.isFile())
+            return file.absoluteFilePath().toStdString();
+    }
+    return std::nullopt;
+}
+
 DesktopEntries DesktopEntries::scan(const std::string& locale)
 {
     std::vector<DesktopEntry> entries;

@@ -36,6 +36,13 @@ public:
 
     const std::vector<DesktopEntry>& entries() const { return entries_; }
 
+    // One entry file; its id is its path below the applications folder that
+    // holds it ("/" as "-"), else its file name. None for a file that is
+    // hidden or no application entry.
+    static std::optional<DesktopEntry> readFile(const std::string& path, const std::string& locale);
+    // The file of an id in the applications folders, the user's first.
+    static std::optional<std::string> fileOf(const std::string& id);
+
 private:
     std::vector<DesktopEntry> entries_;
 };

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
+
 namespace quillmere::desktop {
 
 namespace {
@@ -25,6 +27,19 @@ std::vector<RunningApplication> SimWorkspace::runningApplications() const
     for (const SimApplication& app : desktop_.applications())
         list.push_back(describe(app, app.pid == desktop_.frontPid()));
     return list;
+}
+
+std::optional<InstalledApplication> SimWorkspace::installedApplication(const std::string& identifier) const
+{
+    for (const SimApplication& app : desktop_.applications()) {
+        if (app.bundleIdentifier != identifier || identifier.empty())
+            continue;
+        // The file manager shows the bundle's file name.
+        const std::string name = app.bundlePath.empty() ? app.name
+                                                       : std::filesystem::path(app.bundlePath).filename().string();
+        return InstalledApplication{app.bundleIdentifier, name, app.bundlePath, app.icon};
+    }
+    return Workspace::installedApplication(identifier);
 }
 
 std::optional<RunningApplication> SimWorkspace::frontmostApplication() const

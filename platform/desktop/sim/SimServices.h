@@ -26,6 +26,8 @@ public:
     void open(const QUrl& url, std::function<void(bool opened)> finished) override;
     void reveal(const std::vector<QUrl>& files) override;
     bool activateWindow(QWidget* window, std::uint32_t eventTime) override;
+    // The simulated applications first, then the desktop entries.
+    std::optional<InstalledApplication> installedApplication(const std::string& identifier) const override;
 
     void announceFrontChange() { emit frontApplicationChanged(); }
 

@@ -30,17 +30,6 @@ Snippet snippet(std::string abbreviation, std::string text)
 
 struct ConfigPacksTest : testing::SettingsFixture {
     // Opens the file and presses "Import", answering the alert that follows.
-    void importFile(const std::filesystem::path& file, ModalScript& script)
-    {
-        packs->open(file);
-        ASSERT_TRUE(packs->window());
-        auto* view = packs->window()->findChild<ConfigImportView*>();
-        ASSERT_TRUE(view);
-        script.then(ModalScript::clicking());
-        view->importButton()->click();
-        settle();
-    }
-
     ConfigPack watermarkOnly(const std::string& presetName = "Team mark") const
     {
         ConfigPack pack;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings/ConfigImportView.h"
 #include "app/settings/ConfigPacks.h"
 #include "app/shell/Preferences.h"
 #include "app/shell/ShortcutCenter.h"
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -177,6 +179,19 @@ struct SettingsFixture : ::testing::Test {
         step();
         settle();
         EXPECT_EQ(script.unanswered(), 0u);
+    }
+
+    // Opens a settings file and presses its import button; the script
+    // answers the note that follows.
+    void importFile(const std::filesystem::path& file, ModalScript& script)
+    {
+        packs->open(file);
+        ASSERT_TRUE(packs->window());
+        auto* view = packs->window()->findChild<ConfigImportView*>();
+        ASSERT_TRUE(view);
+        script.then(ModalScript::clicking());
+        view->importButton()->click();
+        settle();
     }
 
     std::vector<std::string> backupNames() const

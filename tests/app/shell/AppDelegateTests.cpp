@@ -3,6 +3,8 @@
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppPaths.h"
+#include "app/settings/SettingsView.h"
+#include "app/settings/SettingsWindow.h"
 #include "app/shell/StatusItemController.h"
 #include "app/menubar/MenuBarManager.h"
 #include "app/menubar/MenuBarSearchPanel.h"
@@ -278,6 +280,32 @@ TEST_F(AppDelegateTest, AnOlderCopyIsEndedEvenWhenTheDelegateIsGoneByThen)
     EXPECT_TRUE(QTest::qWaitFor([&] { return older.state() == QProcess::NotRunning; }, 6000));
     EXPECT_GE(clock.elapsed(), 2800);
     QTest::qWait(700);
+}
+
+TEST_F(AppDelegateTest, ReopeningShowsOneKeptSettingsWindowAndTheAboutWindowHasItsOwnSize)
+{
+    AppDelegate delegate;
+    EXPECT_FALSE(delegate.settingsWindow());
+    const auto other = sim().addApplication("Notes", "org.example.Notes");
+    sim().makeFront(other);
+    EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
+    QPointer<SettingsWindow> window = delegate.settingsWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(sim().isSelfFront());
+    EXPECT_EQ(window->size(), QSize(SettingsView::kWidth, SettingsView::kHeight));
+    EXPECT_EQ(window->windowTitle(), "Quillmere Settings");
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+    window->close();
+    delegate.showSettings();
+    EXPECT_EQ(delegate.settingsWindow(), window.data()) << "kept, not made again";
+    EXPECT_TRUE(window->isVisible());
+
+    delegate.showAbout();
+    ASSERT_TRUE(delegate.aboutWindow());
+    EXPECT_EQ(delegate.aboutWindow()->size(), QSize(380, 390));
+    EXPECT_EQ(delegate.aboutWindow()->windowTitle(), "About Quillmere");
 }
 
 } // namespace

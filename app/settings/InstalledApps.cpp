@@ -1,0 +1,48 @@
+#include "app/settings/InstalledApps.h"
+
+#include "app/shell/QuillmereLocale.h"
+#include "platform/desktop/Workspace.h"
+
+#include <QCollator>
+
+#include <algorithm>
+
+namespace quillmere::InstalledApps {
+
+QString withoutAppSuffix(QString name)
+{
+    return name.remove(QStringLiteral(".app"), Qt::CaseSensitive);
+}
+
+QString displayName(const std::string& identifier)
+{
+    const auto app = desktop::Workspace::shared().installedApplication(identifier);
+    if (!app)
+        return QString::fromStdString(identifier);
+    return withoutAppSuffix(QString::fromStdString(app->name));
+}
+
+QIcon icon(const std::string& identifier)
+{
+    const auto app = desktop::Workspace::shared().installedApplication(identifier);
+    return app ? app->icon : QIcon();
+}
+
+std::vector<std::string> sortedByName(std::vector<std::string> identifiers, const QString& language)
+{
+    std::vector<std::pair<std::string, QString>> named;
+    for (std::string& identifier : identifiers) {
+        QString name = displayName(identifier);
+        named.emplace_back(std::move(identifier), std::move(name));
+    }
+    QCollator collator(QuillmereLocale::locale(language));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(named.begin(), named.end(),
+        [&](const auto& a, const auto& b) { return collator.compare(a.second, b.second) < 0; });
+    std::vector<std::string> sorted;
+    for (auto& [identifier, name] : named)
+        sorted.push_back(std::move(identifier));
+    return sorted;
+}
+
+} // namespace quillmere::InstalledApps

@@ -1,0 +1,128 @@
+// The settings window: its first show with all six tabs made, and one
+// keystroke in a snippet field with 500 snippets, to the stored file.
+#include "app/settings/ClipboardSettings.h"
+#include "app/settings/ConfigPacks.h"
+#include "app/settings/SettingsView.h"
+#include "app/settings/SettingsWindow.h"
+#include "app/settings/SnippetList.h"
+#include "app/shell/Localization.h"
+#include "app/shell/Preferences.h"
+#include "app/shell/ShortcutCenter.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include "app/settings/SettingsTabs.h"
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace quillmere;
+
+// Settings over a private domain in a scratch folder.
+struct Setup {
+    UserDefaults defaults{"app.quillmere.Quillmere", std::filesystem::path(std::getenv("XDG_CONFIG_HOME"))};
+    Localization localization{defaults, *Bundle::open(QUILLMERE_BUNDLE_DIR)};
+    Preferences preferences{defaults, localization};
+    ShortcutCenter shortcuts{defaults};
+    ConfigPacks packs{preferences, defaults};
+    SettingsContext context{preferences, localization, defaults, shortcuts, packs, [] {}};
+};
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_FirstShowWithAllTabs(benchmark::State& state)
+{
+    Setup setup;
+    for (auto _ : state) {
+        auto window = std::make_unique<SettingsWindow>("Quillmere Settings", new SettingsView(setup.context));
+        window->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstShowWithAllTabs)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SnippetKeystrokeWith500(benchmark::State& state)
+{
+    Setup setup;
+    Preferences::Snippets snippets;
+    for (int index = 0; index < 500; ++index)
+        snippets.push_back({Uuid::random(), ";s" + std::to_string(index), "A snippet of some length, number " + std::to_string(index)});
+    setup.preferences.setSnippets(snippets);
+    ClipboardSettings tab(setup.context);
+    tab.resize(560, 480);
+    tab.show();
+    settle();
+    QLineEdit* field = tab.snippets()->rows().at(250).abbreviation;
+    field->setFocus();
+    int typed = 0;
+    for (auto _ : state) {
+        const QString letter(QChar(u'a' + (typed++ % 26)));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, letter);
+        QCoreApplication::sendEvent(field, &press);
+        // The rows follow the stored list on the next turn.
+        QCoreApplication::processEvents();
+        if (field->text().size() > 40) {
+            state.PauseTiming();
+            field->clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(setup.defaults.filePath())) / 1024.0;
+}
+BENCHMARK(BM_SnippetKeystrokeWith500)->Unit(benchmark::kMillisecond);
+
+// The store alone: the list written with one snippet changed, no window.
+void BM_SnippetStoreOnlyWith500(benchmark::State& state)
+{
+    Setup setup;
+    Preferences::Snippets snippets;
+    for (int index = 0; index < 500; ++index)
+        snippets.push_back({Uuid::random(), ";s" + std::to_string(index), "A snippet of some length, number " + std::to_string(index)});
+    int typed = 0;
+    for (auto _ : state) {
+        snippets[250].abbreviation = ";s" + std::to_string(typed++);
+        setup.preferences.setSnippets(snippets);
+    }
+}
+BENCHMARK(BM_SnippetStoreOnlyWith500)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A scratch home: nothing of the user's is read or written.
+    char scratch[] = "/tmp/quillmere-settings-bench-XXXXXX";
+    if (!::mkdtemp(scratch))
+        return 1;
+    const std::filesystem::path root(scratch);
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DESKTOP_DIR", "XDG_RUNTIME_DIR"}) {
+        const auto folder = root / name;
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        ::setenv(name, folder.c_str(), 1);
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "app/settings/GeneralSettings.h"
+#include "app/settings/PermissionRow.h"
+#include "app/shell/Shortcut.h"
+#include "tests/app/settings/SettingsTabsFixture.h"
+
+#include <QPushButton>
+
+namespace quillmere::testing {
+namespace {
+
+using GeneralSettingsTest = SettingsTabsFixture;
+
+TEST_F(GeneralSettingsTest, AFreshDomainShowsTheDefaultsAndEveryControlStoresItsKey)
+{
+    GeneralSettings tab(context);
+    EXPECT_FALSE(tab.loginSwitch()->isChecked());
+    const std::vector<std::pair<ShortcutAction, QString>> chords{
+        {ShortcutAction::clipboardHistory, "⌥C"}, {ShortcutAction::captureArea, "⌥⇧⌘4"},
+        {ShortcutAction::captureText, "⌥⇧⌘T"}, {ShortcutAction::searchMenuBar, "⌥⇧⌘M"},
+        {ShortcutAction::pasteStack, "⌥⇧⌘V"}};
+    for (const auto& [action, text] : chords)
+        EXPECT_EQ(tab.chordLabel(action)->text(), text);
+    EXPECT_TRUE(tab.pasteSwitch()->isChecked());
+    EXPECT_FALSE(tab.undoRow()->isVisibleTo(&tab));
+    EXPECT_TRUE(tab.permissionRow()->isVisibleTo(&tab));
+
+    tab.pasteSwitch()->click();
+    ASSERT_TRUE(stored("paste.direct"));
+    EXPECT_EQ(stored("paste.direct")->get<bool>() && !*stored("paste.direct")->get<bool>(), true);
+    // Off: neither the permission row nor its note, whatever the permission.
+    EXPECT_FALSE(tab.permissionRow()->isVisibleTo(&tab));
+    EXPECT_FALSE(tab.permissionNote()->isVisibleTo(&tab));
+
+    tab.loginSwitch()->click();
+    EXPECT_TRUE(desktop::SimLoginItems::shared().enabled());
+    tab.loginSwitch()->click();
+    EXPECT_FALSE(desktop::SimLoginItems::shared().enabled());
+}
+
+TEST_F(GeneralSettingsTest, AFailedLoginChangeShowsTheRealState)
+{
+    GeneralSettings tab(context);
+    desktop::SimLoginItems::shared().failWith("the autostart folder is read-only");
+    tab.loginSwitch()->click();
+    EXPECT_FALSE(tab.loginSwitch()->isChecked());
+    EXPECT_FALSE(desktop::SimLoginItems::shared().enabled());
+}
+
+TEST_F(GeneralSettingsTest, ChordTextsFollowWhatIsStoredRecordedAndImported)
+{
+    Shortcut::save(shell.defaults, std::nullopt, "shortcut.captureWindow");
+    GeneralSettings tab(context);
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureWindow)->text(), "None");
+
+    // A recording that ends shows what is stored then, and keeps it.
+    tab.changeButton(ShortcutAction::captureArea)->click();
+    ASSERT_TRUE(center->window());
+    Shortcut::save(shell.defaults, Shortcut{17, desktop::ModifierFlags(0x100000 | 0x40000), "t"}, "shortcut.captureArea");
+    center->window()->close();
+    settle();
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "⌃⌘T");
+
+    // Changed behind the tab's back: the row keeps its text until a settings
+    // file is applied.
+    Shortcut::save(shell.defaults, std::nullopt, "shortcut.captureArea");
+    tab.changeButton(ShortcutAction::captureWindow)->click();
+    center->window()->close();
+    settle();
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "⌃⌘T");
+    emit packs->changed();
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "None");
+}
+
+TEST_F(GeneralSettingsTest, TrustComesFromEitherCheckAndIsReadAgainWhenTheAppComesBack)
+{
+    auto& flags = sim().permissions;
+    flags.accessibility = false;
+    flags.eventTap = true;
+    {
+        GeneralSettings tab(context);
+        EXPECT_TRUE(tab.permissionRow()->allowed());
+    }
+    flags.eventTap = false;
+    GeneralSettings tab(context);
+    EXPECT_FALSE(tab.permissionRow()->allowed());
+    EXPECT_TRUE(tab.permissionRow()->allowButton()->isVisibleTo(&tab));
+    tab.permissionRow()->reopenButton()->click();
+    EXPECT_EQ(reopens, 1);
+
+    flags.accessibility = true;
+    const auto other = sim().addApplication("Notes", "org.example.Notes");
+    sim().makeFront(other);
+    EXPECT_FALSE(tab.permissionRow()->allowed()); // nothing polls
+    sim().makeFront(sim().selfPid());
+    EXPECT_TRUE(tab.permissionRow()->allowed());
+    EXPECT_TRUE(tab.permissionRow()->allowedLabel()->isVisibleTo(&tab));
+}
+
+TEST_F(GeneralSettingsTest, TheUndoRowShowsWhileAnImportCanBeUndoneAndItsChordsShowAtOnce)
+{
+    GeneralSettings tab(context);
+    ConfigPack pack;
+    pack.info.name = "Team";
+    pack.settings = {{"capture.delay", ConfigValue::number(10)}};
+    pack.shortcuts = std::vector<ShortcutEntry>{{"captureArea", PackShortcut{17, PackShortcut::control | PackShortcut::option, "t"}}};
+    ModalScript script;
+    importFile(packFile(pack), script);
+
+    EXPECT_TRUE(tab.undoRow()->isVisibleTo(&tab));
+    EXPECT_EQ(tab.undoTitle()->text(), "Imported “Team”.");
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "⌃⌥T");
+
+    script.then(ModalScript::clicking("Undo Import"));
+    packs->undo();
+    settle();
+    EXPECT_FALSE(tab.undoRow()->isVisibleTo(&tab));
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "⌥⇧⌘4");
+}
+
+} // namespace
+} // namespace quillmere::testing
