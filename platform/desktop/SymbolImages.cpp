@@ -120,6 +120,19 @@ constexpr std::array symbols = {
     SymbolRow{"gauge.with.dots.needle.33percent", "gauge"},
     SymbolRow{"hand.wave", "mood-happy"},
     SymbolRow{"bubble.left.and.text.bubble.right", "messages"},
+    SymbolRow{"doc", "file"},
+    SymbolRow{"text.alignleft", "align-left"},
+    SymbolRow{"tray.full", "inbox"},
+    SymbolRow{"pencil.tip.crop.circle", "edit-circle"},
+    SymbolRow{"star", "star"},
+    SymbolRow{"heart", "heart"},
+    SymbolRow{"bookmark", "bookmark"},
+    SymbolRow{"tag", "tag"},
+    SymbolRow{"paperplane", "send"},
+    SymbolRow{"briefcase", "briefcase"},
+    SymbolRow{"text.quote", "quote"},
+    SymbolRow{"envelope", "mail"},
+    SymbolRow{"lightbulb", "bulb"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.

@@ -58,6 +58,13 @@ public:
     // event of that time (a hot key's press time; 0 for now).
     virtual bool activateWindow(QWidget* window, std::uint32_t eventTime) = 0;
 
+    // Where the installed application with that identifier lives; none
+    // when none is installed. Asked afresh at every call.
+    virtual std::optional<QString> applicationPath(const std::string& identifier) const;
+    // The icon and the name the desktop shows for a file or an application.
+    virtual QIcon iconForFile(const QString& path) const;
+    virtual QString displayName(const QString& path) const;
+
     // Activates this application, ignoring the others.
     void activateSelf() { activate(currentApplication().pid); }
     bool isSelfFront() const;

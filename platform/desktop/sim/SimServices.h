@@ -26,6 +26,9 @@ public:
     void open(const QUrl& url, std::function<void(bool opened)> finished) override;
     void reveal(const std::vector<QUrl>& files) override;
     bool activateWindow(QWidget* window, std::uint32_t eventTime) override;
+    // The simulated applications count as installed where their bundles are.
+    std::optional<QString> applicationPath(const std::string& identifier) const override;
+    QIcon iconForFile(const QString& path) const override;
 
     void announceFrontChange() { emit frontApplicationChanged(); }
 
