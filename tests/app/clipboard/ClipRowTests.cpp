@@ -151,7 +151,6 @@ TEST_F(ClipRowTest, PaintsTheSelectionAndTheFirstNineChords)
     delegate.now = [this] { return clock; };
     const QColor accent(10, 100, 220);
     const QImage image = paintRows(list, delegate, accent);
-    image.save(QString::fromStdString((folder.path() / "rows.png").string()));
 
     const int h = ClipRowDelegate::rowHeight;
     EXPECT_EQ(image.pixel(60, 2 * h + 2), accent.rgb());
