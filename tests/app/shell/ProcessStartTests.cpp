@@ -171,7 +171,9 @@ TEST(ProcessStart, ACopyAtAnotherPathMakesTheOlderOneQuit)
     EXPECT_EQ(older.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(older.process().exitCode(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return account.lockHolder() == newer.pid(); }, 3000));
-    EXPECT_TRUE(newer.errors().contains("Asking 1 other copy/copies of Quillmere to quit")) << newer.errors().toStdString();
+    // Standard error is only read while events run, so wait for the line.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return newer.errors().contains("Asking 1 other copy/copies of Quillmere to quit"); }, 3000))
+        << newer.errors().toStdString();
 
     // The newer copy is now the one a start of its program reaches.
     RunningApp again(account, other);
