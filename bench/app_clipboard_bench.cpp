@@ -3,13 +3,9 @@
 // the pasteboard into the history (1 ms timer gaps).
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
-#include "core/history/ClipStore.h"
+#include "bench/BenchHistory.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/sim/SimDesktop.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -33,47 +29,22 @@ constexpr int kClipCount = 100'000;
 
 std::string text(std::mt19937_64& random, std::size_t length)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz      ";
-    std::string out(length, ' ');
-    for (char& c : out)
-        c = letters[random() % (sizeof(letters) - 1)];
-    return out;
+    return bench::randomWords(random, length);
 }
 
-struct Fixture {
-    fs::path folder;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<Localization> localization;
-    std::unique_ptr<Preferences> preferences;
+struct Fixture : bench::BenchSettings {
     std::unique_ptr<ClipboardService> service;
     std::mt19937_64 random{20261217};
 
-    Fixture()
+    Fixture() : BenchSettings("/tmp/quillmere-clipboard-bench")
     {
-        char pattern[] = "/tmp/quillmere-clipboard-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        defaults = std::make_unique<UserDefaults>("app.quillmere.Quillmere", folder / "defaults");
-        localization = std::make_unique<Localization>(*defaults, *Bundle::open(QUILLMERE_BUNDLE_DIR));
-        preferences = std::make_unique<Preferences>(*defaults, *localization);
         preferences->setMaxItems(kClipCount * 2);
-        auto store = std::make_unique<ClipStore>(folder / "history");
-        std::uniform_int_distribution<std::size_t> length(10, 2000);
-        double now = 1'700'000'000;
-        for (int i = 0; i < kClipCount; ++i) {
-            const std::string clip = text(random, length(random)) + " #" + std::to_string(i);
-            store->add(ClipKind::text, clip, std::nullopt, std::nullopt, ClipStore::hash(ClipKind::text, clip),
-                       "com.example.editor", std::nullopt, now += 1);
-        }
-        service = std::make_unique<ClipboardService>(std::move(store), *preferences);
+        service = std::make_unique<ClipboardService>(
+            bench::filledHistory(folder / "history", kClipCount, random, "com.example.editor"), *preferences);
         service->start();
     }
 
-    ~Fixture()
-    {
-        service.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    ~Fixture() { service.reset(); }
 };
 
 Fixture& fixture()

@@ -8,14 +8,10 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/clipboard/Thumbnails.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
-#include "core/history/ClipStore.h"
+#include "bench/BenchHistory.h"
 #include "platform/desktop/sim/SimDesktop.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/RtfReader.h"
 #include "platform/foundation/RtfWriter.h"
-#include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,40 +31,17 @@ namespace fs = std::filesystem;
 
 constexpr int kClipCount = 100'000;
 
-std::string words(std::mt19937_64& random, std::size_t length)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz      ";
-    std::string out(length, ' ');
-    for (char& c : out)
-        c = letters[random() % (sizeof(letters) - 1)];
-    return out;
-}
+using bench::randomWords;
 
-struct Fixture {
-    fs::path folder;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<Localization> localization;
-    std::unique_ptr<Preferences> preferences;
+struct Fixture : bench::BenchSettings {
     std::unique_ptr<ClipboardService> service;
     std::unique_ptr<ClipboardViewModel> model;
     std::mt19937_64 random{20261217};
 
-    Fixture()
+    Fixture() : BenchSettings("/tmp/quillmere-history-bench")
     {
-        char pattern[] = "/tmp/quillmere-history-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        defaults = std::make_unique<UserDefaults>("app.quillmere.Quillmere", folder / "defaults");
-        localization = std::make_unique<Localization>(*defaults, *Bundle::open(QUILLMERE_BUNDLE_DIR));
-        preferences = std::make_unique<Preferences>(*defaults, *localization);
-        auto store = std::make_unique<ClipStore>(folder / "history");
-        std::uniform_int_distribution<std::size_t> length(10, 2000);
-        double now = 1'700'000'000;
-        for (int i = 0; i < kClipCount; ++i) {
-            const std::string clip = words(random, length(random)) + " #" + std::to_string(i);
-            store->add(ClipKind::text, clip, std::nullopt, std::nullopt, ClipStore::hash(ClipKind::text, clip),
-                       "com.apple.finder", std::nullopt, now += 1);
-        }
-        service = std::make_unique<ClipboardService>(std::move(store), *preferences);
+        service = std::make_unique<ClipboardService>(
+            bench::filledHistory(folder / "history", kClipCount, random, "com.apple.finder"), *preferences);
         model = std::make_unique<ClipboardViewModel>(*service, *preferences);
         model->prepareForShow();
     }
@@ -77,8 +50,6 @@ struct Fixture {
     {
         model.reset();
         service.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 };
 
@@ -140,7 +111,7 @@ std::string fiveMegabytesOfRtf()
             style.bold = r % 2 == 0;
             style.fontFamily = r % 3 == 0 ? "Helvetica Neue" : "Menlo";
             style.pointSize = 12 + r;
-            paragraph.runs.push_back({words(random, 60) + (r == 5 ? " caf\u00e9 \u65e5\u672c" : ""), style});
+            paragraph.runs.push_back({randomWords(random, 60) + (r == 5 ? " caf\u00e9 \u65e5\u672c" : ""), style});
         }
         document.paragraphs.push_back(std::move(paragraph));
         if (p % 100 == 0)
@@ -170,7 +141,7 @@ void BM_PreviewHundredThousandCharacters(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         item.id = ++id;
-        item.text = words(f.random, 100'000);
+        item.text = randomWords(f.random, 100'000);
         state.ResumeTiming();
         preview.setItem(item);
     }

@@ -1,4 +1,5 @@
 #include "app/clipboard/ClipboardViewModel.h"
+#include "app/clipboard/Thumbnails.h"
 #include "platform/desktop/Pasteboard.h"
 #include "tests/app/clipboard/HistoryFixture.h"
 
@@ -170,6 +171,20 @@ TEST_F(ClipboardViewModelTest, DeletingKeepsThePlaceInTheList)
     EXPECT_TRUE(model.items().empty());
     drain(model);
     EXPECT_EQ(store().count(), 0);
+}
+
+TEST_F(ClipboardViewModelTest, DeletingAPictureDropsItsThumbnail)
+{
+    const ClipItem picture =
+        add(ClipKind::image, "", std::nullopt, ClipStore::Bytes(image::encodePng(ClipboardFixture::picture(8, 5))));
+    Thumbnails& thumbnails = Thumbnails::shared();
+    thumbnails.load(picture, store().payloadFolder());
+    thumbnails.waitForDecodes();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(thumbnails.cached(picture).isNull());
+    model.prepareForShow();
+    model.deleteSelected();
+    EXPECT_TRUE(thumbnails.cached(picture).isNull());
 }
 
 TEST_F(ClipboardViewModelTest, ANewCopyKeepsTheSelection)
