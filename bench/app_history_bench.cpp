@@ -10,6 +10,7 @@
 #include "app/clipboard/Thumbnails.h"
 #include "bench/BenchHistory.h"
 #include "platform/desktop/sim/SimDesktop.h"
+#include "platform/desktop/sim/SimServices.h"
 #include "platform/foundation/RtfReader.h"
 #include "platform/foundation/RtfWriter.h"
 

@@ -80,6 +80,15 @@ QIcon ClipRowDelegate::iconOf(const ClipItem& item) const
     return icons_.icon(item.app);
 }
 
+QPixmap ClipRowDelegate::symbol(const char* name, double points, const QColor& colour, double ratio) const
+{
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(QLatin1String(name)).arg(points).arg(colour.rgba()).arg(ratio);
+    auto found = symbols_.find(key);
+    if (found == symbols_.end())
+        found = symbols_.insert(key, desktop::symbolPixmap(name, points, colour, ratio));
+    return *found;
+}
+
 void ClipRowDelegate::paintIcon(QPainter* painter, const QRect& frame, const QModelIndex& index,
                                 const QColor& foreground) const
 {
@@ -108,10 +117,10 @@ void ClipRowDelegate::paintIcon(QPainter* painter, const QRect& frame, const QMo
         return;
     }
     const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QPixmap symbol = desktop::symbolPixmap(symbolOf(item), 16, foreground, ratio);
-    const QSizeF side = QSizeF(symbol.size()) / ratio;
+    const QPixmap kind = symbol(symbolOf(item), 16, foreground, ratio);
+    const QSizeF side = QSizeF(kind.size()) / ratio;
     painter->drawPixmap(QRectF(QPointF(frame.center()) - QPointF(side.width(), side.height()) / 2 + QPointF(0.5, 0.5), side),
-                        symbol, QRectF(symbol.rect()));
+                        kind, QRectF(kind.rect()));
 }
 
 void ClipRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -153,7 +162,7 @@ void ClipRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     if (item.pinned) {
         const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QPixmap pin = desktop::symbolPixmap("pin.fill", 10, foreground, ratio);
+        const QPixmap pin = symbol("pin.fill", 10, foreground, ratio);
         const QSizeF side = QSizeF(pin.size()) / ratio;
         painter->drawPixmap(QRectF(QPointF(right - side.width(), content.center().y() - side.height() / 2 + 0.5), side),
                             pin, QRectF(pin.rect()));

@@ -45,11 +45,14 @@ public:
 
 private:
     void paintIcon(QPainter* painter, const QRect& frame, const QModelIndex& index, const QColor& foreground) const;
+    // Symbols are drawn from their vector pictures once per look.
+    QPixmap symbol(const char* name, double points, const QColor& colour, double ratio) const;
 
     AppIcons& icons_;
     desktop::Workspace& workspace_;
     Localization& localization_;
     mutable QHash<QString, QIcon> fileIcons_;
+    mutable QHash<QString, QPixmap> symbols_;
 };
 
 } // namespace quillmere
