@@ -1,12 +1,8 @@
 #pragma once
 
-// What the application's history benchmarks share: random words, a private
-// settings domain and a history of many text clips.
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
+// What the history benchmarks share: random words and a history of many
+// text clips.
 #include "core/history/ClipStore.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/UserDefaults.h"
 
 #include <filesystem>
 #include <memory>
@@ -23,29 +19,6 @@ inline std::string randomWords(std::mt19937_64& random, std::size_t length)
         c = letters[random() % (sizeof(letters) - 1)];
     return out;
 }
-
-// A temporary folder with its own settings domain and preferences.
-struct BenchSettings {
-    std::filesystem::path folder;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<Localization> localization;
-    std::unique_ptr<Preferences> preferences;
-
-    explicit BenchSettings(std::string pattern)
-    {
-        pattern += "-XXXXXX";
-        folder = ::mkdtemp(pattern.data());
-        defaults = std::make_unique<UserDefaults>("app.quillmere.Quillmere", folder / "defaults");
-        localization = std::make_unique<Localization>(*defaults, *Bundle::open(QUILLMERE_BUNDLE_DIR));
-        preferences = std::make_unique<Preferences>(*defaults, *localization);
-    }
-
-    ~BenchSettings()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-};
 
 // A history of `count` text clips of 10 to 2,000 characters from one
 // application, each used a second after the one before.

@@ -1,22 +1,22 @@
 // The clipboard service at 100,000 clips: recording a 2,000-character copy,
 // and how long the GUI thread stalls while a 2880×1800 PNG copy goes from
 // the pasteboard into the history (1 ms timer gaps).
+#include "bench/AppBenchSupport.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
-#include "bench/BenchHistory.h"
+#include "app/shell/Localization.h"
+#include "app/shell/Preferences.h"
+#include "core/history/ClipStore.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/sim/SimDesktop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 
-#include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImage>
-#include <QPainter>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -29,22 +29,32 @@ constexpr int kClipCount = 100'000;
 
 std::string text(std::mt19937_64& random, std::size_t length)
 {
-    return bench::randomWords(random, length);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz      ";
+    std::string out(length, ' ');
+    for (char& c : out)
+        c = letters[random() % (sizeof(letters) - 1)];
+    return out;
 }
 
-struct Fixture : bench::BenchSettings {
+struct Fixture {
+    bench::BenchFolder base{"clipboard"};
     std::unique_ptr<ClipboardService> service;
     std::mt19937_64 random{20261217};
 
-    Fixture() : BenchSettings("/tmp/quillmere-clipboard-bench")
+    Fixture()
     {
-        preferences->setMaxItems(kClipCount * 2);
-        service = std::make_unique<ClipboardService>(
-            bench::filledHistory(folder / "history", kClipCount, random, "com.example.editor"), *preferences);
+        base.preferences->setMaxItems(kClipCount * 2);
+        auto store = std::make_unique<ClipStore>(base.folder / "history");
+        std::uniform_int_distribution<std::size_t> length(10, 2000);
+        double now = 1'700'000'000;
+        for (int i = 0; i < kClipCount; ++i) {
+            const std::string clip = text(random, length(random)) + " #" + std::to_string(i);
+            store->add(ClipKind::text, clip, std::nullopt, std::nullopt, ClipStore::hash(ClipKind::text, clip),
+                       "com.example.editor", std::nullopt, now += 1);
+        }
+        service = std::make_unique<ClipboardService>(std::move(store), *base.preferences);
         service->start();
     }
-
-    ~Fixture() { service.reset(); }
 };
 
 Fixture& fixture()
@@ -65,26 +75,6 @@ void BM_Record2000Characters(benchmark::State& state)
 }
 BENCHMARK(BM_Record2000Characters)->Unit(benchmark::kMicrosecond);
 
-QByteArray screenshotPng(int variant)
-{
-    QImage picture(2880, 1800, QImage::Format_RGB32);
-    picture.fill(qRgb(246, 246, 248));
-    QPainter painter(&picture);
-    painter.fillRect(0, 0, 2880, 120, qRgb(228, 230, 235));
-    painter.fillRect(1900, 400, 700, 500, qRgb(60, 120, 200));
-    QFont font;
-    font.setPixelSize(30);
-    painter.setFont(font);
-    for (int row = 0; row < 36; ++row)
-        painter.drawText(580, 200 + row * 44, QString("Invoice %1 — total %2 USD").arg(variant * 100 + row).arg(row * 137));
-    painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
-
 // The longest gap between 1 ms ticks of the GUI thread from the copy to
 // its history entry, in milliseconds.
 void BM_PictureCopyStall(benchmark::State& state)
@@ -95,7 +85,7 @@ void BM_PictureCopyStall(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QByteArray png = screenshotPng(++variant);
+        const QByteArray png = bench::screenshotPng(++variant);
         state.ResumeTiming();
         desktop::PasteboardItem item;
         item.setData(desktop::pasteboardType::png, png);
@@ -135,13 +125,5 @@ BENCHMARK(BM_PictureCopyStall)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char home[] = "/tmp/quillmere-clipboard-home-XXXXXX";
-    ::setenv("HOME", ::mkdtemp(home), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quillmere::bench::runHeadless(argc, argv, "clipboard");
 }

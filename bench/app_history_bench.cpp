@@ -8,6 +8,7 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/clipboard/Thumbnails.h"
+#include "bench/AppBenchSupport.h"
 #include "bench/BenchHistory.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimServices.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -34,12 +36,12 @@ constexpr int kClipCount = 100'000;
 
 using bench::randomWords;
 
-struct Fixture : bench::BenchSettings {
+struct Fixture : bench::BenchFolder {
     std::unique_ptr<ClipboardService> service;
     std::unique_ptr<ClipboardViewModel> model;
     std::mt19937_64 random{20261217};
 
-    Fixture() : BenchSettings("/tmp/quillmere-history-bench")
+    Fixture() : BenchFolder("history")
     {
         service = std::make_unique<ClipboardService>(
             bench::filledHistory(folder / "history", kClipCount, random, "com.apple.finder"), *preferences);
@@ -152,12 +154,10 @@ BENCHMARK(BM_PreviewHundredThousandCharacters)->Unit(benchmark::kMillisecond);
 void BM_ThumbnailOfLargePng(benchmark::State& state)
 {
     const QString path = QString::fromStdString((fixture().folder / "large.png").string());
-    QImage picture(2880, 1800, QImage::Format_RGB32);
-    picture.fill(qRgb(246, 246, 248));
-    QPainter painter(&picture);
-    painter.fillRect(1900, 400, 700, 500, qRgb(60, 120, 200));
-    painter.end();
-    picture.save(path, "PNG");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bench::screenshotPng(1));
+    file.close();
     for (auto _ : state)
         benchmark::DoNotOptimize(Thumbnails::decode(path));
 }
@@ -167,13 +167,5 @@ BENCHMARK(BM_ThumbnailOfLargePng)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char home[] = "/tmp/quillmere-history-home-XXXXXX";
-    ::setenv("HOME", ::mkdtemp(home), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quillmere::bench::runHeadless(argc, argv, "history");
 }

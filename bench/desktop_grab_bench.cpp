@@ -1,5 +1,5 @@
 // Screen grabs on an X server of the benchmark's own: freezing a
-// 2880×1800 screen and taking 1920×1080 frames of a rectangle.
+// 2880×1800 screen and taking 1920×1080 and 1440×900 frames of a rectangle.
 #include "platform/desktop/ScreenCapture.h"
 #include "platform/desktop/Screens.h"
 #include "tests/support/LiveX.h"
@@ -37,16 +37,18 @@ void freezeScreenAsRGBA(benchmark::State& state)
 }
 BENCHMARK(freezeScreenAsRGBA)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void frame1080p(benchmark::State& state)
+// Frames of a rectangle of the given size, as a scrolling capture takes them.
+void regionFrame(benchmark::State& state)
 {
     const Screen screen = screens::all().front();
-    const FrameSource source = ScreenCapture::shared().regionSource(screen, {{100, 100}, {1920, 1080}});
+    const FrameSource source = ScreenCapture::shared().regionSource(screen,
+        {{100, 100}, {double(state.range(0)), double(state.range(1))}});
     for (auto _ : state) {
         QImage frame = source();
         benchmark::DoNotOptimize(frame.constBits());
     }
 }
-BENCHMARK(frame1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(regionFrame)->Args({1920, 1080})->Args({1440, 900})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void windowList(benchmark::State& state)
 {

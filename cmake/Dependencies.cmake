@@ -20,4 +20,5 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET
   xcb xcb-xtest xcb-xinput xcb-xkb xcb-res xcb-shm xcb-randr xcb-composite xcb-ewmh xcb-shape xcb-xfixes
   xkbcommon xkbcommon-x11)
 pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
+pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse-simple)
 find_library(PHONENUMBER_LIBRARY phonenumber REQUIRED)

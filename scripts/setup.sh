@@ -9,7 +9,7 @@ packages=(
   libpng-dev libturbojpeg0-dev libtiff-dev libstb-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxkbcommon-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libx264-dev
-  libgif-dev libimagequant-dev libheif-dev qt6-image-formats-plugins
+  libgif-dev libimagequant-dev libheif-dev qt6-image-formats-plugins libpulse-dev ffmpeg
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-chi-sim
   libzxing-dev libphonenumber-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,9 @@
 #include "app/capture/CaptureController.h"
 
+#include "app/capture/CaptureDelivery.h"
+#include "app/capture/DelayedCapture.h"
 #include "app/capture/ScreenCapturer.h"
+#include "app/capture/TextCapture.h"
 #include "app/capture/Toast.h"
 #include "app/shell/Alert.h"
 #include "app/shell/L.h"
@@ -10,6 +13,7 @@
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/foundation/Log.h"
+#include "platform/media/TextRecognizer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -59,11 +63,34 @@ int pointerIndex(const std::vector<desktop::Screen>& screens)
 CaptureController::CaptureController(ClipboardService* clipboard, Preferences* preferences)
     : clipboard_(clipboard)
     , preferences_(preferences)
+    , delivery_(std::make_unique<CaptureDelivery>(*this, clipboard, preferences))
+    , textCapture_(std::make_unique<TextCapture>(clipboard, preferences))
+    , delay_(std::make_unique<DelayedCapture>(preferences))
     , terminate_([] { QCoreApplication::quit(); })
 {
+    finishImage_ = [this](QImage picture, CaptureContext context) { delivery_->finishImage(std::move(picture), context); };
+    recognize_ = [this](QImage picture, bool sound) { textCapture_->recognize(std::move(picture), sound); };
+    delay_->afterDelay = [this] { captureArea(); };
 }
 
 CaptureController::~CaptureController() = default;
+
+void CaptureController::setClipboard(ClipboardService* clipboard)
+{
+    clipboard_ = clipboard;
+    delivery_->setClipboard(clipboard);
+    textCapture_->setClipboard(clipboard);
+}
+
+void CaptureController::captureAfterDelay(std::optional<int> seconds)
+{
+    delay_->start(seconds, busy_);
+}
+
+void CaptureController::cancelDelay()
+{
+    delay_->cancel();
+}
 
 Preferences& CaptureController::preferences() const
 {
@@ -76,20 +103,31 @@ void CaptureController::finishImage(QImage picture, const desktop::Screen& scree
         finishImage_(picture.convertToFormat(QImage::Format_RGBA8888), CaptureContext{screen, sourceApp_});
 }
 
+void CaptureController::warmRedaction() const
+{
+    // The overlay takes seconds; an engine started now is ready when it closes.
+    if (!busy_ && !session_ && preferences().autoRedact())
+        TextRecognizer::warmUp(TextRecognizer::Correction::none);
+}
+
 void CaptureController::captureArea()
 {
+    warmRedaction();
     selectionRoad(SelectionMode::area, L("Drag to capture an area"),
         [this](QImage picture, desktop::Screen screen) { finishImage(std::move(picture), screen); });
 }
 
 void CaptureController::captureWindow()
 {
+    warmRedaction();
     selectionRoad(SelectionMode::window, L("Drag to capture an area"),
         [this](QImage picture, desktop::Screen screen) { finishImage(std::move(picture), screen); });
 }
 
 void CaptureController::captureText()
 {
+    if (!busy_ && !session_)
+        TextCapture::warmUp();
     selectionRoad(SelectionMode::area, L("Drag over the text to copy"), [this](QImage picture, desktop::Screen) {
         if (recognize_)
             recognize_(picture.convertToFormat(QImage::Format_RGBA8888), true);
@@ -316,6 +354,11 @@ void CaptureController::report(const std::exception& error)
         return;
     }
     Toast::show(L("Capture failed: %@", description), failureSymbol);
+}
+
+QString CaptureController::describe(const std::exception& error)
+{
+    return quillmere::describe(error);
 }
 
 bool CaptureController::isPermissionError(const std::exception& error)

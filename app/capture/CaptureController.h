@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/capture/CaptureTaken.h"
 #include "app/capture/Selection.h"
 #include "app/capture/SelectionSession.h"
 
@@ -15,8 +16,11 @@
 
 namespace quillmere {
 
+class CaptureDelivery;
 class ClipboardService;
+class DelayedCapture;
 class Preferences;
+class TextCapture;
 
 // Where a delivered picture came from.
 struct CaptureContext {
@@ -36,13 +40,14 @@ public:
     // its frame source; the capture calls scrollingEnded() once it stops.
     using StartScrolling = std::function<void(const desktop::Screen& screen, Rect rect, desktop::FrameSource source)>;
     using PictureThen = std::function<void(QImage picture, desktop::Screen screen)>;
+    using Taken = CaptureTaken;
 
     explicit CaptureController(ClipboardService* clipboard = nullptr, Preferences* preferences = nullptr);
     ~CaptureController() override;
 
     // Seams for the parts built apart: the clipboard service, the delivery
     // of pictures, text recognition and the scrolling capture.
-    void setClipboard(ClipboardService* clipboard) { clipboard_ = clipboard; }
+    void setClipboard(ClipboardService* clipboard);
     ClipboardService* clipboard() const { return clipboard_; }
     void setFinishImage(FinishImage finishImage) { finishImage_ = std::move(finishImage); }
     void setRecognizeText(RecognizeText recognize) { recognize_ = std::move(recognize); }
@@ -55,6 +60,15 @@ public:
     void captureScrolling();
     void captureFullscreen();
     void captureLastArea();
+    // Counts down the seconds (the setting's when none), then captures an
+    // area; pressed again while counting, it cancels.
+    void captureAfterDelay(std::optional<int> seconds = std::nullopt);
+    void cancelDelay();
+
+    // The road of a chosen picture (delivery) and of a text capture.
+    CaptureDelivery& delivery() const { return *delivery_; }
+    TextCapture& textCapture() const { return *textCapture_; }
+    DelayedCapture& delayedCapture() const { return *delay_; }
 
     // Selection and resolution.
     void choose(SelectionMode mode, bool allowsWindows, const QString& prompt, std::function<void(Selection)> then);
@@ -67,6 +81,8 @@ public:
     // Failures and permission.
     void report(const std::exception& error);
     static bool isPermissionError(const std::exception& error);
+    // The error as the user reads it, in the current language.
+    static QString describe(const std::exception& error);
     void askForPermission();
     // Starts a new instance and quits once it runs; on failure says so and
     // keeps this one running.
@@ -76,6 +92,8 @@ public:
     void setTerminateForTesting(std::function<void()> terminate) { terminate_ = std::move(terminate); }
 
     bool busy() const { return busy_; }
+    // A flow outside this class starts choosing; cleared when the selection ends.
+    void markBusy() { busy_ = true; }
     SelectionSession* session() const { return session_.get(); }
     const std::optional<QString>& sourceApp() const { return sourceApp_; }
     const std::vector<desktop::WindowInfo>& targets() const { return targets_; }
@@ -84,6 +102,7 @@ public:
     void deliverForTesting(const Selection& selection);
 
 private:
+    void warmRedaction() const;
     void selectionRoad(SelectionMode mode, const QString& prompt, PictureThen then);
     void finishImage(QImage picture, const desktop::Screen& screen);
     Preferences& preferences() const;
@@ -97,6 +116,9 @@ private:
     std::optional<QString> sourceApp_;
     std::vector<desktop::WindowInfo> targets_;
     bool askedThisLaunch_ = false;
+    std::unique_ptr<CaptureDelivery> delivery_;
+    std::unique_ptr<TextCapture> textCapture_;
+    std::unique_ptr<DelayedCapture> delay_;
     FinishImage finishImage_;
     RecognizeText recognize_;
     StartScrolling startScrolling_;

@@ -1,5 +1,6 @@
 #include "app/capture/Toast.h"
 
+#include "app/capture/CapsulePainting.h"
 #include "app/capture/FloatingPanel.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/SymbolImages.h"
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QTimer>
 
@@ -52,14 +52,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor material = palette().color(QPalette::Window);
-        material.setAlphaF(0.92f);
-        const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const double radius = bounds.height() / 2;
-        painter.setPen(QPen(palette().color(QPalette::Mid), 0.5));
-        painter.setBrush(material);
-        painter.drawRoundedRect(bounds, radius, radius);
+        paintCapsule(painter, QRectF(rect()), palette(), QPen(palette().color(QPalette::Mid), 0.5));
     }
 };
 

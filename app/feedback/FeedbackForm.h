@@ -55,6 +55,8 @@ public:
     void setExpanded(bool value);
     bool copied() const { return copied_; }
     State state() const { return state_; }
+    // Sets the outcome shown; the form sets it itself as a delivery goes.
+    void setState(State value);
     const Feedback::Diagnostics& details() const { return details_; }
     void setDetails(Feedback::Diagnostics value);
 
@@ -90,7 +92,6 @@ signals:
     void changed();
 
 private:
-    void setState(State value);
     void finish(std::exception_ptr error);
 
     Services services_;

@@ -1,6 +1,8 @@
 #include "app/selftest/SelfTest.h"
 
+#include "app/selftest/SuiteRig.h"
 #include "app/shell/EditMenu.h"
+#include "app/shell/TerminationSignals.h"
 #include "platform/foundation/Paths.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@ constexpr auto kSlice = std::chrono::milliseconds(50);
 constexpr const char* kWorkFolderName = "quillmere-self-test";
 
 int failureCount = 0;
+int stopSignal = 0;
 
 // Scripts read the lines through a pipe: each goes out whole, at once.
 void printLine(std::string_view line)
@@ -104,6 +107,8 @@ void wait(double seconds, const std::function<bool()>& until)
         if (until && until())
             return;
         handleEventsUntil(std::min(Clock::now() + kSlice, deadline));
+        if (stopSignal != 0)
+            throw Stopped{std::exchange(stopSignal, 0)};
         if (Clock::now() >= deadline)
             return;
     }
@@ -112,6 +117,21 @@ void wait(double seconds, const std::function<bool()>& until)
 int failures()
 {
     return failureCount;
+}
+
+void requestStop(int signal)
+{
+    stopSignal = signal;
+}
+
+Sinks Sinks::standard()
+{
+    return Sinks{
+        [](bool passed, const std::string& name) { SelfTest::check(passed, name); },
+        [](double seconds, const std::function<bool()>& until) { SelfTest::wait(seconds, until); },
+        [](std::string_view what, std::string_view why) { SelfTest::skip(what, why); },
+        [](std::string_view text) { SelfTest::info(text); },
+    };
 }
 
 void skip(std::string_view what, std::string_view why)
@@ -165,20 +185,28 @@ void runIfRequested(const QStringList& arguments)
     printLine("Quillmere self-test → " + folder.string());
     EditMenu::install();
 
-    const CheckFunction checkFunction = [](bool passed, const std::string& name) { check(passed, name); };
-    const WaitFunction waitFunction = [](double seconds, const std::function<bool()>& until) { wait(seconds, until); };
-    switch (request->mode) {
-    case Request::Mode::feedback:
-        runFeedback(folder, checkFunction);
-        break;
-    case Request::Mode::watermarkShots:
-        runWatermarkShots(*request->output, checkFunction, waitFunction);
-        break;
-    case Request::Mode::shots:
-    case Request::Mode::full:
-        if (!shotsOnly(arguments, folder))
-            run(folder);
-        break;
+    // An interrupted run stops at its next wait and still puts back what it changed.
+    TerminationSignals::install();
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, [](int signal) { requestStop(signal); });
+
+    const Sinks sinks = Sinks::standard();
+    try {
+        switch (request->mode) {
+        case Request::Mode::feedback:
+            runFeedback(folder, sinks.check);
+            break;
+        case Request::Mode::watermarkShots:
+            runWatermarkShots(*request->output, sinks.check, sinks.wait);
+            break;
+        case Request::Mode::shots:
+        case Request::Mode::full:
+            if (!shotsOnly(arguments, folder))
+                run(folder);
+            break;
+        }
+    } catch (const Stopped& stopped) {
+        check(false, "the run finished (stopped by signal " + std::to_string(stopped.signal) + ")");
     }
 
     printLine(summary(failureCount));

@@ -46,6 +46,15 @@ void wait(double seconds, const std::function<bool()>& until = {});
 // Failed checks so far.
 int failures();
 
+// Thrown out of wait() at the slice after SIGINT or SIGTERM arrived, so the
+// guards on the way put the user's settings and pasteboard back before the
+// summary; not a std::exception, so no suite takes it for a failed step.
+struct Stopped {
+    int signal = 0;
+};
+// Asks the next wait() to stop the run (what the signals do).
+void requestStop(int signal);
+
 // "SKIP  <what>: <why>" and "INFO  <text>": never counted.
 void skip(std::string_view what, std::string_view why);
 void info(std::string_view text);

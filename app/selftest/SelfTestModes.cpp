@@ -1,6 +1,10 @@
 // The runs of the self-test. Each reports through check() and its own SKIP
 // and INFO lines; a run whose features are not part of this build says so.
+#include "app/selftest/FeedbackSelfTest.h"
+#include "app/selftest/MainRun.h"
 #include "app/selftest/SelfTest.h"
+
+#include <QCoreApplication>
 
 namespace quillmere::SelfTest {
 
@@ -10,9 +14,9 @@ constexpr const char* kNotBuilt = "not part of this build yet";
 
 } // namespace
 
-void runFeedback(const std::filesystem::path&, const CheckFunction&)
+void runFeedback(const std::filesystem::path& folder, const CheckFunction& check)
 {
-    skip("feedback self-test", kNotBuilt);
+    FeedbackSelfTest::run(folder, check, QCoreApplication::arguments());
 }
 
 void runWatermarkShots(const std::filesystem::path&, const CheckFunction&, const WaitFunction&)
@@ -30,9 +34,9 @@ bool shotsOnly(const QStringList& arguments, const std::filesystem::path&)
     return true;
 }
 
-void run(const std::filesystem::path&)
+void run(const std::filesystem::path& folder)
 {
-    skip("full run", kNotBuilt);
+    runMain(MainRunRig::shipped(folder, QCoreApplication::arguments()));
 }
 
 } // namespace quillmere::SelfTest

@@ -1,7 +1,10 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/clipboard/ClipboardService.h"
+#include "app/clipboard/TypingHelpers.h"
 #include "app/capture/CaptureController.h"
+#include "app/recording/CaptureRecording.h"
+#include "app/scrolling/ScrollingCaptureStarter.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/monitor/SystemMonitor.h"
 #include "app/settings/ConfigPacks.h"
@@ -151,6 +154,9 @@ void AppDelegate::makeCaptureController()
     capture_ = std::make_unique<CaptureController>(clipboard_.get());
     QPointer<AppDelegate> self(this);
     capture_->setRelauncher([self] { return self && self->relaunch(); });
+    recording_ = std::make_unique<CaptureRecording>(*capture_, Preferences::shared());
+    statusItem_->isRecording = [self] { return self && self->recording_ && self->recording_->recording(); };
+    ScrollingCaptureStarter::install(*capture_);
     statusItem_->capture = [self](ShortcutAction action) {
         if (self)
             self->run(action);
@@ -168,6 +174,10 @@ void AppDelegate::makeTypingAids()
     // Snippet typing and the paste stack; the clipboard service's didRecord,
     // the keyboard tap's onKeyDown and onPointer, the typing watch that
     // starts and stops the tap, and the status item's pasteStackActive.
+    typing_ = std::make_unique<TypingHelpers>(*clipboard_, Preferences::shared());
+    statusItem_->pasteStackActive = [self = QPointer(this)] {
+        return self && self->typing_ && self->typing_->pasteStack().active();
+    };
 }
 
 void AppDelegate::makeMenuBarTools()
@@ -248,7 +258,8 @@ void AppDelegate::followLanguage()
 
 void AppDelegate::applicationDidBecomeActive()
 {
-    // Once snippet typing exists: re-evaluate the keyboard tap.
+    if (typing_)
+        typing_->evaluate();
 }
 
 void AppDelegate::openFiles(const std::vector<std::filesystem::path>& files)
@@ -302,9 +313,13 @@ void AppDelegate::run(ShortcutAction action)
             capture_->captureLastArea();
         break;
     case ShortcutAction::captureDelayed:
+        if (capture_)
+            capture_->captureAfterDelay();
+        break;
     case ShortcutAction::recordScreen:
     case ShortcutAction::recordGIF:
-        // The delayed capture and the recordings.
+        if (recording_)
+            recording_->record(action == ShortcutAction::recordGIF);
         break;
     case ShortcutAction::searchMenuBar:
         if (!menuBarSearch_)
@@ -319,7 +334,8 @@ void AppDelegate::run(ShortcutAction action)
             hiddenItems_->toggle(false);
         break;
     case ShortcutAction::pasteStack:
-        // The paste stack: starts showing, or stops.
+        if (typing_)
+            typing_->togglePasteStack();
         break;
     }
 }

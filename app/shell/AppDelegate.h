@@ -17,6 +17,7 @@
 namespace quillmere {
 
 class CaptureController;
+class CaptureRecording;
 class ClipStore;
 class ClipboardService;
 class HiddenItemsPanel;
@@ -25,6 +26,7 @@ class MenuBarSearchPanel;
 class MonitorStatusItem;
 class StatusItemController;
 class SystemMonitor;
+class TypingHelpers;
 class WelcomeModel;
 class WelcomeWindow;
 
@@ -90,6 +92,8 @@ public:
     HiddenItemsPanel* hiddenItems() const { return hiddenItems_.get(); }
     // The screenshot actions; null before launch.
     CaptureController* captureController() const { return capture_.get(); }
+    // The keyboard tap, snippet typing and the paste stack; null before launch.
+    TypingHelpers* typing() const { return typing_.get(); }
     // Launch ran to its end.
     bool launched() const { return launched_; }
 
@@ -120,12 +124,17 @@ private:
     // Goes before the clipboard service it reads.
     std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<CaptureController> capture_;
+    // Goes before the capture controller it works through.
+    std::unique_ptr<CaptureRecording> recording_;
     // Goes before the monitor it watches.
     std::unique_ptr<MonitorStatusItem> monitorItem_;
     // The panels go before the manager they work over.
     std::unique_ptr<MenuBarManager> menuBar_;
     std::unique_ptr<MenuBarSearchPanel> menuBarSearch_;
     std::unique_ptr<HiddenItemsPanel> hiddenItems_;
+
+    // Goes before the clipboard service whose didRecord it set.
+    std::unique_ptr<TypingHelpers> typing_;
 
     std::shared_ptr<OtherCopies> otherCopies_;
     std::function<bool(const QStringList&)> relaunch_;

@@ -52,6 +52,9 @@ public:
     // The two ready-made watermark presets, named in the current language.
     WatermarkPresets factoryWatermarks() const;
 
+    // The domain the settings are stored in.
+    UserDefaults& defaults() const { return defaults_; }
+
     // Remembers a folder the user picked, with a bookmark that finds it again.
     void chooseCaptureFolder(const std::filesystem::path& folder);
 

@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     QStringList rawArguments;
     for (int index = 0; index < argc; ++index)
         rawArguments << QString::fromLocal8Bit(argv[index]);
-    // A self-test run keeps the signals' default: ended at once.
+    // A self-test run catches them itself, to put back what it changed.
     if (!SelfTest::isRequested(rawArguments))
         TerminationSignals::install();
     // The platform is chosen before the application object exists.

@@ -51,17 +51,29 @@ public:
     }
 
     std::vector<Row> assembled() const {
-        if (first_)
-            return *first_;
-        std::vector<Row> result(topBar_);
+        std::vector<Row> result;
+        visitAssembled([&](const Row& row) { result.push_back(row); });
+        return result;
+    }
+
+    // The rows of assembled(), in order, without copying them.
+    template <class Visit>
+    void visitAssembled(Visit&& visit) const {
+        if (first_) {
+            for (const Row& row : *first_)
+                visit(row);
+            return;
+        }
+        for (const Row& row : topBar_)
+            visit(row);
         for (int position = low_ + top_; position < high_ - bottom_; ++position) {
             const int index = position - rowsStart_;
             if (index < 0 || index >= int(rows_.size()) || !rows_[std::size_t(index)])
                 continue;
-            result.push_back(rows_[std::size_t(index)]->row);
+            visit(rows_[std::size_t(index)]->row);
         }
-        result.insert(result.end(), bottomBar_.begin(), bottomBar_.end());
-        return result;
+        for (const Row& row : bottomBar_)
+            visit(row);
     }
 
     int height() const { return high_ - low_; }

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace quillmere::desktop {
 
 namespace {
@@ -142,6 +144,25 @@ bool EventTap::holdChord(int keyCode, ModifierFlags modifiers)
         return false;
     held_.push_back({keyCode, modifiers});
     return true;
+}
+
+void EventTap::releaseChord(int keyCode, ModifierFlags modifiers)
+{
+    const auto held = std::find_if(held_.begin(), held_.end(), [&](const Chord& chord) {
+        return chord.keyCode == keyCode && chord.modifiers == modifiers;
+    });
+    if (held == held_.end())
+        return;
+    held_.erase(held);
+    if (backend() == Backend::live)
+        live::LiveInput::shared()->worker().releaseChord(keyCode, modifiers);
+}
+
+void EventTap::disable(Notice notice)
+{
+    enabled_ = false;
+    if (onNotice_)
+        onNotice_(notice);
 }
 
 } // namespace quillmere::desktop

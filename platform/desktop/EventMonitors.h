@@ -75,6 +75,9 @@ class EventTap {
 public:
     using KeyHandler = std::function<bool(const KeyEvent& event)>;
     using PointerHandler = std::function<void()>;
+    // Why the session switched the tap off; it hears nothing until enabled.
+    enum class Notice { disabledByTimeout, disabledByUserInput };
+    using NoticeHandler = std::function<void(Notice notice)>;
 
     EventTap(KeyHandler onKeyDown, PointerHandler onPointerDown);
     ~EventTap();
@@ -86,12 +89,21 @@ public:
     bool keyDown(const KeyEvent& event) const { return onKeyDown_(event); }
     void pointerDown() const { onPointerDown_(); }
 
+    // The session's notices; the handler may enable the tap again at once.
+    void setNoticeHandler(NoticeHandler handler) { onNotice_ = std::move(handler); }
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // The session switching the tap off, as when its handlers take too long.
+    void disable(Notice notice);
+
     // Key-downs of this chord (Lock and NumLock aside) reach their
     // application only after the handler ran, and never when it returns
     // false; when the handler takes longer than 200 ms the key goes on
     // anyway. False when the chord cannot be held (another client grabbed
     // it, or the tap is inactive). Released with the tap.
     bool holdChord(int keyCode, ModifierFlags modifiers);
+    // The chord's key-downs go straight on again; nothing when not held.
+    void releaseChord(int keyCode, ModifierFlags modifiers);
 
 private:
     struct Chord {
@@ -100,7 +112,9 @@ private:
     };
     KeyHandler onKeyDown_;
     PointerHandler onPointerDown_;
+    NoticeHandler onNotice_;
     bool active_ = false;
+    bool enabled_ = true;
     std::vector<Chord> held_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/desktop/live/LiveInput.h"
+#include "platform/desktop/sim/SimDesktop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,8 +63,9 @@ const KeyboardLayout* KeyboardLayout::current()
     if (backend() == Backend::live) {
         if (const live::LiveInput* input = live::LiveInput::shared())
             return &input->keyMap().layout();
+        return &usANSI();
     }
-    return &usANSI();
+    return &SimDesktop::shared().keyboardLayout();
 }
 
 std::string KeyboardLayout::translate(int keyCode) const

@@ -18,6 +18,7 @@ inline constexpr const char* png = "public.png";
 inline constexpr const char* tiff = "public.tiff";
 inline constexpr const char* fileURL = "public.file-url";
 inline constexpr const char* url = "public.url";
+inline constexpr const char* gif = "com.compuserve.gif";
 } // namespace pasteboardType
 
 // One pasteboard item: its data under each type, in the order written.
@@ -62,6 +63,10 @@ public:
     virtual std::vector<std::string> strings(const std::string& type) const;
     // Clears the pasteboard and writes the text alone.
     bool setString(const std::string& text);
+    // Whether another application has read what this process wrote last. An
+    // X11 client fetches pasted data while it goes on handling keys; where
+    // pasting reads the pasteboard at once this is always true.
+    virtual bool lastWriteServed() const { return true; }
 };
 
 } // namespace quillmere::desktop

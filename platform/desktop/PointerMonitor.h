@@ -6,7 +6,8 @@
 
 namespace quillmere::desktop {
 
-enum class PointerButton { left, right };
+// Middle and other buttons reach neither taps nor monitors.
+enum class PointerButton { left, right, middle };
 
 // Observes the pointer wherever it is: its moves (at most 60 a second) and
 // the presses of its left and right buttons, in global points (y up).

@@ -5,6 +5,7 @@
 #include "platform/desktop/live/NativePoints.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimStatusBar.h"
+#include "platform/desktop/sim/SimWindowServer.h"
 
 #include <cmath>
 
@@ -67,7 +68,9 @@ bool postMouse(const MouseEvent& event)
 bool postScroll(Point location, double pixels)
 {
     if (backend() == Backend::sim) {
-        SimDesktop::shared().postedScrolls.push_back({location, pixels});
+        SimDesktop& desktop = SimDesktop::shared();
+        desktop.postedScrolls.push_back({location, pixels});
+        desktop.windowServer().scrollAt(location, pixels);
         return true;
     }
     live::InputWorker* worker = poster();

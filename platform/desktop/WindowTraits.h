@@ -9,4 +9,8 @@ namespace quillmere::desktop {
 void markNonActivating(QWidget* window);
 bool isNonActivating(const QWidget* window);
 
+// A window shown on every virtual desktop. Takes effect when it is next shown.
+void markOnAllDesktops(QWidget* window);
+bool isOnAllDesktops(const QWidget* window);
+
 } // namespace quillmere::desktop

@@ -38,10 +38,17 @@ namespace {
 // Fully automatic layout: screenshots mix columns, menus and text blocks.
 constexpr auto pageSegmentation = tesseract::PSM_AUTO;
 
-// Init-time switches that turn the dictionaries off.
-const std::vector<std::string> uncorrectedNames = {"load_system_dawg", "load_freq_dawg", "load_punc_dawg",
-                                                   "load_number_dawg", "load_unambig_dawg", "load_bigram_dawg"};
-const std::vector<std::string> uncorrectedValues(uncorrectedNames.size(), "0");
+// What Tesseract itself assumes for a picture without one.
+constexpr int sourceResolution = 70;
+
+// Init-time switches: the engine's messages go nowhere, and for reading
+// without correction the dictionaries stay unloaded.
+const std::vector<std::string> correctedNames = {"debug_file"};
+const std::vector<std::string> correctedValues = {"/dev/null"};
+const std::vector<std::string> uncorrectedNames = {"debug_file", "load_system_dawg", "load_freq_dawg",
+                                                   "load_punc_dawg", "load_number_dawg", "load_unambig_dawg",
+                                                   "load_bigram_dawg"};
+const std::vector<std::string> uncorrectedValues = {"/dev/null", "0", "0", "0", "0", "0", "0"};
 
 struct TextDeleter {
     void operator()(char* text) const { delete[] text; }
@@ -121,8 +128,8 @@ std::unique_ptr<TesseractEngine> TesseractEngine::start(TextRecognizer::Correcti
     const bool uncorrected = correction == TextRecognizer::Correction::none;
     const int status = api->Init(dataPath.empty() ? nullptr : dataPath.c_str(), recognitionLanguages,
                                  tesseract::OEM_LSTM_ONLY, nullptr, 0,
-                                 uncorrected ? &uncorrectedNames : nullptr,
-                                 uncorrected ? &uncorrectedValues : nullptr, false);
+                                 uncorrected ? &uncorrectedNames : &correctedNames,
+                                 uncorrected ? &uncorrectedValues : &correctedValues, false);
     if (status != 0)
         return nullptr;
     api->SetPageSegMode(pageSegmentation);
@@ -145,6 +152,8 @@ std::optional<std::vector<TextRecognizer::Line>> TesseractEngine::recognize(cons
     if (gray.pixels.empty())
         return std::nullopt;
     api_->SetImage(gray.pixels.data(), gray.width, gray.height, 1, gray.width);
+    // Screenshots carry no resolution; Tesseract guesses (and says so) otherwise.
+    api_->SetSourceResolution(sourceResolution);
     const int status = api_->Recognize(nullptr);
     std::vector<TextRecognizer::Line> lines;
     if (status != 0) {
@@ -152,18 +161,27 @@ std::optional<std::vector<TextRecognizer::Line>> TesseractEngine::recognize(cons
         return std::nullopt;
     }
     std::unique_ptr<tesseract::ResultIterator> iterator(api_->GetIterator());
-    if (iterator && !iterator->Empty(tesseract::RIL_WORD)) {
+    if (iterator && !iterator->Empty(tesseract::RIL_SYMBOL)) {
+        bool keepWord = false;
         do {
-            if (iterator->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || lines.empty()) {
+            const bool newLine = iterator->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || lines.empty();
+            if (newLine) {
                 lines.push_back(TextRecognizer::Line{{}, boxAt(*iterator, tesseract::RIL_TEXTLINE),
                                                      confidenceAt(*iterator, tesseract::RIL_TEXTLINE), {}});
             }
-            OwnedText text(iterator->GetUTF8Text(tesseract::RIL_WORD));
-            if (text && !isBlank(text.get())) {
-                lines.back().words.push_back(TextRecognizer::Word{text.get(), boxAt(*iterator, tesseract::RIL_WORD),
-                                                                  confidenceAt(*iterator, tesseract::RIL_WORD)});
+            if (newLine || iterator->IsAtBeginningOf(tesseract::RIL_WORD)) {
+                OwnedText text(iterator->GetUTF8Text(tesseract::RIL_WORD));
+                keepWord = text && !isBlank(text.get());
+                if (keepWord)
+                    lines.back().words.push_back(TextRecognizer::Word{text.get(), boxAt(*iterator, tesseract::RIL_WORD),
+                                                                      confidenceAt(*iterator, tesseract::RIL_WORD), {}});
             }
-        } while (iterator->Next(tesseract::RIL_WORD));
+            if (keepWord) {
+                OwnedText symbol(iterator->GetUTF8Text(tesseract::RIL_SYMBOL));
+                lines.back().words.back().symbols.push_back(
+                    TextRecognizer::Symbol{symbol ? symbol.get() : "", boxAt(*iterator, tesseract::RIL_SYMBOL)});
+            }
+        } while (iterator->Next(tesseract::RIL_SYMBOL));
     }
     api_->Clear();
     std::erase_if(lines, [](const auto& line) { return line.words.empty(); });

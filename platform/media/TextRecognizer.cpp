@@ -4,6 +4,7 @@
 #include "platform/media/TesseractEngine.h"
 #include "platform/media/WorkerPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -87,6 +88,72 @@ std::optional<std::string> recognize(const Bitmap& picture)
         text += line.text;
     }
     return text;
+}
+
+std::optional<NormalizedRect> Observation::boxOf(std::size_t start, std::size_t end) const
+{
+    std::optional<NormalizedRect> united;
+    for (const Glyph& glyph : glyphs) {
+        if (glyph.end <= start || glyph.start >= end)
+            continue;
+        if (!united) {
+            united = glyph.box;
+            continue;
+        }
+        const double x = std::min(united->x, glyph.box.x);
+        const double y = std::min(united->y, glyph.box.y);
+        united = NormalizedRect{x, y, std::max(united->maxX(), glyph.box.maxX()) - x,
+                                std::max(united->maxY(), glyph.box.maxY()) - y};
+    }
+    return united;
+}
+
+Observation observation(const Line& line, int pictureWidth, int pictureHeight)
+{
+    const double w = std::max(pictureWidth, 1);
+    const double h = std::max(pictureHeight, 1);
+    const auto normalized = [&](const PixelRect& box) {
+        return NormalizedRect{box.minX() / w, 1 - box.maxY() / h, box.width / w, box.height / h};
+    };
+    Observation result{line.text, normalized(line.box), {}};
+    // Words stand in the text in order, a space or nothing apart; a word
+    // whose symbols do not spell it gets no glyphs.
+    std::size_t from = 0;
+    for (const Word& word : line.words) {
+        const std::size_t at = line.text.find(word.text, from);
+        if (at == std::string::npos)
+            continue;
+        from = at + word.text.size();
+        std::string spelt;
+        for (const Symbol& symbol : word.symbols)
+            spelt += symbol.text;
+        if (spelt != word.text)
+            continue;
+        std::size_t offset = at;
+        for (const Symbol& symbol : word.symbols) {
+            if (!symbol.box.isEmpty())
+                result.glyphs.push_back({offset, offset + symbol.text.size(), normalized(symbol.box)});
+            offset += symbol.text.size();
+        }
+    }
+    return result;
+}
+
+std::optional<std::vector<Observation>> observe(const Bitmap& picture, Correction correction)
+{
+    const auto lines = recognizeLines(picture, correction);
+    if (!lines)
+        return std::nullopt;
+    std::vector<Observation> result;
+    result.reserve(lines->size());
+    for (const Line& line : *lines)
+        result.push_back(observation(line, picture.width, picture.height));
+    return result;
+}
+
+void warmUp(Correction correction)
+{
+    pool().submit([correction] { engine(correction); });
 }
 
 bool available()

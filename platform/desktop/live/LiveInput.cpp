@@ -112,7 +112,8 @@ void LiveInput::pointerDown(int x, int y, bool right)
         const Point location = pointFromNative({x, y});
         const std::vector<EventTap*> taps = taps_;
         for (const EventTap* tap : taps)
-            tap->pointerDown();
+            if (tap->isEnabled())
+                tap->pointerDown();
         const std::vector<GlobalPointerMonitor*> monitors = pointerMonitors_;
         for (const GlobalPointerMonitor* monitor : monitors)
             monitor->pressed(location, right ? PointerButton::right : PointerButton::left);
@@ -142,7 +143,8 @@ void LiveInput::deliverKeyDown(const KeyEvent& event)
     // Keys cannot be held back here: the taps hear of them as they go.
     const std::vector<EventTap*> taps = taps_;
     for (const EventTap* tap : taps)
-        tap->keyDown(event);
+        if (tap->isEnabled())
+            tap->keyDown(event);
     if (QGuiApplication::applicationState() == Qt::ApplicationActive)
         return; // the app's own keys are its local monitors' business
     const std::vector<GlobalKeyMonitor*> monitors = keyMonitors_;
@@ -154,7 +156,7 @@ bool LiveInput::deliverHeldKeyDown(const KeyEvent& event)
 {
     const std::vector<EventTap*> taps = taps_;
     for (const EventTap* tap : taps)
-        if (!tap->keyDown(event))
+        if (tap->isEnabled() && !tap->keyDown(event))
             return false;
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
         const std::vector<GlobalKeyMonitor*> monitors = keyMonitors_;

@@ -14,13 +14,14 @@ namespace quillmere::desktop {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 6> mimeTypes = {{
+constexpr std::array<std::pair<const char*, const char*>, 7> mimeTypes = {{
     {pasteboardType::string, "text/plain"},
     {pasteboardType::rtf, "text/rtf"},
     {pasteboardType::html, "text/html"},
     {pasteboardType::png, "image/png"},
     {pasteboardType::tiff, "image/tiff"},
     {pasteboardType::fileURL, "text/uri-list"},
+    {pasteboardType::gif, "image/gif"},
 }};
 
 // Targets of the selection protocol itself and Qt's internal picture form.
@@ -49,6 +50,34 @@ std::vector<std::string> fileURLs(const QList<QUrl>& urls)
             found.push_back(url.toString(QUrl::FullyEncoded).toStdString());
     return found;
 }
+
+// Our own reads of the data we own go through the same object as a
+// client's request; these are not counted as serving it.
+int localReads = 0;
+
+struct LocalRead {
+    LocalRead() { ++localReads; }
+    ~LocalRead() { --localReads; }
+    LocalRead(const LocalRead&) = delete;
+    LocalRead& operator=(const LocalRead&) = delete;
+};
+
+// Our write: notes when the clipboard hands its data to another client.
+class ServedMimeData final : public QMimeData {
+public:
+    explicit ServedMimeData(std::shared_ptr<bool> served) : served_(std::move(served)) {}
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override
+    {
+        if (localReads == 0)
+            *served_ = true;
+        return QMimeData::retrieveData(format, type);
+    }
+
+private:
+    std::shared_ptr<bool> served_;
+};
 
 } // namespace
 
@@ -90,7 +119,8 @@ bool LivePasteboard::writeItems(const std::vector<PasteboardItem>& items)
 {
     if (items.empty())
         return false;
-    auto mime = std::make_unique<QMimeData>();
+    served_ = std::make_shared<bool>(false);
+    auto mime = std::make_unique<ServedMimeData>(served_);
     QList<QUrl> urls;
     for (const PasteboardItem& item : items) {
         for (const std::string& type : item.types()) {
@@ -113,6 +143,7 @@ bool LivePasteboard::writeItems(const std::vector<PasteboardItem>& items)
 
 std::vector<PasteboardItem> LivePasteboard::items() const
 {
+    const LocalRead local;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime || mime->formats().isEmpty())
         return {};
@@ -146,6 +177,7 @@ std::vector<PasteboardItem> LivePasteboard::items() const
 
 std::vector<std::string> LivePasteboard::types() const
 {
+    const LocalRead local;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime)
         return {};
@@ -170,6 +202,7 @@ std::vector<std::string> LivePasteboard::types() const
 
 std::optional<QByteArray> LivePasteboard::data(const std::string& type) const
 {
+    const LocalRead local;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime)
         return std::nullopt;
@@ -186,6 +219,7 @@ std::optional<QByteArray> LivePasteboard::data(const std::string& type) const
 
 std::vector<std::string> LivePasteboard::strings(const std::string& type) const
 {
+    const LocalRead local;
     if (type != pasteboardType::fileURL)
         return Pasteboard::strings(type);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();

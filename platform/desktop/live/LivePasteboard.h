@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace quillmere::desktop {
 
 // The X11 clipboard through QClipboard. Types travel as MIME types (custom
@@ -26,11 +28,15 @@ public:
     // copied-files target.
     std::vector<std::string> strings(const std::string& type) const override;
 
+    // Set once another client converted any type of our last write.
+    bool lastWriteServed() const override { return !served_ || *served_; }
+
     static std::string mimeTypeFor(const std::string& type);
     static std::string typeForMimeType(const std::string& mimeType);
 
 private:
     long changeCount_ = 0;
+    std::shared_ptr<bool> served_;
 };
 
 } // namespace quillmere::desktop

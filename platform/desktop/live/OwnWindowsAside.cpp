@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QThread>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -37,6 +38,16 @@ bool viewable(xcb::Connection& connection, xcb_window_t window)
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+// A shaped window (a ring around the area, say) is in the way only where
+// its shape is.
+bool overlaps(const QWidget& widget, const QRect& area)
+{
+    if (!widget.frameGeometry().intersects(area))
+        return false;
+    const QRegion shape = widget.mask();
+    return shape.isEmpty() || shape.translated(widget.geometry().topLeft()).intersects(area);
+}
+
 } // namespace
 
 OwnWindowsAside::OwnWindowsAside(xcb::Connection& connection, const QRect& area,
@@ -45,7 +56,7 @@ OwnWindowsAside::OwnWindowsAside(xcb::Connection& connection, const QRect& area,
     std::vector<xcb_window_t> frames;
     const QWidget* active = QApplication::activeWindow();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible() || staysForGrabs(*widget) || !widget->frameGeometry().intersects(area))
+        if (!widget->isVisible() || staysForGrabs(*widget) || !overlaps(*widget, area))
             continue;
         if (std::find(letThrough.begin(), letThrough.end(), widget) != letThrough.end())
             continue;

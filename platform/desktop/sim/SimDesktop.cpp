@@ -28,14 +28,26 @@ namespace {
 
 constexpr std::int64_t firstSimulatedPid = 1000;
 
-void eraseLastCharacter(std::string& text)
+// The start of the character that ends before the byte offset.
+std::size_t characterBefore(const std::string& text, std::size_t offset)
 {
-    if (text.empty())
-        return;
-    std::size_t end = text.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.erase(end);
+    if (offset == 0)
+        return 0;
+    std::size_t start = offset - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    return start;
+}
+
+// Keys 54 to 63 are the modifier keys: pressed alone they change flags.
+bool isModifierKey(int keyCode)
+{
+    return keyCode >= 54 && keyCode <= 63;
+}
+
+std::shared_ptr<const KeyboardLayout> standardLayout()
+{
+    return {std::shared_ptr<const KeyboardLayout>(), &KeyboardLayout::usANSI()};
 }
 
 } // namespace
@@ -79,6 +91,9 @@ void SimDesktop::reset()
     postedMouseEvents.clear();
     postedScrolls.clear();
     pasteboard_.reset();
+    if (layout_)
+        retiredLayouts_.push_back(layout_);
+    layout_ = standardLayout();
     hotKeys_->reset();
     frontPid_ = addApplication("Finder", "com.apple.finder");
     windowServer_->reset();
@@ -150,12 +165,29 @@ void SimDesktop::movePointer(Point location)
 
 void SimDesktop::clickPointer(PointerButton button)
 {
+    if (button != PointerButton::left && button != PointerButton::right)
+        return;
     const std::vector<EventTap*> taps = taps_;
     for (const EventTap* tap : taps)
-        tap->pointerDown();
+        if (tap->isEnabled())
+            tap->pointerDown();
     const std::vector<GlobalPointerMonitor*> monitors = pointerMonitors_;
     for (const GlobalPointerMonitor* monitor : monitors)
         monitor->pressed(pointer_, button);
+}
+
+void SimDesktop::timeOutTaps()
+{
+    const std::vector<EventTap*> taps = taps_;
+    for (EventTap* tap : taps)
+        if (tap->isEnabled())
+            tap->disable(EventTap::Notice::disabledByTimeout);
+}
+
+void SimDesktop::setKeyboardLayout(const KeyboardLayout& layout)
+{
+    retiredLayouts_.push_back(layout_);
+    layout_ = std::make_shared<const KeyboardLayout>(layout);
 }
 
 void SimDesktop::takeChord(std::int64_t pid, int keyCode, std::uint32_t carbonModifiers)
@@ -237,11 +269,11 @@ void SimDesktop::deliver(const KeyEvent& event)
 {
     // Session taps first, head first; a tap may swallow the key. Nobody
     // watches keys typed into secure entry.
-    const bool watched = !permissions.secureKeyboardEntry;
+    const bool watched = !permissions.secureKeyboardEntry && !isModifierKey(event.keyCode);
     if (event.isDown() && watched) {
         const std::vector<EventTap*> taps = taps_;
         for (const EventTap* tap : taps)
-            if (!tap->keyDown(event))
+            if (tap->isEnabled() && !tap->keyDown(event))
                 return;
     }
     const std::uint32_t chord = carbonModifiers(event.modifiers);
@@ -294,20 +326,26 @@ void SimDesktop::receive(SimApplication& app, const KeyEvent& event, const std::
     const bool command = event.modifiers & modifier::command;
     const bool control = event.modifiers & modifier::control;
     const KeyboardLayout* layout = KeyboardLayout::current();
+    const std::size_t caret = app.caret();
+    const auto insert = [&](const std::string& typed) { app.text.insert(caret, typed); };
     if (command && layout && layout->translate(event.keyCode) == "v") {
-        app.text += pasteboardText;
+        insert(pasteboardText);
         app.pastes.push_back(pasteboardText);
         return;
     }
     if (command || control)
         return;
     if (event.keyCode == keycode::deleteKey) {
-        eraseLastCharacter(app.text);
+        app.text.erase(characterBefore(app.text, caret), caret - characterBefore(app.text, caret));
+        return;
+    }
+    if (event.keyCode == keycode::leftArrow) {
+        app.caretFromEnd = app.text.size() - characterBefore(app.text, caret);
         return;
     }
     const std::string& typed = event.characters;
     if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 0x20 && typed[0] != 0x7f)
-        app.text += typed;
+        insert(typed);
 }
 
 bool SimDesktop::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Geometry.h"
 #include "platform/desktop/KeyEvent.h"
+#include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/PointerMonitor.h"
 #include "platform/desktop/SyntheticEvents.h"
 #include "platform/desktop/Workspace.h"
@@ -9,6 +10,8 @@
 
 #include <QObject>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <deque>
@@ -40,8 +43,12 @@ struct SimApplication {
     std::string bundlePath;
 
     std::vector<KeyEvent> received;
-    // The text of its focused field: typing adds, Delete removes, ⌘V pastes.
+    // The text of its focused field: typing and ⌘V insert at the caret,
+    // Delete erases before it, Left Arrow moves it one character back.
     std::string text;
+    // Bytes between the caret and the end of the text.
+    std::size_t caretFromEnd = 0;
+    std::size_t caret() const { return text.size() - std::min(caretFromEnd, text.size()); }
     std::vector<std::string> pastes;
     int hotKeyPresses = 0;
 };
@@ -81,10 +88,17 @@ public:
     // Makes the application front and tells the workspace's observers.
     bool makeFront(std::int64_t pid);
 
-    // Pointer: moves and clicks reach the pointer monitors, clicks the taps.
+    // Pointer: moves and clicks reach the pointer monitors, left and right
+    // clicks the taps; other buttons reach neither.
     Point pointerLocation() const { return pointer_; }
     void movePointer(Point location);
     void clickPointer(PointerButton button = PointerButton::left);
+
+    // The session switches every tap off for a time-out, telling each.
+    void timeOutTaps();
+    // The current keyboard layout; US ANSI after a reset.
+    const KeyboardLayout& keyboardLayout() const { return *layout_; }
+    void setKeyboardLayout(const KeyboardLayout& layout);
 
     // Chords another application holds as its own hot key.
     void takeChord(std::int64_t pid, int keyCode, std::uint32_t carbonModifiers);
@@ -158,6 +172,9 @@ private:
     std::deque<KeyEvent> queue_;
     bool deliveryScheduled_ = false;
     std::vector<EventTap*> taps_;
+    std::shared_ptr<const KeyboardLayout> layout_;
+    // Layouts handed out earlier stay valid.
+    std::vector<std::shared_ptr<const KeyboardLayout>> retiredLayouts_;
     std::vector<GlobalKeyMonitor*> globalMonitors_;
     std::vector<GlobalPointerMonitor*> pointerMonitors_;
     SimPasteboard pasteboard_;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -65,6 +66,31 @@ std::optional<Screen> screenShowing(const Rect& frame)
         if (screen.frame.contains({frame.midX(), frame.midY()}))
             return screen;
     return screens::main();
+}
+
+// The viewport of a scrolling window between its bars, at its offset.
+QImage scrolledContent(const SimScrollingContent& scrolling, QSize pixels)
+{
+    QImage content(pixels, QImage::Format_RGB32);
+    content.fill(Qt::white);
+    QPainter painter(&content);
+    const int viewport = pixels.height() - scrolling.header.height() - scrolling.footer.height();
+    painter.drawImage(QPoint(0, 0), scrolling.header);
+    painter.drawImage(QPoint(0, scrolling.header.height()), scrolling.page,
+        QRect(0, scrolling.offset, pixels.width(), viewport));
+    painter.drawImage(QPoint(0, pixels.height() - scrolling.footer.height()), scrolling.footer);
+    return content;
+}
+
+void moveScrolling(SimWindow& window, double points)
+{
+    SimScrollingContent& scrolling = *window.scrolling;
+    const QSize pixels = pixelSize(window.frame.size, scrolling.scale);
+    const int viewport = pixels.height() - scrolling.header.height() - scrolling.footer.height();
+    const int last = std::max(0, scrolling.page.height() - viewport);
+    const double moved = std::round(points * scrolling.scale);
+    scrolling.offset = int(std::clamp(double(scrolling.offset) + moved, 0.0, double(last)));
+    window.content = scrolledContent(scrolling, pixels);
 }
 
 } // namespace
@@ -146,6 +172,8 @@ std::uint32_t SimWindowServer::addWindow(SimWindow window)
     if (window.ownerName.empty())
         if (const SimApplication* owner = desktop_.application(window.ownerPid))
             window.ownerName = owner->name;
+    if (window.scrolling)
+        moveScrolling(window, 0);
     const auto front = std::find_if(windows_.begin(), windows_.end(),
         [&](const SimWindow& other) { return other.layer <= window.layer; });
     const std::uint32_t number = window.number;
@@ -166,6 +194,26 @@ void SimWindowServer::bringToFront(std::uint32_t number)
     SimWindow window = std::move(*found);
     windows_.erase(found);
     addWindow(std::move(window));
+}
+
+void SimWindowServer::scrollWindow(std::uint32_t number, double points)
+{
+    if (SimWindow* found = window(number); found && found->scrolling)
+        moveScrolling(*found, points);
+}
+
+bool SimWindowServer::scrollAt(Point location, double points)
+{
+    // Front to back: the first window under the point takes the wheel.
+    for (SimWindow& window : windows_) {
+        if (!window.frame.contains(location))
+            continue;
+        if (!window.scrolling)
+            return false;
+        moveScrolling(window, points * window.scrolling->wheelSpeed);
+        return true;
+    }
+    return false;
 }
 
 SimWindow* SimWindowServer::window(std::uint32_t number)

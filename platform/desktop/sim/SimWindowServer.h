@@ -19,6 +19,21 @@ namespace quillmere::desktop {
 
 class SimDesktop;
 
+// A tall page behind a window's viewport, between bars that stay put, as
+// a document or a web page shows. Pictures are at `scale` pixels per point
+// and as wide as the window.
+struct SimScrollingContent {
+    QImage header;
+    QImage page;
+    QImage footer;
+    double scale = 2;
+    // Pixel rows of the page above the viewport.
+    int offset = 0;
+    // Points the page moves per point of a posted wheel scroll: each
+    // application scrolls its own distance per wheel step.
+    double wheelSpeed = 1;
+};
+
 // A window of another simulated application.
 struct SimWindow {
     // Given by the window server when 0.
@@ -32,6 +47,8 @@ struct SimWindow {
     std::optional<double> alpha;
     // What the window shows, stretched over its frame.
     QImage content;
+    // A scrolling window draws its content from the page.
+    std::optional<SimScrollingContent> scrolling;
 };
 
 // The simulated desktop's screens as pictures: a wallpaper per screen, the
@@ -63,6 +80,12 @@ public:
     const std::vector<SimWindow>& windows() const { return windows_; }
     // Removes every other application's window.
     void clearWindows() { windows_.clear(); }
+    // Scrolls a scrolling window's page by points (positive: towards its
+    // end) as the user would; the page stops at both ends.
+    void scrollWindow(std::uint32_t number, double points);
+    // A posted wheel scroll: the front scrolling window under the point
+    // moves by the distance times its wheel speed. False when none is there.
+    bool scrollAt(Point location, double points);
 
     // Switches for the failures a real desktop brings.
     // The display of the screen with that number is not there for grabs.

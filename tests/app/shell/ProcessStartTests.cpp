@@ -237,19 +237,23 @@ TEST(ProcessStart, TheSelfTestRunsInAnyShellAndReportsEveryLine)
     const fs::path base = account.root.path() / "base";
     struct Case {
         QStringList arguments;
-        QString lines;
+        QString firstLines; // after the banner
     };
     const QString banner = "Quillmere self-test → " + QString::fromStdString((base / "quillmere-self-test").string()) + "\n";
     const std::vector<Case> cases{
-        {{"--self-test", QString::fromStdString(base.string())}, banner + "SKIP  full run: not part of this build yet\nALL CHECKS PASSED\n"},
-        {{"--self-test", QString::fromStdString(base.string()), "--feedback-only"}, banner + "SKIP  feedback self-test: not part of this build yet\nALL CHECKS PASSED\n"},
-        {{"--self-test", QString::fromStdString(base.string()), "--shots", "/nonexistent/out"}, banner + "SKIP  product pictures: not part of this build yet\nALL CHECKS PASSED\n"},
+        {{"--self-test", QString::fromStdString(base.string())}, "PASS  test picture is 1200×700\n"},
+        {{"--self-test", QString::fromStdString(base.string()), "--feedback-only"},
+         "PASS  Feedback defaults to diagnostics and requires a message\n"},
+        {{"--self-test", QString::fromStdString(base.string()), "--shots", "/nonexistent/out"},
+         "SKIP  product pictures: not part of this build yet\n"},
     };
     for (const Case& c : cases) {
         RunningApp run(account, kBuiltProgram, c.arguments);
-        ASSERT_TRUE(run.finish(20000));
+        ASSERT_TRUE(run.finish(90000));
         EXPECT_EQ(run.process().exitCode(), 0);
-        EXPECT_EQ(QString::fromUtf8(run.process().readAllStandardOutput()), c.lines);
+        const QString output = QString::fromUtf8(run.process().readAllStandardOutput());
+        EXPECT_TRUE(output.startsWith(banner + c.firstLines)) << output.toStdString();
+        EXPECT_TRUE(output.endsWith("\nALL CHECKS PASSED\n")) << output.toStdString();
     }
     EXPECT_FALSE(account.lockHolder()) << "a self-test run never becomes the running copy";
 }

@@ -92,6 +92,8 @@ TEST_F(PayloadSweep, RemovesOnlyOldUnnamedPayloadsAndTemporaries)
     const ClipStore::Bytes bytes{1, 2, 3};
     const auto kept = store().add(ClipKind::text, "rich", bytes, std::nullopt, ClipStore::hash(ClipKind::text, "rich"),
                                   std::nullopt, std::nullopt, dates::now());
+    // Closing joins the sweep the open started, which would race the one below.
+    store_.reset();
     const auto payloads = folder() / "Payloads";
     const auto outside = dir_.path() / "outside.png";
     writeFile(outside);

@@ -1,4 +1,5 @@
 #include "platform/desktop/EventMonitors.h"
+#include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/HotKeyCenter.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/Permissions.h"
@@ -108,6 +109,37 @@ TEST_F(SimDesktopTest, TypingAndPastingReachTheFrontApplicationInOrder)
     EXPECT_EQ(app->text, "hi world");
     EXPECT_EQ(app->pastes, std::vector<std::string>{" world"});
     EXPECT_EQ(app->received.size(), 10u);
+}
+
+TEST_F(SimDesktopTest, TheFieldsCaretMovesLeftAndTakesTypingPastesAndDeletes)
+{
+    const auto editor = sim().addApplication("Editor", "com.example.editor");
+    sim().makeFront(editor);
+    SimApplication& app = *sim().application(editor);
+    app.text = "ab\u00e9c";
+    Pasteboard::general().setString("XY");
+
+    sim().pressKey(keycode::leftArrow);
+    sim().pressKey(keycode::leftArrow);
+    sim().pressKey(keycode::deleteKey);
+    sim().pressKey(keycode::v, modifier::command);
+    sim().pressKey(keycode::z);
+    sim().deliverPostedEvents();
+    EXPECT_EQ(app.text, "aXYz\u00e9c");
+    EXPECT_EQ(app.caretFromEnd, 3u);
+    EXPECT_EQ(app.caret(), 4u);
+}
+
+TEST_F(SimDesktopTest, TheLayoutCanBeSwitchedAndComesBackWithAReset)
+{
+    const KeyboardLayout noV({{keycode::a, {"a", "A"}}});
+    sim().setKeyboardLayout(noV);
+    const KeyboardLayout* handedOut = KeyboardLayout::current();
+    EXPECT_FALSE(handedOut->keyCodeTyping("v"));
+    EXPECT_EQ(makeKeyEvent(keycode::v, 0).characters, "");
+    sim().reset();
+    EXPECT_EQ(KeyboardLayout::current()->keyCodeTyping("v"), keycode::v);
+    EXPECT_EQ(handedOut->translate(keycode::a), "a") << "a layout handed out stays valid";
 }
 
 TEST_F(SimDesktopTest, TapSeesKeysFirstAndMayConsumeThem)

@@ -251,6 +251,43 @@ TEST_F(SimScreenCaptureTest, ARegionSourceTakesANewPictureOnEveryCall)
     EXPECT_EQ(failureOf([&] { source(); }), Kind::noDisplay);
 }
 
+TEST_F(SimScreenCaptureTest, AScrollingWindowShowsItsPageBetweenItsBarsAndTakesTheWheel)
+{
+    // Rows of one grey each, so a picture's row tells where the page is.
+    const auto rows = [](int count, int first) {
+        QImage picture(40, count, QImage::Format_RGB32);
+        for (int y = 0; y < count; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), 40, qRgb(first + y, 0, 0));
+        return picture;
+    };
+    SimScrollingContent scrolling;
+    scrolling.header = rows(4, 250);
+    scrolling.page = rows(200, 0);
+    scrolling.footer = rows(2, 240);
+    scrolling.wheelSpeed = 3;
+    SimWindow window;
+    window.ownerPid = sim().frontPid();
+    window.frame = {{100, 100}, {20, 50}}; // 40 × 100 pixels: a viewport of 94 rows
+    window.scrolling = scrolling;
+    const std::uint32_t number = server().addWindow(window);
+    const FrameSource source = capture().regionSource(screens::all().front(), window.frame);
+    const auto redAt = [&](int y) { return qRed(source().pixel(5, y)); };
+    EXPECT_EQ(redAt(0), 250);
+    EXPECT_EQ(redAt(4), 0);
+    EXPECT_EQ(redAt(99), 241);
+
+    server().scrollWindow(number, 10);
+    EXPECT_EQ(redAt(4), 20) << "10 points are 20 rows";
+    EXPECT_TRUE(events::postScroll({110, 120}, 2));
+    EXPECT_EQ(redAt(4), 32) << "a posted scroll moves by the window's own speed";
+    EXPECT_FALSE(server().scrollAt({10, 10}, 5)) << "no window there";
+    server().scrollWindow(number, 1000);
+    EXPECT_EQ(redAt(4), 200 - 94) << "stops at the end";
+    server().scrollWindow(number, -1000);
+    EXPECT_EQ(redAt(4), 0) << "and at the top";
+    EXPECT_EQ(redAt(0), 250) << "the bars stay";
+}
+
 TEST_F(SimScreenCaptureTest, TheDesktopPictureIsTheWallpaperUnderAKeyThatFollowsIt)
 {
     const Screen primary = screens::all().front();

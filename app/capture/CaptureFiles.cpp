@@ -1,0 +1,141 @@
+#include "app/capture/CaptureDelivery.h"
+
+#include "app/capture/CaptureController.h"
+#include "app/shell/L.h"
+#include "core/capture/CaptureGeometry.h"
+#include "platform/foundation/Log.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillmere {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string captureName()
+{
+    return CaptureGeometry::fileName(double(QDateTime::currentMSecsSinceEpoch()) / 1000,
+                                     QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString(), "png");
+}
+
+std::string_view bytesOf(const image::Bytes& png)
+{
+    return {reinterpret_cast<const char*>(png.data()), png.size()};
+}
+
+std::runtime_error saveFailure(const fs::path& folder, int error)
+{
+    return std::runtime_error(
+        (L("Could not save the screenshot in “%@”.", folder.filename().string()) + QStringLiteral(" ")
+         + QString::fromLocal8Bit(std::strerror(error)))
+            .toStdString());
+}
+
+// Moves the written file onto the first free name without ever replacing
+// one; the error number of the first failure that is not a taken name.
+int moveOntoFreeName(const fs::path& written, std::string_view name, const fs::path& folder, fs::path& placed)
+{
+    for (long long number = 1;; ++number) {
+        const fs::path target = CaptureGeometry::candidate(name, folder, number);
+        if (::renameat2(AT_FDCWD, written.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            placed = target;
+            return 0;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+        // A file system without the flag: a new link never replaces either.
+        if (::link(written.c_str(), target.c_str()) == 0) {
+            ::unlink(written.c_str());
+            placed = target;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+}
+
+// A real folder of this user that no one else may enter.
+bool isPrivateFolder(const fs::path& folder)
+{
+    struct stat status {};
+    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid()
+        && (status.st_mode & 0777) == 0700;
+}
+
+} // namespace
+
+std::optional<fs::path> CaptureDelivery::save(const Png& png, const fs::path& folder)
+{
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (made) {
+        controller_.report(saveFailure(folder, made.value()));
+        return std::nullopt;
+    }
+    const std::string name = captureName();
+    std::optional<CaptureGeometry::CreatedFile> part;
+    try {
+        part.emplace(CaptureGeometry::createFree("." + name + ".part", folder));
+    } catch (const fs::filesystem_error& error) {
+        controller_.report(saveFailure(folder, error.code().value()));
+        return std::nullopt;
+    }
+    const fs::path written = part->path();
+    int error = 0;
+    if (!part->write(bytesOf(png)))
+        error = errno;
+    if (!part->close() && error == 0)
+        error = errno;
+    fs::path placed;
+    if (error == 0)
+        error = moveOntoFreeName(written, name, folder, placed);
+    if (error != 0) {
+        ::unlink(written.c_str());
+        controller_.report(saveFailure(folder, error));
+        return std::nullopt;
+    }
+    return placed;
+}
+
+fs::path CaptureDelivery::temporaryFolder()
+{
+    // Shared temporary folders let others plant names; the runtime folder is ours alone.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+        return fs::path(runtime) / "Quillmere";
+    std::error_code ignored;
+    fs::path temporary = fs::temp_directory_path(ignored);
+    if (temporary.empty())
+        temporary = "/tmp";
+    return temporary / ("Quillmere-" + std::to_string(::getuid()));
+}
+
+std::optional<fs::path> CaptureDelivery::temporaryFile(const Png& png)
+{
+    const fs::path folder = temporaryFolder();
+    ::mkdir(folder.c_str(), 0700);
+    if (!isPrivateFolder(folder))
+        return std::nullopt;
+    try {
+        CaptureGeometry::CreatedFile file = CaptureGeometry::createFree(captureName(), folder, 0600);
+        const bool written = file.write(bytesOf(png));
+        if (file.close() && written)
+            return file.path();
+        ::unlink(file.path().c_str());
+    } catch (const fs::filesystem_error&) {
+    }
+    return std::nullopt;
+}
+
+} // namespace quillmere

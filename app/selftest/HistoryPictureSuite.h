@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/selftest/SuiteRig.h"
+
+#include <functional>
+#include <memory>
+
+namespace quillmere {
+class ClipboardService;
+class ClipStore;
+class Preferences;
+} // namespace quillmere
+
+namespace quillmere::SelfTest {
+
+// A QR code in a copied picture reaches the history's recognised text, its
+// search and the clip's quick actions.
+struct HistoryPictureRig {
+    Sinks sinks;
+    std::filesystem::path folder;
+    std::function<std::optional<QImage>()> makePage;
+    // A service over the scratch store, not started.
+    std::function<std::unique_ptr<ClipboardService>(std::unique_ptr<ClipStore>)> makeService;
+
+    static HistoryPictureRig shipped(const SuiteContext& context);
+};
+
+void qrInHistoryAndThumbnail(const HistoryPictureRig& rig);
+
+} // namespace quillmere::SelfTest

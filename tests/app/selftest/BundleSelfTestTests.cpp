@@ -1,0 +1,161 @@
+#include "tests/app/feedback/LoopbackService.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <set>
+
+// The built program's own self-test, as a script or CI runs it: a fresh
+// home, no display, the lines on standard output and the exit status.
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BundleRun {
+    int exitCode = -1;
+    QString output;
+    qint64 milliseconds = 0;
+
+    QStringList lines() const { return output.split('\n', Qt::SkipEmptyParts); }
+};
+
+QProcessEnvironment freshUser(const fs::path& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("HOME", QString::fromStdString(home.string()));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const fs::path folder = home / name;
+        fs::create_directories(folder);
+        environment.insert(name, QString::fromStdString(folder.string()));
+    }
+    const fs::path runtime = home / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    environment.insert("TMPDIR", QString::fromStdString(home.string()));
+    return environment;
+}
+
+// Runs the bundle's program, letting this process's events flow meanwhile.
+BundleRun runBundle(const QStringList& arguments, const fs::path& home, int timeoutMs)
+{
+    QProcess program;
+    program.setProcessEnvironment(freshUser(home));
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(QStringLiteral(QUILLMERE_BUNDLE_DIR "/Contents/MacOS/Quillmere"), arguments);
+    BundleRun run;
+    if (!program.waitForStarted(10000))
+        return run;
+    if (!QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, timeoutMs))
+        program.kill();
+    program.waitForFinished(5000);
+    run.milliseconds = clock.elapsed();
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.output = QString::fromUtf8(program.readAllStandardOutput());
+    return run;
+}
+
+TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
+{
+    testing::TempDir home;
+    testing::TempDir base;
+    const BundleRun run = runBundle({"--self-test", QString::fromStdString(base.path().string())}, home.path(), 110000);
+    const QStringList lines = run.lines();
+    ASSERT_FALSE(lines.isEmpty());
+    const fs::path work = base.path() / "quillmere-self-test";
+    EXPECT_EQ(lines.first(), QString::fromStdString("Quillmere self-test → " + work.string()));
+    EXPECT_EQ(lines.last(), "ALL CHECKS PASSED") << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    for (const QString& line : lines) {
+        if (line.startsWith("SKIP  ")) {
+            EXPECT_TRUE(line.endsWith(": not part of this build yet")) << line.toStdString();
+        }
+    }
+    EXPECT_TRUE(lines.contains("PASS  Feedback counts Unicode scalars"));
+    EXPECT_TRUE(lines.contains("PASS  turned off, it leaves the menu bar and stops reading"));
+    for (const char* file : {"original.png", "monitor-badge.png", "monitor-panel.png", "screen-1.png", "screen-2.png"})
+        EXPECT_TRUE(fs::exists(work / file)) << file;
+    std::cout << "[ INFO     ] self-test took " << run.milliseconds << " ms\n";
+}
+
+TEST(BundleSelfTest, TheFeedbackRunDeliversBothPayloadsToALoopbackService)
+{
+    testing::TempDir home;
+    testing::TempDir base;
+    testing::LoopbackService service;
+    const QString port = QString::number(service.url().port());
+    const BundleRun run = runBundle({"--self-test", QString::fromStdString(base.path().string()), "--feedback-only",
+                                     "--feedback-local-port", port},
+                                    home.path(), 60000);
+    EXPECT_TRUE(run.lines().contains("PASS  Feedback preserves an offline draft and submits both payloads to local Pages"))
+        << run.output.toStdString();
+    EXPECT_EQ(run.lines().last(), "ALL CHECKS PASSED");
+    EXPECT_EQ(run.exitCode, 0);
+
+    ASSERT_EQ(service.received.size(), 2u);
+    const QJsonObject full = QJsonDocument::fromJson(service.received[0].body).object();
+    const QStringList fullKeys = full.keys();
+    EXPECT_EQ(std::set<QString>(fullKeys.begin(), fullKeys.end()),
+              (std::set<QString>{"message", "reply_email", "diagnostics"}));
+    EXPECT_EQ(full.value("message").toString(), "Local integration check");
+    EXPECT_EQ(full.value("diagnostics").toObject().value("language").toString(), "en");
+    EXPECT_EQ(QJsonDocument::fromJson(service.received[1].body).object(), (QJsonObject{{"message", "Message alone"}}));
+    for (const auto& request : service.received) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, "/api/feedback");
+    }
+    const fs::path work = base.path() / "quillmere-self-test";
+    EXPECT_TRUE(fs::exists(work / "feedback-zh-Hans-failed.png"));
+}
+
+TEST(BundleSelfTest, StoppedBySignalItPutsTheSettingsBackAndFails)
+{
+    testing::TempDir home;
+    testing::TempDir base;
+    const QProcessEnvironment environment = freshUser(home.path());
+    const fs::path settings = environment.value("XDG_CONFIG_HOME").toStdString() + "/quillmere";
+    {
+        UserDefaults defaults("app.quillmere.Quillmere", settings);
+        defaults.setBool("monitor.enabled", false);
+        defaults.setBool("monitor.cpu", false);
+        defaults.setBool("monitor.battery", true);
+    }
+    const fs::path file = settings / "app.quillmere.Quillmere.plist";
+    const std::string before = testing::readFile(file);
+    ASSERT_FALSE(before.empty());
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUILLMERE_BUNDLE_DIR "/Contents/MacOS/Quillmere"),
+                  {"--self-test", QString::fromStdString(base.path().string())});
+    QByteArray output;
+    // The monitor's settings are changed while its panel is open.
+    const bool panelOpen = QTest::qWaitFor([&] {
+        output += program.readAllStandardOutput();
+        return output.contains("clicking it opens the panel");
+    }, 90000);
+    ASSERT_TRUE(panelOpen) << output.toStdString();
+    program.terminate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
+    output += program.readAllStandardOutput();
+    const QStringList lines = QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(lines.contains("FAIL  the run finished (stopped by signal 15)")) << output.toStdString();
+    EXPECT_TRUE(lines.last().endsWith(" CHECK(S) FAILED"));
+    EXPECT_FALSE(lines.contains("PASS  Feedback counts Unicode scalars")) << "nothing ran after the stop";
+    EXPECT_EQ(testing::readFile(file), before);
+}
+
+} // namespace
+} // namespace quillmere
