@@ -1,6 +1,9 @@
 #include "app/clipboard/ClipTitle.h"
 
+#include "app/clipboard/AppIcons.h"
 #include "app/shell/L.h"
+#include "app/shell/Localization.h"
+#include "core/support/RelativeDate.h"
 #include "app/shell/TitleFit.h"
 
 namespace quillmere {
@@ -50,6 +53,19 @@ QString clipTitle(const ClipItem& item)
     }
     }
     return {};
+}
+
+QString relativeTime(double moment, double now, Localization& localization)
+{
+    return QString::fromStdString(dates::relativeDate(moment, now, localization.currentLanguage()));
+}
+
+QString clipSubtitle(const ClipItem& item, AppIcons& icons, Localization& localization, double now)
+{
+    const QString when = relativeTime(item.used, now, localization);
+    if (const auto name = icons.name(item.app))
+        return *name + QStringLiteral(" \u00B7 ") + when;
+    return when;
 }
 
 } // namespace quillmere

@@ -28,7 +28,7 @@ QString trimmedOfSpacesAndTabs(const QString& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
     while (start < end && blank(text[start]))
         ++start;
     while (end > start && blank(text[end - 1]))

@@ -10,7 +10,8 @@ namespace quillmere {
 // and tabs before the "…"; "…" alone when nothing more fits.
 QString fitTitle(const QString& text, double width, const QFont& font);
 
-// The text without spaces and tabs at either end; line breaks stay.
+// The text without spaces (every Unicode space separator) and tabs at
+// either end; line breaks stay.
 QString trimmedOfSpacesAndTabs(const QString& text);
 
 } // namespace quillmere

@@ -124,6 +124,19 @@ constexpr std::array symbols = {
     SymbolRow{"bubble.left.and.text.bubble.right", "messages"},
     SymbolRow{"camera.viewfinder", "capture"},
     SymbolRow{"info.circle", "info-circle"},
+    SymbolRow{"doc", "file"},
+    SymbolRow{"text.alignleft", "align-left"},
+    SymbolRow{"tray.full", "inbox"},
+    SymbolRow{"pencil.tip.crop.circle", "edit-circle"},
+    SymbolRow{"star", "star"},
+    SymbolRow{"heart", "heart"},
+    SymbolRow{"bookmark", "bookmark"},
+    SymbolRow{"tag", "tag"},
+    SymbolRow{"paperplane", "send"},
+    SymbolRow{"briefcase", "briefcase"},
+    SymbolRow{"text.quote", "quote"},
+    SymbolRow{"envelope", "mail"},
+    SymbolRow{"lightbulb", "bulb"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.

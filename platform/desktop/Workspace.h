@@ -75,6 +75,12 @@ public:
     // the front application is recorded; none for a file that describes no
     // application.
     static std::optional<std::string> applicationIdentifier(const std::filesystem::path& entryFile);
+    // Where the installed application with that identifier lives; none
+    // when none is installed. Asked afresh at every call.
+    virtual std::optional<QString> applicationPath(const std::string& identifier) const;
+    // The icon and the name the desktop shows for a file or an application.
+    virtual QIcon iconForFile(const QString& path) const;
+    virtual QString displayName(const QString& path) const;
 
     // Activates this application, ignoring the others.
     void activateSelf() { activate(currentApplication().pid); }

@@ -39,6 +39,7 @@ std::optional<DesktopEntry> read(const QString& path, const std::string& id, con
     const QString country = QString::fromStdString(locale).section(QLatin1Char('.'), 0, 0);
     DesktopEntry entry;
     entry.id = id;
+    entry.path = path.toStdString();
     QString name, localName, countryName, exec, type;
     bool inMain = false;
     bool hidden = false;
@@ -117,7 +118,7 @@ DesktopEntries DesktopEntries::scan(const std::string& locale)
     std::vector<DesktopEntry> entries;
     std::set<std::string> seen;
     // The user's folder comes first in this list.
-    for (const QString& root : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+    for (const QString& root : folders()) {
         const QDir base(root);
         QDirIterator files(root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -154,6 +155,33 @@ std::optional<DesktopEntry> DesktopEntries::find(const std::string& wmInstance, 
             if (entry.executable == executable)
                 return entry;
     }
+    return std::nullopt;
+}
+
+QStringList DesktopEntries::folders()
+{
+    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+}
+
+std::optional<DesktopEntry> DesktopEntries::forIdentifier(const std::string& identifier) const
+{
+    if (identifier.empty())
+        return std::nullopt;
+    for (const DesktopEntry& entry : entries_)
+        if (entry.id == identifier)
+            return entry;
+    const std::string wanted = lowered(identifier);
+    for (const DesktopEntry& entry : entries_)
+        if (!entry.startupWMClass.empty() && lowered(entry.startupWMClass) == wanted)
+            return entry;
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> DesktopEntries::atPath(const std::string& path) const
+{
+    for (const DesktopEntry& entry : entries_)
+        if (entry.path == path)
+            return entry;
     return std::nullopt;
 }
 

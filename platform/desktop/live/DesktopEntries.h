@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ struct DesktopEntry {
     std::string startupWMClass;
     // The program Exec starts, without its folder.
     std::string executable;
+    // The entry's file.
+    std::string path;
 };
 
 // The desktop entries of the XDG data folders (the user's first, so they
@@ -33,6 +36,15 @@ public:
     // by the program it runs.
     std::optional<DesktopEntry> find(const std::string& wmInstance, const std::string& wmClass,
                                      const std::string& executable) const;
+
+    // The entry an application identifier names: "<id>.desktop", else the
+    // entry whose StartupWMClass is the identifier, ignoring case.
+    std::optional<DesktopEntry> forIdentifier(const std::string& identifier) const;
+    // The entry read from that file.
+    std::optional<DesktopEntry> atPath(const std::string& path) const;
+
+    // The folders scanned, for watching.
+    static QStringList folders();
 
     const std::vector<DesktopEntry>& entries() const { return entries_; }
 

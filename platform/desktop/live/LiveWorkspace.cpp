@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLocale>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -167,9 +168,45 @@ void LiveWorkspace::refreshFront()
 
 const live::DesktopEntries& LiveWorkspace::entries() const
 {
+    if (!entriesWatch_) {
+        entriesWatch_ = std::make_unique<QFileSystemWatcher>();
+        for (const QString& folder : live::DesktopEntries::folders())
+            if (QFileInfo(folder).isDir())
+                entriesWatch_->addPath(folder);
+        // An application installed or removed: read the entries again when next asked.
+        QObject::connect(entriesWatch_.get(), &QFileSystemWatcher::directoryChanged, entriesWatch_.get(),
+                         [this] { entries_.reset(); });
+    }
     if (!entries_)
         entries_ = live::DesktopEntries::scan(QLocale::system().name().toStdString());
     return *entries_;
+}
+
+std::optional<QString> LiveWorkspace::applicationPath(const std::string& identifier) const
+{
+    if (identifier == currentApplication().bundleIdentifier)
+        return QCoreApplication::applicationFilePath();
+    if (const auto entry = entries().forIdentifier(identifier))
+        return QString::fromStdString(entry->path);
+    return std::nullopt;
+}
+
+QIcon LiveWorkspace::iconForFile(const QString& path) const
+{
+    if (path == QCoreApplication::applicationFilePath())
+        return QApplication::windowIcon();
+    if (const auto entry = entries().atPath(path.toStdString()))
+        return live::iconNamed(entry->icon);
+    return Workspace::iconForFile(path);
+}
+
+QString LiveWorkspace::displayName(const QString& path) const
+{
+    if (path == QCoreApplication::applicationFilePath())
+        return QStringLiteral("Quillmere");
+    if (const auto entry = entries().atPath(path.toStdString()); entry && !entry->name.empty())
+        return QString::fromStdString(entry->name);
+    return Workspace::displayName(path);
 }
 
 std::optional<RunningApplication> LiveWorkspace::describe(xcb_window_t window) const

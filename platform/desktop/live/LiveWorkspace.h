@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QFileSystemWatcher;
 class QSocketNotifier;
 
 namespace quillmere::desktop {
@@ -33,6 +34,10 @@ public:
     void open(const QUrl& url, std::function<void(bool opened)> finished) override;
     void reveal(const std::vector<QUrl>& files) override;
     bool activateWindow(QWidget* window, std::uint32_t eventTime) override;
+    // Installed applications are XDG desktop entries; this app is its program.
+    std::optional<QString> applicationPath(const std::string& identifier) const override;
+    QIcon iconForFile(const QString& path) const override;
+    QString displayName(const QString& path) const override;
 
 private:
     void readEvents();
@@ -56,6 +61,8 @@ private:
     mutable bool readScheduled_ = false;
     bool windowManager_ = false;
     mutable std::optional<live::DesktopEntries> entries_;
+    // Forgets the entries when an applications folder changes.
+    mutable std::unique_ptr<QFileSystemWatcher> entriesWatch_;
     mutable std::map<xcb_window_t, std::optional<RunningApplication>> described_;
     std::optional<RunningApplication> front_;
 };

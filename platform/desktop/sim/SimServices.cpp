@@ -51,6 +51,21 @@ std::optional<RunningApplication> SimWorkspace::frontmostApplication() const
     return std::nullopt;
 }
 
+std::optional<QString> SimWorkspace::applicationPath(const std::string& identifier) const
+{
+    if (const SimApplication* app = desktop_.application(identifier); app && !app->bundlePath.empty())
+        return QString::fromStdString(app->bundlePath);
+    return std::nullopt;
+}
+
+QIcon SimWorkspace::iconForFile(const QString& path) const
+{
+    for (const SimApplication& app : desktop_.applications())
+        if (!app.bundlePath.empty() && QString::fromStdString(app.bundlePath) == path)
+            return app.icon;
+    return Workspace::iconForFile(path);
+}
+
 RunningApplication SimWorkspace::currentApplication() const
 {
     RunningApplication self;

@@ -28,6 +28,9 @@ public:
     bool activateWindow(QWidget* window, std::uint32_t eventTime) override;
     // The simulated applications first, then the desktop entries.
     std::optional<InstalledApplication> installedApplication(const std::string& identifier) const override;
+    // The simulated applications count as installed where their bundles are.
+    std::optional<QString> applicationPath(const std::string& identifier) const override;
+    QIcon iconForFile(const QString& path) const override;
 
     void announceFrontChange() { emit frontApplicationChanged(); }
 
