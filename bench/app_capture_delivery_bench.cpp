@@ -16,6 +16,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/TextRecognizer.h"
+#include "bench/AppBenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -147,11 +148,5 @@ BENCHMARK(BM_Recognize100Lines)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quillmere::bench::runHeadless(argc, argv, "delivery");
 }

@@ -7,6 +7,7 @@
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimFrameStream.h"
 #include "platform/media/MovieWriter.h"
+#include "bench/AppBenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -179,13 +180,8 @@ BENCHMARK(slowEncoderDrops)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("quillmere-bench-" + std::to_string(::getpid())), ignored);
-    return 0;
+    return quillmere::bench::runHeadless(argc, argv, "recording", [] {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("quillmere-bench-" + std::to_string(::getpid())), ignored);
+    });
 }
