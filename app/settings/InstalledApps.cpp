@@ -16,16 +16,18 @@ QString withoutAppSuffix(QString name)
 
 QString displayName(const std::string& identifier)
 {
-    const auto app = desktop::Workspace::shared().installedApplication(identifier);
-    if (!app)
+    const desktop::Workspace& workspace = desktop::Workspace::shared();
+    const auto path = workspace.applicationPath(identifier);
+    if (!path)
         return QString::fromStdString(identifier);
-    return withoutAppSuffix(QString::fromStdString(app->name));
+    return withoutAppSuffix(workspace.displayName(*path));
 }
 
 QIcon icon(const std::string& identifier)
 {
-    const auto app = desktop::Workspace::shared().installedApplication(identifier);
-    return app ? app->icon : QIcon();
+    const desktop::Workspace& workspace = desktop::Workspace::shared();
+    const auto path = workspace.applicationPath(identifier);
+    return path ? workspace.iconForFile(*path) : QIcon();
 }
 
 std::vector<std::string> sortedByName(std::vector<std::string> identifiers, const QString& language)

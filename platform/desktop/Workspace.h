@@ -29,15 +29,6 @@ struct RunningApplication {
     std::string bundlePath;
 };
 
-// An installed application: its desktop entry on Linux.
-struct InstalledApplication {
-    std::string bundleIdentifier;
-    // The entry's name in the system's language.
-    std::string name;
-    std::string path;
-    QIcon icon;
-};
-
 // The running applications, the front one, activating and opening.
 class Workspace : public QObject {
     Q_OBJECT
@@ -68,17 +59,16 @@ public:
     // event of that time (a hot key's press time; 0 for now).
     virtual bool activateWindow(QWidget* window, std::uint32_t eventTime) = 0;
 
-    // The installed application with that identifier (a desktop file id);
-    // none when no application answers to it.
-    virtual std::optional<InstalledApplication> installedApplication(const std::string& identifier) const;
     // The identifier of the application a desktop entry file describes, as
     // the front application is recorded; none for a file that describes no
     // application.
     static std::optional<std::string> applicationIdentifier(const std::filesystem::path& entryFile);
-    // Where the installed application with that identifier lives; none
-    // when none is installed. Asked afresh at every call.
+    // Where the installed application with that identifier lives (its
+    // desktop entry file on Linux); none when none is installed. Asked
+    // afresh at every call.
     virtual std::optional<QString> applicationPath(const std::string& identifier) const;
-    // The icon and the name the desktop shows for a file or an application.
+    // The icon and the name the desktop shows for a file or an application,
+    // a desktop entry showing its own Icon and Name.
     virtual QIcon iconForFile(const QString& path) const;
     virtual QString displayName(const QString& path) const;
 

@@ -29,19 +29,6 @@ std::vector<RunningApplication> SimWorkspace::runningApplications() const
     return list;
 }
 
-std::optional<InstalledApplication> SimWorkspace::installedApplication(const std::string& identifier) const
-{
-    for (const SimApplication& app : desktop_.applications()) {
-        if (app.bundleIdentifier != identifier || identifier.empty())
-            continue;
-        // The file manager shows the bundle's file name.
-        const std::string name = app.bundlePath.empty() ? app.name
-                                                       : std::filesystem::path(app.bundlePath).filename().string();
-        return InstalledApplication{app.bundleIdentifier, name, app.bundlePath, app.icon};
-    }
-    return Workspace::installedApplication(identifier);
-}
-
 std::optional<RunningApplication> SimWorkspace::frontmostApplication() const
 {
     if (desktop_.isSelfFront())
@@ -55,7 +42,8 @@ std::optional<QString> SimWorkspace::applicationPath(const std::string& identifi
 {
     if (const SimApplication* app = desktop_.application(identifier); app && !app->bundlePath.empty())
         return QString::fromStdString(app->bundlePath);
-    return std::nullopt;
+    // Desktop entries installed in the XDG folders count too.
+    return Workspace::applicationPath(identifier);
 }
 
 QIcon SimWorkspace::iconForFile(const QString& path) const

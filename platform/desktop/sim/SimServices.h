@@ -27,7 +27,6 @@ public:
     void reveal(const std::vector<QUrl>& files) override;
     bool activateWindow(QWidget* window, std::uint32_t eventTime) override;
     // The simulated applications first, then the desktop entries.
-    std::optional<InstalledApplication> installedApplication(const std::string& identifier) const override;
     // The simulated applications count as installed where their bundles are.
     std::optional<QString> applicationPath(const std::string& identifier) const override;
     QIcon iconForFile(const QString& path) const override;
