@@ -46,13 +46,11 @@ ScreenRecorder::ScreenRecorder(Options options)
     movie.preset = options.preset;
     // Only the sources the stream really delivers get a track.
     if (stream_->hasSystemAudio()) {
-        systemTrack_ = static_cast<int>(movie.audioChannels.size());
-        movie.audioChannels.push_back(2);
+        systemTrack_ = addSoundTrack(movie, 2);
         sound_ |= Sound::systemAudio;
     }
     if (stream_->hasMicrophone()) {
-        microphoneTrack_ = static_cast<int>(movie.audioChannels.size());
-        movie.audioChannels.push_back(1);
+        microphoneTrack_ = addSoundTrack(movie, 1);
         sound_ |= Sound::microphone;
     }
     std::error_code ignored;
@@ -86,6 +84,18 @@ void ScreenRecorder::start()
                          std::int64_t time) { soundArrived(source, samples, frames, channels, time); };
     handlers.stopped = [this](const std::string& reason) { streamStopped(reason); };
     stream_->start(std::move(handlers));
+}
+
+int ScreenRecorder::addSoundTrack(media::MovieSettings& movie, int channels)
+{
+    movie.audioChannels.push_back(channels);
+    return static_cast<int>(movie.audioChannels.size()) - 1;
+}
+
+SoundSamples ScreenRecorder::shifted(SoundSamples sound, media::MediaTime gap)
+{
+    sound.at = sound.at - gap;
+    return sound;
 }
 
 void ScreenRecorder::setPaused(bool paused)
@@ -142,14 +152,16 @@ void ScreenRecorder::soundArrived(desktop::FrameStream::SoundSource source, cons
         std::lock_guard lock(mutex_);
         if (track < 0 || paused_ || ended_ || finishing_ || !started_)
             return;
-        const std::int64_t t = time - gap_;
-        if (t < firstTime_)
+        SoundSamples sound{movieTime(time), channels,
+            std::vector<float>(samples, samples + static_cast<std::ptrdiff_t>(frames) * channels)};
+        sound = shifted(std::move(sound), movieTime(gap_));
+        if (sound.at < movieTime(firstTime_))
             return;
         Item item;
         item.track = track;
-        item.time = t;
-        item.samples.assign(samples, samples + static_cast<std::ptrdiff_t>(frames) * channels);
-        item.sampleFrames = frames;
+        item.time = sound.at.in(static_cast<std::int32_t>(nanoseconds)).value;
+        item.sampleFrames = sound.frames();
+        item.samples = std::move(sound.samples);
         queue_.push_back(std::move(item));
     }
     wake_.notify_one();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/recording/SoundSamples.h"
 #include "platform/desktop/FrameStream.h"
 
 #include <QObject>
@@ -21,7 +22,8 @@ namespace quillmere {
 
 namespace media {
 class MovieWriter;
-}
+struct MovieSettings;
+} // namespace media
 
 // One stream into one MP4 movie. Pauses are cut out of the movie's time
 // line. Frames are encoded on a thread of the recorder's own, at most two
@@ -63,6 +65,12 @@ public:
     ~ScreenRecorder();
     ScreenRecorder(const ScreenRecorder&) = delete;
     ScreenRecorder& operator=(const ScreenRecorder&) = delete;
+
+    // Adds a sound track of that many channels to the movie; its number.
+    static int addSoundTrack(media::MovieSettings& movie, int channels);
+    // Sound heard after pauses, moved back by their length so the movie
+    // has no gap.
+    static SoundSamples shifted(SoundSamples sound, media::MediaTime gap);
 
     // Throws desktop::ScreenCaptureError.
     void start();

@@ -2,8 +2,11 @@
 // its row a run: a function that builds the suite's shipped rig from the
 // context and runs the suite over it.
 #include "app/selftest/FeedbackSelfTest.h"
+#include "app/selftest/GifSuite.h"
 #include "app/selftest/HistoryPictureSuite.h"
 #include "app/selftest/MainRun.h"
+#include "app/selftest/ScrollStitchSuite.h"
+#include "app/selftest/SoundTrackSuite.h"
 #include "app/selftest/SystemMonitorSuite.h"
 
 namespace quillmere::SelfTest {
@@ -11,15 +14,15 @@ namespace quillmere::SelfTest {
 std::vector<SuiteRow> shippedSuites()
 {
     return {
-        {"scrolling stitch", {}},
+        {"scrolling stitch", [](const SuiteContext& context) { scrollingStitch(ScrollStitchRig::shipped(context)); }},
         {"backgrounds", {}},
         {"spotlight and blur", {}},
         {"pinned picture", {}},
         {"QR code in history and thumbnail",
          [](const SuiteContext& context) { qrInHistoryAndThumbnail(HistoryPictureRig::shipped(context)); }},
         {"redaction", {}},
-        {"GIF from a movie", {}},
-        {"sound track", {}},
+        {"GIF from a movie", [](const SuiteContext& context) { gifFromMovie(GifRig::shipped(context)); }},
+        {"sound track", [](const SuiteContext& context) { soundTrack(SoundTrackRig::shipped(context)); }},
         {"system monitor", [](const SuiteContext& context) { systemMonitor(SystemMonitorRig::shipped(context)); }},
         {"menu bar manager", {}},
         {"snippets and paste stack", {}},
