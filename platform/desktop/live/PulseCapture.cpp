@@ -23,7 +23,7 @@ std::int64_t monotonic()
 std::unique_ptr<PulseCapture> PulseCapture::open(Source source)
 {
     const int channels = source == Source::systemAudio ? 2 : 1;
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, sampleRate, static_cast<std::uint8_t>(channels)};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, sampleRate, static_cast<std::uint8_t>(channels)};
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
     buffer.tlength = static_cast<std::uint32_t>(-1);
@@ -32,7 +32,7 @@ std::unique_ptr<PulseCapture> PulseCapture::open(Source source)
     buffer.fragsize = static_cast<std::uint32_t>(chunk * channels * sizeof(float));
     const char* device = source == Source::systemAudio ? "@DEFAULT_MONITOR@" : nullptr;
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "Quillmere", PA_STREAM_RECORD, device, "Screen recording", &spec,
+    pa_simple* stream = pa_simple_new(nullptr, "Quillmere", PA_STREAM_RECORD, device, "Screen recording", &format,
         nullptr, &buffer, &error);
     if (!stream)
         return nullptr;
