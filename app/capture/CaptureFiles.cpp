@@ -41,39 +41,6 @@ std::runtime_error saveFailure(const fs::path& folder, int error)
             .toStdString());
 }
 
-// Moves the written file onto the first free name without ever replacing
-// one; the error number of the first failure that is not a taken name.
-int moveOntoFreeName(const fs::path& written, std::string_view name, const fs::path& folder, fs::path& placed)
-{
-    for (long long number = 1;; ++number) {
-        const fs::path target = CaptureGeometry::candidate(name, folder, number);
-        if (::renameat2(AT_FDCWD, written.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-            placed = target;
-            return 0;
-        }
-        if (errno == EEXIST)
-            continue;
-        if (errno != EINVAL && errno != ENOSYS)
-            return errno;
-        // A file system without the flag: a new link never replaces either.
-        if (::link(written.c_str(), target.c_str()) == 0) {
-            ::unlink(written.c_str());
-            placed = target;
-            return 0;
-        }
-        if (errno != EEXIST)
-            return errno;
-    }
-}
-
-// A real folder of this user that no one else may enter.
-bool isPrivateFolder(const fs::path& folder)
-{
-    struct stat status {};
-    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid()
-        && (status.st_mode & 0777) == 0700;
-}
-
 } // namespace
 
 std::optional<fs::path> CaptureDelivery::save(const Png& png, const fs::path& folder)
@@ -99,8 +66,13 @@ std::optional<fs::path> CaptureDelivery::save(const Png& png, const fs::path& fo
     if (!part->close() && error == 0)
         error = errno;
     fs::path placed;
-    if (error == 0)
-        error = moveOntoFreeName(written, name, folder, placed);
+    if (error == 0) {
+        try {
+            placed = CaptureGeometry::moveFree(written, name, folder);
+        } catch (const fs::filesystem_error& failure) {
+            error = failure.code().value();
+        }
+    }
     if (error != 0) {
         ::unlink(written.c_str());
         controller_.report(saveFailure(folder, error));
@@ -124,8 +96,7 @@ fs::path CaptureDelivery::temporaryFolder()
 std::optional<fs::path> CaptureDelivery::temporaryFile(const Png& png)
 {
     const fs::path folder = temporaryFolder();
-    ::mkdir(folder.c_str(), 0700);
-    if (!isPrivateFolder(folder))
+    if (!CaptureGeometry::ownPrivateFolder(folder))
         return std::nullopt;
     try {
         CaptureGeometry::CreatedFile file = CaptureGeometry::createFree(captureName(), folder, 0600);

@@ -84,6 +84,16 @@ private:
 // any reason other than being taken (missing folder, no permission, …).
 CreatedFile createFree(std::string_view named, const std::filesystem::path& in, mode_t mode = 0644);
 
+// Moves the file into the folder under the first free name of that sequence,
+// never replacing anything: a rename that refuses to replace (or a new link),
+// across file systems a copy into a file made by `createFree`. Throws
+// std::filesystem::filesystem_error; the file then stays where it was.
+std::filesystem::path moveFree(const std::filesystem::path& file, std::string_view named, const std::filesystem::path& in);
+
+// Makes the folder (0700) when missing; true when it is a real folder of this
+// user that no one else may enter.
+bool ownPrivateFolder(const std::filesystem::path& folder);
+
 // Frame of the magnifier loupe beside the pointer, kept inside the bounds (y up).
 Rect loupeFrame(Point pointer, Size size, const Rect& in, double gap);
 
