@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <iostream>
+
 namespace quillmere::testing {
 
 namespace {
@@ -145,6 +147,13 @@ bool ChildRun::passed() const
 {
     return exitCode == 0 && output.contains("[  PASSED  ]") && !output.contains("[  SKIPPED ]")
         && !output.contains("0 tests from 0 test suites ran");
+}
+
+void ChildRun::printBenchLine() const
+{
+    const auto at = output.indexOf("[bench]");
+    if (at >= 0)
+        std::cout << output.mid(at, output.indexOf('\n', at) - at).toStdString() << std::endl;
 }
 
 ChildRun runLiveChild(const XServer& server, const QString& gtestFilter, int timeoutMs,

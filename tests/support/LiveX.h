@@ -54,6 +54,8 @@ struct ChildRun {
     QByteArray output;
     // Exited 0 having run at least one test and skipped none.
     bool passed() const;
+    // Copies the child's "[bench]" line, if any, to this test's output.
+    void printBenchLine() const;
 };
 
 // Runs this test program's tests that match the filter inside the server,

@@ -86,9 +86,7 @@ TEST(LiveRecording, RecordsARegionOfARealXScreen)
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     const testing::ChildRun child = testing::runLiveChild(server, "LiveRecordingChild.*", 90000);
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
-    const auto at = child.output.indexOf("[bench]");
-    if (at >= 0)
-        std::cout << child.output.mid(at, child.output.indexOf('\n', at) - at).toStdString() << std::endl;
+    child.printBenchLine();
 }
 
 } // namespace
