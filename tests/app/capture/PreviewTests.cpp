@@ -7,7 +7,11 @@
 #include "app/capture/PreviewView.h"
 #include "app/editor/BackdropRenderer.h"
 #include "app/watermark/BitmapImage.h"
+#include "platform/desktop/Sharing.h"
 #include "platform/media/CodePicture.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QEnterEvent>
 #include <QMimeData>
@@ -398,6 +402,66 @@ TEST_F(ThumbnailTest, AWatermarkedCaptureIsRedrawnOnItsBackgroundNotFramedWithTh
     const QImage expected = CaptureDelivery::compose(taken, screen().backingScale, BackdropRenderer::wallpaper(screen())).output;
     EXPECT_EQ(toBitmap(*replaced), toBitmap(expected));
     EXPECT_TRUE(newest().panel().isVisible());
+}
+
+// The menu "Share…" opened, and its titles.
+QMenu* shareMenu()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "shareMenu" && widget->isVisible())
+            return static_cast<QMenu*>(widget);
+    return nullptr;
+}
+
+std::vector<QString> titlesOf(QMenu& menu)
+{
+    std::vector<QString> titles;
+    for (QAction* action : menu.actions())
+        titles.push_back(action->text());
+    return titles;
+}
+
+TEST_F(ThumbnailTest, ShareOffersTheFileToOtherProgramsOrCopiesThePictureWithoutOne)
+{
+    desktop::sharing::simRequests().clear();
+    deliver(picture());
+    CapturePreview& preview = newest();
+    preview.extras().quick()[0].action();
+    QMenu* menu = shareMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(titlesOf(*menu), (std::vector<QString>{"Open With…", "Send by E-mail…", "Copy File"}));
+    menu->actions()[1]->trigger();
+    ASSERT_EQ(desktop::sharing::simRequests().size(), 1u);
+    EXPECT_EQ(desktop::sharing::simRequests().front().service, desktop::sharing::Service::email);
+    EXPECT_TRUE(desktop::sharing::simRequests().front().file.isLocalFile());
+    menu->close();
+    EXPECT_FALSE(preview.dismissed()) << "the thumbnail stays";
+
+    QWidget anchor;
+    CapturePreviews::share(anchor, std::nullopt, picture());
+    menu = shareMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(titlesOf(*menu), std::vector<QString>{"Copy Image"});
+    menu->actions()[0]->trigger();
+    EXPECT_TRUE(board().data(desktop::pasteboardType::png).has_value());
+    menu->close();
+}
+
+TEST_F(ThumbnailTest, CopyTheTextInItCopiesTheTextAndTextToolsTakeThePicture)
+{
+    deliver(text({"Pinned words stay readable"}));
+    newest().extras().quick()[1].action();
+    EXPECT_FALSE(newest().dismissed());
+    settleAll();
+    const auto copied = board().string(desktop::pasteboardType::string);
+    ASSERT_TRUE(copied);
+    EXPECT_NE(copied->find("readable"), std::string::npos);
+
+    std::optional<QSize> tools;
+    controller->previews().setShowTextTools([&](const QImage& shown, const Screen&) { tools = shown.size(); });
+    newest().extras().quick()[2].action();
+    EXPECT_EQ(tools, text({"Pinned words stay readable"}).size());
+    EXPECT_TRUE(controller->previews().previews().empty());
 }
 
 } // namespace
