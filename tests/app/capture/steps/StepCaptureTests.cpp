@@ -206,6 +206,10 @@ TEST_F(StepsTest, TheLongPngIsTheWidestStepPlusMarginsAndReplacesAnOldFile)
 {
     collect(3);
     steps().toggle();
+    steps().changeDraft([](StepSequence& draft) {
+        draft.caption(draft.steps()[0].id, "Open the settings, then choose the language you read best");
+        draft.caption(draft.steps()[1].id, "打开设置\nand confirm 😀");
+    });
     TempDir target;
     const auto file = target.path() / "Quillmere Steps.png";
     std::ofstream(file) << "old";
@@ -218,6 +222,9 @@ TEST_F(StepsTest, TheLongPngIsTheWidestStepPlusMarginsAndReplacesAnOldFile)
     EXPECT_EQ(size->first, 640 + 64);
     EXPECT_FALSE(steps().exporting());
     EXPECT_EQ(SimDesktop::shared().revealedFiles.size(), 1u);
+    if (const char* folder = std::getenv("QUILLMERE_SNAPSHOTS"))
+        std::filesystem::copy_file(file, std::filesystem::path(folder) / "long-steps.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_F(StepsTest, FailedExportsSayWhyAndKeepTheWindowAndTheSteps)
