@@ -58,13 +58,13 @@ StepCaptionText::StepCaptionText(bool simplifiedChinese)
     font_.setFamilies(families);
 }
 
-StepCaptionText StepCaptionText::forInterface()
+bool StepCaptionText::interfaceIsSimplifiedChinese()
 {
     Localization& localization = Localization::shared();
     std::string language = localization.currentLanguage();
     if (language.empty())
         language = localization.preferredLocalizations().front();
-    return StepCaptionText(language == "zh-Hans");
+    return language == "zh-Hans";
 }
 
 double StepCaptionText::textHeight(std::string_view text, int width) const

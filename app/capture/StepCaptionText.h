@@ -14,8 +14,8 @@ public:
     // Han text takes the simplified Chinese face when the interface is in
     // simplified Chinese, the general CJK fallback otherwise.
     explicit StepCaptionText(bool simplifiedChinese);
-    // For the current interface language (main thread).
-    static StepCaptionText forInterface();
+    // Whether the interface is in simplified Chinese now (main thread).
+    static bool interfaceIsSimplifiedChinese();
 
     double textHeight(std::string_view text, int width) const override;
     void drawText(std::string_view text, const CaptionBox& box, Bitmap& picture) const override;

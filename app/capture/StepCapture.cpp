@@ -1,12 +1,12 @@
 #include "app/capture/StepCapture.h"
 
 #include "app/capture/Detached.h"
+#include "app/capture/StepCaptionText.h"
 #include "app/capture/StepExport.h"
 #include "app/capture/StepReview.h"
 #include "app/capture/Toast.h"
 #include "app/shell/Alert.h"
 #include "app/shell/L.h"
-#include "app/shell/Localization.h"
 #include "app/shell/QuillmereLocale.h"
 #include "app/shell/WindowPlacement.h"
 #include "platform/desktop/Workspace.h"
@@ -45,15 +45,6 @@ protected:
 private:
     StepCapture& steps_;
 };
-
-bool interfaceIsSimplifiedChinese()
-{
-    Localization& localization = Localization::shared();
-    std::string language = localization.currentLanguage();
-    if (language.empty())
-        language = localization.preferredLocalizations().front();
-    return language == "zh-Hans";
-}
 
 } // namespace
 
@@ -199,7 +190,7 @@ void StepCapture::exportSteps(bool markdown)
 void StepCapture::write(const std::filesystem::path& location, bool markdown)
 {
     setExporting(true);
-    const bool chinese = interfaceIsSimplifiedChinese();
+    const bool chinese = StepCaptionText::interfaceIsSimplifiedChinese();
     runDetached(
         this, [draft = draft_, location, markdown, chinese] { return StepExport::write(draft, markdown, location, chinese); },
         [this](StepExport::Outcome outcome) {

@@ -10,7 +10,6 @@
 #include "app/watermark/BitmapImage.h"
 #include "core/capture/ScreenshotTable.h"
 #include "core/support/ImageCodec.h"
-#include "platform/desktop/Workspace.h"
 #include "platform/media/Translation.h"
 
 #include <QCheckBox>
@@ -29,19 +28,8 @@ const QString copiedSymbol = QStringLiteral("checkmark.circle.fill");
 QLabel* secondaryLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-    label->setPalette(palette);
-    label->setAlignment(Qt::AlignCenter);
+    TranslationControls::makeSecondary(*label);
     return label;
-}
-
-std::optional<std::string> ownIdentifier()
-{
-    std::string identifier = desktop::Workspace::shared().currentApplication().bundleIdentifier;
-    if (identifier.empty())
-        return std::nullopt;
-    return identifier;
 }
 
 } // namespace
@@ -176,8 +164,9 @@ void TextTools::copy(const std::string& text)
 {
     if (clipboard_) {
         clipboard_->copyText(text);
-        // The copy carries the app's marker, so the watcher skips it: it is recorded here.
-        clipboard_->record(CopiedText{text, std::nullopt}, ownIdentifier());
+        // The copy carries the app's marker, so the watcher skips it: it is
+        // recorded here, as a copy from the app itself.
+        clipboard_->recordCapturedText(text);
     }
     Toast::show(L("Copied"), copiedSymbol);
 }

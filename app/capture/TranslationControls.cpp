@@ -47,10 +47,7 @@ TranslationControls::TranslationControls(QImage image, std::vector<ScreenshotLin
     connect(toChinese_, &QAction::triggered, this, [this] { start("en", "zh-Hans"); });
     connect(toEnglish_, &QAction::triggered, this, [this] { start("zh-Hans", "en"); });
 
-    QPalette secondary = messageLabel_->palette();
-    secondary.setColor(QPalette::WindowText, secondary.color(QPalette::PlaceholderText));
-    messageLabel_->setPalette(secondary);
-    messageLabel_->setAlignment(Qt::AlignCenter);
+    makeSecondary(*messageLabel_);
     messageLabel_->setWordWrap(true);
 
     auto* row = new QHBoxLayout;
@@ -67,6 +64,14 @@ TranslationControls::TranslationControls(QImage image, std::vector<ScreenshotLin
 }
 
 TranslationControls::~TranslationControls() = default;
+
+void TranslationControls::makeSecondary(QLabel& label)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    label.setPalette(palette);
+    label.setAlignment(Qt::AlignCenter);
+}
 
 void TranslationControls::retranslate()
 {

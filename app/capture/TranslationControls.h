@@ -32,6 +32,8 @@ public:
                         Translation& service = Translation::shared(), QWidget* parent = nullptr);
     ~TranslationControls() override;
     void retranslate();
+    // The dimmed look of status texts.
+    static void makeSecondary(QLabel& label);
 
     bool busy() const { return busy_; }
     const QString& message() const { return message_; }
