@@ -23,13 +23,6 @@ QImage paperWithText(int width, int height, const std::vector<DrawnText>& texts)
     return paper;
 }
 
-QImage toImage(const Bitmap& bitmap)
-{
-    return QImage(bitmap.pixels.data(), bitmap.width, bitmap.height, static_cast<qsizetype>(bitmap.rowBytes()),
-                  QImage::Format_RGBA8888)
-        .copy();
-}
-
 Bitmap toBitmapPicture(const QImage& image)
 {
     return toBitmap(image);
