@@ -1,31 +1,24 @@
 #include "app/editor/AnnotationStyles.h"
 
+#include "app/editor/AnnotationModel.h"
 #include "app/shell/StandardDefaults.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <exception>
 
 namespace quillmere {
 
 namespace {
 
+static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(AnnotationModel::palette())>> == AnnotationStyles::kPaletteCount);
+
 bool sound(const AnnotationStyle& style)
 {
     return style.paletteIndex >= 0 && style.paletteIndex < AnnotationStyles::kPaletteCount
         && style.points >= AnnotationStyles::kMinimumPoints && style.points <= AnnotationStyles::kMaximumPoints;
-}
-
-std::optional<int> wholeNumber(const nlohmann::json& object, const char* key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer())
-        return std::nullopt;
-    const auto value = found->get<std::int64_t>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(value);
 }
 
 } // namespace
@@ -73,13 +66,8 @@ void AnnotationStyles::save(const AnnotationStyle& style, int index)
 std::string AnnotationStyles::encode(const std::vector<AnnotationStyle>& styles)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const AnnotationStyle& style : styles) {
-        nlohmann::ordered_json object;
-        object["paletteIndex"] = style.paletteIndex;
-        object["stroke"] = std::string(StrokeSizes::rawValue(style.stroke));
-        object["points"] = style.points;
-        list.push_back(std::move(object));
-    }
+    for (const AnnotationStyle& style : styles)
+        list.push_back(style.toJson());
     return list.dump();
 }
 
@@ -89,18 +77,11 @@ std::optional<std::vector<AnnotationStyle>> AnnotationStyles::decode(const std::
     if (parsed.is_discarded() || !parsed.is_array())
         return std::nullopt;
     std::vector<AnnotationStyle> styles;
-    for (const nlohmann::json& object : parsed) {
-        if (!object.is_object())
-            return std::nullopt;
-        const auto palette = wholeNumber(object, "paletteIndex");
-        const auto points = wholeNumber(object, "points");
-        const auto stroke = object.find("stroke");
-        if (!palette || !points || stroke == object.end() || !stroke->is_string())
-            return std::nullopt;
-        const auto size = StrokeSizes::fromRawValue(stroke->get<std::string>());
-        if (!size)
-            return std::nullopt;
-        styles.push_back({*palette, *size, *points});
+    try {
+        for (const nlohmann::json& object : parsed)
+            styles.push_back(AnnotationStyle::fromJson(object));
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
     return styles;
 }

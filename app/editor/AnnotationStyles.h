@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/capture/StrokeSize.h"
+#include "core/capture/AnnotationStyle.h"
 
 #include <QObject>
 
@@ -11,15 +11,6 @@
 namespace quillmere {
 
 class UserDefaults;
-
-// One style slot: a palette colour, a stroke size and a text size.
-struct AnnotationStyle {
-    int paletteIndex = 0;
-    StrokeSize stroke = StrokeSize::medium;
-    int points = 18;
-
-    friend bool operator==(const AnnotationStyle&, const AnnotationStyle&) = default;
-};
 
 // The four style slots, kept as JSON under "editor.styles". Main thread only.
 class AnnotationStyles final : public QObject {

@@ -1,13 +1,15 @@
 #include "app/editor/AnnotationWindowController.h"
 
+#include "app/editor/AnnotationEditorView.h"
 #include "app/editor/AnnotationModel.h"
+#include "app/editor/BackdropRenderer.h"
 #include "app/editor/EditorWindow.h"
 #include "app/shell/L.h"
+#include "app/shell/Preferences.h"
 #include "app/shell/QuillmereLocale.h"
 #include "core/capture/CaptureGeometry.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -33,26 +35,39 @@ AnnotationWindowController::AnnotationWindowController(const QImage& image, doub
                                                        std::optional<Watermark> watermark,
                                                        WatermarkContext watermarkContext, AnnotationActions actions)
 {
-    const std::optional<desktop::Screen> screen = [] {
-        if (auto main = desktop::screens::main())
+    // The desktop picture only from the main screen; the size from the first one without it.
+    const std::optional<desktop::Screen> main = desktop::screens::main();
+    const std::optional<desktop::Screen> screen = [&main] {
+        if (main)
             return main;
         const auto all = desktop::screens::all();
         return all.empty() ? std::optional<desktop::Screen>{} : std::optional<desktop::Screen>{all.front()};
     }();
 
-    model_ = std::make_unique<AnnotationModel>(std::move(watermarkContext),
-                                               makeRect(0, 0, image.width(), image.height()));
-    model_->setBackdrop(backdrop);
-    model_->setWatermark(watermark);
-    (void)actions;
-    (void)scale;
+    AnnotationModel::Setup setup;
+    setup.image = image;
+    setup.scale = scale;
+    setup.backdrop = std::move(backdrop);
+    setup.wallpaper = main ? BackdropRenderer::wallpaper(main) : std::nullopt;
+    setup.remembers = true;
+    setup.watermark = std::move(watermark);
+    setup.watermarkContext = std::move(watermarkContext);
+    // Shared, so recognition still running when the window goes keeps it alive.
+    model_ = std::make_shared<AnnotationModel>(std::move(setup));
 
     window_ = std::make_unique<EditorWindow>([this] { windowClosed(); });
+    // "Done" closes the window after the opener's close, while the controller lives.
+    AnnotationActions viewActions = actions;
+    viewActions.close = [close = std::move(actions.close), self = QPointer(this)] {
+        if (close)
+            close();
+        if (self)
+            self->window_->close();
+    };
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* placeholder = new QLabel(window_.get());
-    placeholder->setAlignment(Qt::AlignCenter);
-    layout->addWidget(placeholder, 1);
+    view_ = new AnnotationEditorView(*model_, std::move(viewActions), Preferences::shared(), window_.get());
+    layout->addWidget(view_, 1);
 
     window_->setWindowTitle(L("Annotate"));
     QPointer<EditorWindow> window = window_.get();
@@ -61,7 +76,7 @@ AnnotationWindowController::AnnotationWindowController(const QImage& image, doub
             window->setWindowTitle(L("Annotate"));
     });
 
-    const QSize size = contentSize(image.size(), scale,
+    const QSize size = contentSize(image.size(), model_->scale(),
                                    screen ? std::optional<QSizeF>(QSizeF(screen->visibleFrame.size.width, screen->visibleFrame.size.height)) : std::nullopt);
     window_->setMinimumSize(minimumContentSize);
     window_->resize(size);

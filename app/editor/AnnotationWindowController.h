@@ -19,6 +19,7 @@ class QWidget;
 
 namespace quillmere {
 
+class AnnotationEditorView;
 class AnnotationModel;
 class EditorWindow;
 
@@ -37,6 +38,7 @@ public:
 
     AnnotationModel& model() const { return *model_; }
     QWidget* window() const;
+    AnnotationEditorView* view() const { return view_; }
 
     // Runs once, when the window closes.
     std::function<void()> onClose;
@@ -49,8 +51,9 @@ public:
 private:
     void windowClosed();
 
-    std::unique_ptr<AnnotationModel> model_;
+    std::shared_ptr<AnnotationModel> model_;
     std::unique_ptr<EditorWindow> window_;
+    AnnotationEditorView* view_ = nullptr;
 };
 
 } // namespace quillmere
