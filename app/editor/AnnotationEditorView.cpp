@@ -157,9 +157,12 @@ QWidget* AnnotationEditorView::makeToolbar()
     row->setSpacing(10);
 
     tools_ = new SegmentedControl(bar);
-    for (AnnotationTool tool : AnnotationTools::allCases())
-        tools_->addSegment(QString(), desktop::systemSymbol(AnnotationTools::symbol(tool)), int(tool));
-    tools_->setFixedSize(tools_->sizeHint());
+    for (AnnotationTool tool : AnnotationTools::allCases()) {
+        QAbstractButton* segment = tools_->addSegment(QString(), desktop::systemSymbol(AnnotationTools::symbol(tool)), int(tool));
+        segment->setIconSize(QSize(16, 16));
+        segment->setMinimumSize(28, 24);
+    }
+    tools_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(tools_);
     connect(tools_, &SegmentedControl::chosen, this, [this](int value) { model_.setTool(AnnotationTool(value)); });
 
@@ -177,6 +180,7 @@ QWidget* AnnotationEditorView::makeToolbar()
 
     sizes_ = new QComboBox(bar);
     sizes_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    sizes_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (StrokeSize size : StrokeSizes::allCases())
         sizes_->addItem(QString(), int(size));
     row->addWidget(sizes_);
@@ -210,6 +214,8 @@ QWidget* AnnotationEditorView::makeToolbar()
 
     background_ = toggle("photo.artframe", bar);
     watermark_ = toggle("signature", bar);
+    for (QToolButton* button : {background_, watermark_})
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(background_, &QToolButton::clicked, this, [this] { toggleBackground(); });
     connect(watermark_, &QToolButton::clicked, this, [this] { toggleWatermark(); });
     row->addWidget(background_);
@@ -226,6 +232,7 @@ QWidget* AnnotationEditorView::makeToolbar()
     for (QPushButton* button : {save_, copy_, done_}) {
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(button);
     }
     done_->setDefault(true);

@@ -24,7 +24,9 @@ FillSwatch::PaintContent symbol(const char* name, double points)
 {
     return [name, points](QPainter& painter, const QRectF& area) {
         const QRectF box(area.center() - QPointF(points / 2, points / 2), QSizeF(points, points));
-        desktop::systemSymbol(name).paint(&painter, box.toAlignedRect(), Qt::AlignCenter, QIcon::Disabled);
+        // Secondary: the text colour, faded.
+        painter.setOpacity(0.6);
+        desktop::systemSymbol(name).paint(&painter, box.toAlignedRect(), Qt::AlignCenter);
     };
 }
 
