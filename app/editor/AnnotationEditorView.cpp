@@ -72,13 +72,30 @@ QFont hintFont(QFont font)
     return font;
 }
 
-QWidget* barRow(QWidget* parent, QHBoxLayout*& row)
+// A bar under a divider: its row of controls, padded like the others, with
+// the bar's symbol first.
+QWidget* dividedBar(QWidget* parent, const char* symbol, QHBoxLayout*& row)
 {
-    auto* bar = new QWidget(parent);
+    auto* holder = new QWidget(parent);
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(divider(holder));
+    auto* bar = new QWidget(holder);
     row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 7, 10, 7);
     row->setSpacing(10);
-    return bar;
+    stack->addWidget(bar);
+    row->addWidget(secondarySymbol(symbol, holder));
+    return holder;
+}
+
+QLabel* hint(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(hintFont(label->font()));
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
 }
 
 } // namespace
@@ -260,17 +277,9 @@ QWidget* AnnotationEditorView::makeStyleRow()
 
 QWidget* AnnotationEditorView::makeCropBar()
 {
-    auto* holder = new QWidget(this);
-    auto* stack = new QVBoxLayout(holder);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    stack->addWidget(divider(holder));
     QHBoxLayout* row = nullptr;
-    stack->addWidget(barRow(holder, row));
-    row->addWidget(secondarySymbol("crop", holder));
-    cropHint_ = new QLabel(holder);
-    cropHint_->setFont(hintFont(cropHint_->font()));
-    cropHint_->setForegroundRole(QPalette::PlaceholderText);
+    QWidget* holder = dividedBar(this, "crop", row);
+    cropHint_ = hint(holder);
     row->addWidget(cropHint_);
     row->addStretch(1);
     cropReset_ = new QPushButton(holder);
@@ -286,20 +295,12 @@ QWidget* AnnotationEditorView::makeCropBar()
 
 QWidget* AnnotationEditorView::makeRetypeBar()
 {
-    auto* holder = new QWidget(this);
-    auto* stack = new QVBoxLayout(holder);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    stack->addWidget(divider(holder));
     QHBoxLayout* row = nullptr;
-    stack->addWidget(barRow(holder, row));
-    row->addWidget(secondarySymbol("character.cursor.ibeam", holder));
+    QWidget* holder = dividedBar(this, "character.cursor.ibeam", row);
     retypeSpinner_ = new Spinner(holder);
     retypeSpinner_->setFixedSize(16, 16);
     row->addWidget(retypeSpinner_);
-    retypeStatus_ = new QLabel(holder);
-    retypeStatus_->setFont(hintFont(retypeStatus_->font()));
-    retypeStatus_->setForegroundRole(QPalette::PlaceholderText);
+    retypeStatus_ = hint(holder);
     row->addWidget(retypeStatus_);
     row->addStretch(1);
     return holder;
