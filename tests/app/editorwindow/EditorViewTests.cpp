@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "app/editor/AnnotationCanvas.h"
 #include "app/editor/AnnotationEditorView.h"
 #include "app/editor/AnnotationStyleBar.h"
 #include "app/editor/BackdropBar.h"
@@ -8,6 +9,7 @@
 #include "app/watermark/SegmentedControl.h"
 #include "core/capture/WatermarkPresets.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
@@ -255,6 +257,38 @@ TEST_F(EditorViewTest, TheChosenColourCarriesTheRingAndItsName)
     editor.swatches()[1]->click();
     EXPECT_EQ(model->color(), AnnotationModel::palette()[1]);
     EXPECT_EQ(editor.swatches()[1]->accessibleName(), "Orange, chosen");
+}
+
+TEST_F(EditorViewTest, KeysReachTheirCommandsAndReturnComesLast)
+{
+    AnnotationEditorView& editor = open();
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QTest::keyClick(editor.canvas(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(log.copied.size(), 1u);
+    QTest::keyClick(editor.canvas(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(log.projects, 1);
+    model->add(model->makeAnnotation(Annotation::Shape{Annotation::Shape::Rectangle{makeRect(5, 5, 40, 40)}}));
+    QTest::keyClick(editor.canvas(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(model->edit().annotations.empty());
+    QTest::keyClick(editor.canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model->edit().annotations.size(), 1u);
+    QTest::keyClick(editor.canvas(), Qt::Key_Return);
+    EXPECT_EQ(log.closed, 1);
+    EXPECT_EQ(log.copied.size(), 2u);
+}
+
+TEST_F(EditorViewTest, EveryTextFollowsTheLanguage)
+{
+    AnnotationEditorView& editor = open();
+    model->setTool(AnnotationTool::crop);
+    LanguageScope german("de");
+    EXPECT_EQ(editor.doneButton()->text(), "Fertig");
+    EXPECT_EQ(editor.exportButton()->text(), "PNG exportieren …");
+    EXPECT_EQ(editor.pinButton()->toolTip(), "Auf dem Bildschirm anheften");
+    EXPECT_EQ(editor.toolPicker()->segment(int(AnnotationTool::crop))->toolTip(), "Zuschneiden (C)");
+    EXPECT_EQ(editor.sizePicker()->itemText(2), "Groß");
+    EXPECT_EQ(editor.cropReset()->text(), "Zurücksetzen");
 }
 
 } // namespace
