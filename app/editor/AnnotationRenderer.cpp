@@ -465,21 +465,49 @@ void AnnotationRenderer::draw(const Annotation& mark, QPainter& painter) const
         drawMark(mark, planned, painter, frame);
 }
 
+AnnotationRenderer::MarkList AnnotationRenderer::listOf(const std::vector<Annotation>& marks)
+{
+    MarkList list;
+    list.reserve(marks.size());
+    for (const Annotation& mark : marks)
+        list.push_back(&mark);
+    return list;
+}
+
+AnnotationRenderer::MarkList AnnotationRenderer::listOf(const std::vector<AnnotationRef>& marks)
+{
+    MarkList list;
+    list.reserve(marks.size());
+    for (const AnnotationRef& mark : marks)
+        list.push_back(mark.get());
+    return list;
+}
+
 void AnnotationRenderer::drawAll(const std::vector<Annotation>& marks, QPainter& painter) const
+{
+    drawList(listOf(marks), painter);
+}
+
+void AnnotationRenderer::drawAll(const std::vector<AnnotationRef>& marks, QPainter& painter) const
+{
+    drawList(listOf(marks), painter);
+}
+
+void AnnotationRenderer::drawList(const MarkList& marks, QPainter& painter) const
 {
     drawPass(marks, plans(marks), painter, PaintFrame::of(painter, image_.size()));
 }
 
-std::vector<AnnotationRenderer::Plan> AnnotationRenderer::plans(const std::vector<Annotation>& marks) const
+std::vector<AnnotationRenderer::Plan> AnnotationRenderer::plans(const MarkList& marks) const
 {
     std::vector<Plan> list;
     list.reserve(marks.size());
-    for (const Annotation& mark : marks)
-        list.push_back(plan(mark));
+    for (const Annotation* mark : marks)
+        list.push_back(plan(*mark));
     return list;
 }
 
-void AnnotationRenderer::drawPass(const std::vector<Annotation>& marks, const std::vector<Plan>& plans,
+void AnnotationRenderer::drawPass(const MarkList& marks, const std::vector<Plan>& plans,
                                   QPainter& painter, const PaintFrame& frame) const
 {
     const auto changesPicture = [](const Annotation& m) {
@@ -487,22 +515,22 @@ void AnnotationRenderer::drawPass(const std::vector<Annotation>& marks, const st
         return kind == Shape::Case::pixelate || kind == Shape::Case::blur || kind == Shape::Case::retext;
     };
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        if (changesPicture(marks[i]) && frame.shows(plans[i].area))
-            drawMark(marks[i], plans[i], painter, frame);
+        if (changesPicture(*marks[i]) && frame.shows(plans[i].area))
+            drawMark(*marks[i], plans[i], painter, frame);
     }
     dimOutsideSpotlights(marks, painter, frame);
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        if (!changesPicture(marks[i]) && marks[i].shape.kind() != Shape::Case::spotlight && frame.shows(plans[i].area))
-            drawMark(marks[i], plans[i], painter, frame);
+        if (!changesPicture(*marks[i]) && marks[i]->shape.kind() != Shape::Case::spotlight
+            && frame.shows(plans[i].area))
+            drawMark(*marks[i], plans[i], painter, frame);
     }
 }
 
-void AnnotationRenderer::dimOutsideSpotlights(const std::vector<Annotation>& marks, QPainter& painter,
-                                              const PaintFrame& f) const
+void AnnotationRenderer::dimOutsideSpotlights(const MarkList& marks, QPainter& painter, const PaintFrame& f) const
 {
     std::vector<QRectF> spots;
-    for (const Annotation& mark : marks) {
-        if (const auto* s = mark.shape.as<Shape::Spotlight>(); s && finite(s->rect))
+    for (const Annotation* mark : marks) {
+        if (const auto* s = mark->shape.as<Shape::Spotlight>(); s && finite(s->rect))
             spots.push_back(toQt(s->rect));
     }
     if (spots.empty())
@@ -723,6 +751,16 @@ void AnnotationRenderer::drawRetext(const Annotation::Retext& retext, QPainter& 
 }
 
 std::optional<QImage> AnnotationRenderer::render(const std::vector<Annotation>& marks) const
+{
+    return renderList(listOf(marks));
+}
+
+std::optional<QImage> AnnotationRenderer::render(const std::vector<AnnotationRef>& marks) const
+{
+    return renderList(listOf(marks));
+}
+
+std::optional<QImage> AnnotationRenderer::renderList(const MarkList& marks) const
 {
     try {
         if (image_.isNull())

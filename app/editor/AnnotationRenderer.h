@@ -2,6 +2,7 @@
 
 #include "app/editor/MarkText.h"
 #include "core/capture/Annotation.h"
+#include "core/capture/AnnotationEdit.h"
 
 #include <QColor>
 #include <QImage>
@@ -39,12 +40,14 @@ public:
     // A new picture of the picture's size (Format_ARGB32_Premultiplied) with
     // the marks drawn in list order; none only when no picture can be made.
     std::optional<QImage> render(const std::vector<Annotation>& marks) const;
+    std::optional<QImage> render(const std::vector<AnnotationRef>& marks) const;
 
     // Draws the marks into a painter whose user space is the picture's pixel
     // space: first pixelate, blur and retext marks (they change the picture
     // itself), then the dimming outside the spotlights, then every other
     // mark. Marks that cannot reach the painter's visible area are skipped.
     void drawAll(const std::vector<Annotation>& marks, QPainter& painter) const;
+    void drawAll(const std::vector<AnnotationRef>& marks, QPainter& painter) const;
     // One mark, as drawAll draws it (spotlights draw nothing by themselves).
     void draw(const Annotation& mark, QPainter& painter) const;
 
@@ -72,13 +75,19 @@ private:
         Rect area;
         std::optional<MarkText::Prepared> text;
     };
+    // The marks in drawing order, whichever way the caller holds them.
+    using MarkList = std::vector<const Annotation*>;
+    static MarkList listOf(const std::vector<Annotation>& marks);
+    static MarkList listOf(const std::vector<AnnotationRef>& marks);
+    std::optional<QImage> renderList(const MarkList& marks) const;
+    void drawList(const MarkList& marks, QPainter& painter) const;
     Plan plan(const Annotation& mark) const;
     Rect areaOf(const Annotation& mark) const; // every shape but text
-    std::vector<Plan> plans(const std::vector<Annotation>& marks) const;
-    void drawPass(const std::vector<Annotation>& marks, const std::vector<Plan>& plans, QPainter& painter,
+    std::vector<Plan> plans(const MarkList& marks) const;
+    void drawPass(const MarkList& marks, const std::vector<Plan>& plans, QPainter& painter,
                   const PaintFrame& frame) const;
     void drawMark(const Annotation& mark, const Plan& plan, QPainter& painter, const PaintFrame& frame) const;
-    void dimOutsideSpotlights(const std::vector<Annotation>& marks, QPainter& painter, const PaintFrame& frame) const;
+    void dimOutsideSpotlights(const MarkList& marks, QPainter& painter, const PaintFrame& frame) const;
     void drawText(const Annotation::Shape::Text& text, const DocumentColor& color, const MarkText::Prepared& prepared,
                   QPainter& painter, const PaintFrame& frame) const;
     void drawRetext(const Annotation::Retext& retext, QPainter& painter, const PaintFrame& frame) const;

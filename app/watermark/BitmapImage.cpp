@@ -15,4 +15,16 @@ Bitmap toBitmap(const QImage& picture)
     return bitmap;
 }
 
+QImage toImage(const Bitmap& bitmap)
+{
+    if (bitmap.empty() || bitmap.pixels.size() < bitmap.rowBytes() * static_cast<std::size_t>(bitmap.height))
+        return {};
+    QImage picture(bitmap.width, bitmap.height, QImage::Format_RGBA8888);
+    if (picture.isNull())
+        return {};
+    for (int y = 0; y < bitmap.height; ++y)
+        std::memcpy(picture.scanLine(y), bitmap.row(y), bitmap.rowBytes());
+    return picture;
+}
+
 } // namespace quillmere

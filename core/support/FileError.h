@@ -9,10 +9,12 @@ namespace quillmere {
 class FileError : public std::runtime_error {
 public:
     // The platform's numbers for these codes.
-    enum class Code { readCorruptFile = 259, writeUnknown = 512 };
+    enum class Code { readUnknown = 256, readCorruptFile = 259, writeUnknown = 512 };
 
     explicit FileError(Code code)
-        : std::runtime_error(code == Code::readCorruptFile ? "The file is damaged." : "The file could not be written.")
+        : std::runtime_error(code == Code::readCorruptFile ? "The file is damaged."
+                             : code == Code::readUnknown ? "The file could not be read."
+                                                         : "The file could not be written.")
         , code_(code)
     {
     }

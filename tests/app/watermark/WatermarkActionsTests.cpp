@@ -7,6 +7,7 @@
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/app/watermark/ModalHelper.h"
 #include "tests/app/watermark/WatermarkTestSupport.h"
+#include "tests/app/watermark/WidgetFixture.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -146,8 +147,7 @@ TEST_F(WatermarkActionsTest, CleansUpLogosNoPresetAndNoOpenEditorShows)
     ASSERT_TRUE(third);
 
     // An editor whose preset is gone chooses a logo: it stays.
-    const Rect whole = makeRect(0, 0, 800, 600);
-    auto orphan = std::make_unique<AnnotationModel>(WatermarkContext{}, whole);
+    auto orphan = testing::WidgetFixture::editorModel(WatermarkContext{});
     Watermark shown = second;
     shown.logo = logo();
     orphan->setWatermark(shown);
@@ -157,8 +157,9 @@ TEST_F(WatermarkActionsTest, CleansUpLogosNoPresetAndNoOpenEditorShows)
     EXPECT_TRUE(kept(*shown.logo));
 
     // Two editors show one preset; one replaces its logo in the preset.
-    AnnotationModel left(WatermarkContext{}, whole);
-    auto right = std::make_unique<AnnotationModel>(WatermarkContext{}, whole);
+    auto leftModel = testing::WidgetFixture::editorModel(WatermarkContext{});
+    AnnotationModel& left = *leftModel;
+    auto right = testing::WidgetFixture::editorModel(WatermarkContext{});
     left.setWatermark(*third);
     right->setWatermark(*third);
     Watermark replaced = *third;

@@ -146,8 +146,12 @@ TEST_F(WatermarkMenusTest, ExamplesComeFromTheScreenshotBeingEdited)
     EXPECT_EQ(inserted, std::vector{WatermarkVariable::time});
     EXPECT_EQ(variables.accessibleName(), L("Insert a value"));
 
-    AnnotationModel unknown(WatermarkContext{1.7e9, "UTC", std::nullopt, std::nullopt, std::nullopt},
-                            makeRect(0, 0, 0.5, 300));
+    // A reopened file may crop to under a pixel.
+    auto unknownModel = editorModel(WatermarkContext{1.7e9, "UTC", std::nullopt, std::nullopt, std::nullopt});
+    AnnotationModel& unknown = *unknownModel;
+    AnnotationProjectState thin;
+    thin.edit.crop = makeRect(0, 0, 0.5, 300);
+    unknown.restore(thin);
     WatermarkVariableMenu blank(unknown, [](WatermarkVariable) {});
     EXPECT_EQ(blank.example(WatermarkVariable::app), L("left out when not known"));
     EXPECT_EQ(blank.example(WatermarkVariable::size), L("left out when not known"));

@@ -20,7 +20,15 @@ struct WidgetFixture : ::testing::Test {
     ShellFixture shell;
     Preferences& prefs = shell.start();
     WatermarkContext context{1.7e9, "Europe/Berlin", std::string("Ada"), std::string("Safari"), std::nullopt};
-    std::unique_ptr<AnnotationModel> model = std::make_unique<AnnotationModel>(context, makeRect(0, 0, 800, 600));
+    std::unique_ptr<AnnotationModel> model = editorModel(context);
+
+    // An editor's model over a blank 800 × 600 picture.
+    static std::unique_ptr<AnnotationModel> editorModel(const WatermarkContext& context)
+    {
+        QImage picture(800, 600, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        return std::make_unique<AnnotationModel>(AnnotationModel::Setup{.image = picture, .watermarkContext = context});
+    }
 
     // Lets deferred refreshes run.
     static void settle()
