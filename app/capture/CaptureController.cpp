@@ -4,6 +4,7 @@
 #include "app/capture/DelayedCapture.h"
 #include "app/capture/ScreenCapturer.h"
 #include "app/capture/TextCapture.h"
+#include "app/editor/AnnotationWindowController.h"
 #include "app/capture/Toast.h"
 #include "app/shell/Alert.h"
 #include "app/shell/L.h"
@@ -71,6 +72,9 @@ CaptureController::CaptureController(ClipboardService* clipboard, Preferences* p
     finishImage_ = [this](QImage picture, CaptureContext context) { delivery_->finishImage(std::move(picture), context); };
     recognize_ = [this](QImage picture, bool sound) { textCapture_->recognize(std::move(picture), sound); };
     delay_->afterDelay = [this] { captureArea(); };
+    delivery_->setAnnotate([this](const QImage& picture, double scale, const std::optional<Taken>& taken) {
+        annotate(picture, scale, taken, std::nullopt);
+    });
 }
 
 CaptureController::~CaptureController() = default;

@@ -40,9 +40,12 @@ namespace AnnotationProjectFile {
 
 namespace {
 
+// Premultiplied, as the editor draws fastest; an app-written file still
+// saves to the same bytes, as unpremultiplying and premultiplying again
+// gives back every premultiplied pixel.
 Opened asPicture(AnnotationProject::Opened opened)
 {
-    QImage picture = toImage(opened.picture);
+    QImage picture = toImage(opened.picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         throw FileError(FileError::Code::readCorruptFile);
     return {std::move(picture), std::move(opened.state)};

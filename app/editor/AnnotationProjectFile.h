@@ -18,7 +18,7 @@ class AnnotationModel;
 namespace AnnotationProjectFile {
 
 struct Opened {
-    QImage picture; // Format_RGBA8888, the very pixels stored
+    QImage picture; // Format_ARGB32_Premultiplied
     AnnotationProject::State state;
 };
 

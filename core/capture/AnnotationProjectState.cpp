@@ -68,29 +68,29 @@ AnnotationProjectState AnnotationProjectState::fromJson(std::string_view text)
 {
     if (!json::nestingWithin(text, kMaxNesting))
         throw DecodingError(DecodingError::Kind::dataCorrupted, "The metadata is nested too deeply.");
-    nlohmann::json object;
     try {
-        object = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception&) {
-        throw DecodingError(DecodingError::Kind::dataCorrupted, "The metadata is not valid JSON.");
-    }
-    if (!object.is_object())
-        json::throwMismatch("metadata", "an object");
+        const nlohmann::json object = nlohmann::json::parse(text);
+        if (!object.is_object())
+            json::throwMismatch("metadata", "an object");
 
-    AnnotationProjectState state;
-    state.scale = json::requiredDouble(object, "scale");
-    state.edit = AnnotationEdit::fromJson(json::required(object, "edit"));
-    if (const nlohmann::json* backdrop = json::member(object, "backdrop"))
-        state.backdrop = Backdrop::fromJson(*backdrop);
-    if (const nlohmann::json* watermark = json::member(object, "watermark"))
-        state.watermark = Watermark::fromJson(*watermark);
-    if (const nlohmann::json* context = json::member(object, "context")) {
-        state.context = WatermarkContext::fromJson(*context);
-        if (!state.context)
-            json::throwMismatch("context", "placeholder values");
+        AnnotationProjectState state;
+        state.scale = json::requiredDouble(object, "scale");
+        state.edit = AnnotationEdit::fromJson(json::required(object, "edit"));
+        if (const nlohmann::json* backdrop = json::member(object, "backdrop"))
+            state.backdrop = Backdrop::fromJson(*backdrop);
+        if (const nlohmann::json* watermark = json::member(object, "watermark"))
+            state.watermark = Watermark::fromJson(*watermark);
+        if (const nlohmann::json* context = json::member(object, "context")) {
+            state.context = WatermarkContext::fromJson(*context);
+            if (!state.context)
+                json::throwMismatch("context", "placeholder values");
+        }
+        state.offset = GeometryJson::readVector(json::required(object, "offset"));
+        return state;
+    } catch (const nlohmann::json::exception&) {
+        // Malformed text, or a number too large for a double.
+        throw DecodingError(DecodingError::Kind::dataCorrupted, "The metadata is not valid JSON of a state.");
     }
-    state.offset = GeometryJson::readVector(json::required(object, "offset"));
-    return state;
 }
 
 bool AnnotationProjectState::isSound() const

@@ -45,6 +45,7 @@ Backdrop padded()
 Watermark corner()
 {
     Watermark mark = Watermark::signature("Ada Lovelace");
+    mark.text = "Confidential {size}";
     mark.style = Watermark::Style::corner;
     mark.placement = Watermark::Placement::automatic;
     mark.color = 0xFF00FF;

@@ -184,7 +184,7 @@ TEST(AnnotationProjectTest, AcceptsAndRefusesFilesByTheRules)
 std::unique_ptr<AnnotationModel> fullModel()
 {
     QImage picture = plainPicture(64, 48);
-    picture.setPixelColor(3, 4, QColor(10, 20, 30, 128)); // straight alpha survives
+    picture.setPixelColor(3, 4, QColor(10, 20, 30, 128)); // translucent pixels survive too
     Backdrop backdrop;
     backdrop.fill = Backdrop::Fill::gradient(2);
     backdrop.padding = 24;
@@ -210,7 +210,8 @@ TEST(AnnotationProjectTest, WritesAndReadsBackEverythingItKeeps)
     const std::string bytes = AnnotationProjectFile::encode(*model);
     const AnnotationProjectFile::Opened opened = AnnotationProjectFile::decode(bytes);
     EXPECT_EQ(opened.picture.size(), model->image().size());
-    EXPECT_EQ(opened.picture.pixelColor(3, 4), QColor(10, 20, 30, 128));
+    EXPECT_EQ(opened.picture.pixel(3, 4), model->image().pixel(3, 4));
+    EXPECT_EQ(opened.picture.pixel(30, 30), model->image().pixel(30, 30));
     EXPECT_EQ(opened.state.scale, 2);
     EXPECT_TRUE(opened.state.edit == model->edit());
     EXPECT_EQ(opened.state.backdrop, model->backdrop());
