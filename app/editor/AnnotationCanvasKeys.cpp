@@ -3,6 +3,7 @@
 
 #include "app/capture/TextLines.h"
 #include "app/editor/AnnotationModel.h"
+#include "app/editor/AnnotationStyles.h"
 #include "app/editor/CanvasGesture.h"
 #include "app/editor/CanvasTextField.h"
 #include "app/shell/L.h"
@@ -27,12 +28,6 @@ namespace modifier = desktop::modifier;
 QColor toQt(const DocumentColor& c)
 {
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
-}
-
-DocumentColor toDocument(const QColor& c)
-{
-    const QColor rgb = c.toRgb();
-    return {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
 }
 
 std::string trimmed(const std::string& text, std::string_view drop)
@@ -158,7 +153,9 @@ bool AnnotationCanvas::handleKey(const QKeyEvent& event)
 
 void AnnotationCanvas::applyStyleSlot(int slot)
 {
-    (void)slot; // STYLESTUB
+    const auto& styles = AnnotationStyles::shared().styleSlots();
+    if (slot >= 0 && slot < static_cast<int>(styles.size()))
+        model_.apply(styles[static_cast<std::size_t>(slot)]);
 }
 
 // Text fields ------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "tests/app/editorcanvas/CanvasFixture.h"
 
+#include "app/editor/AnnotationStyles.h"
+
 namespace quillmere::testing {
 namespace {
 
@@ -83,6 +85,27 @@ TEST_F(CanvasKeyTest, KeysActOrGoOnToTheWindow)
         const bool changed = !after || after->shape.box() != box;
         EXPECT_EQ(model->undoStack().size(), steps + (changed ? 1 : 0));
     }
+}
+
+TEST_F(CanvasKeyTest, DigitKeysApplyTheStyleSlots)
+{
+    const auto& styles = AnnotationStyles::shared().styleSlots();
+    ASSERT_EQ(styles.size(), 4u);
+    const Annotation box = addMark(Shape{Shape::Rectangle{makeRect(100, 100, 40, 30)}});
+    model->setTool(AnnotationTool::select);
+    model->setSelection(box.id);
+    const std::size_t steps = model->undoStack().size();
+    QTest::keyClick(canvas, Qt::Key_4);
+    EXPECT_EQ(model->style(), styles[3]);
+    QTest::keyClick(canvas, Qt::Key_2, Qt::KeypadModifier);
+    EXPECT_EQ(model->style(), styles[1]);
+    // Restyling the selected mark: one undo step per key at most.
+    EXPECT_LE(model->undoStack().size(), steps + 2);
+    EXPECT_EQ(model->edit().find(box.id)->color, AnnotationModel::palette()[styles[1].paletteIndex]);
+    host.passedOn.clear();
+    QTest::keyClick(canvas, Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(model->style(), styles[1]);
+    EXPECT_EQ(host.passedOn, std::vector<int>{Qt::Key_1});
 }
 
 TEST_F(CanvasKeyTest, TypedWordsBecomeATextMarkAndReturnStopsAtTheField)
