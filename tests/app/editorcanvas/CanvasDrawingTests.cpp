@@ -156,6 +156,39 @@ TEST_F(CanvasDrawingTest, TheCropOverlayDimsOutsideAndLabelsTheSize)
     EXPECT_LT(darkest, 100);
 }
 
+TEST_F(CanvasDrawingTest, ABackgroundFramesThePictureAndCarriesTheCornerWatermark)
+{
+    AnnotationModel::Setup setup;
+    setup.backdrop = Backdrop::standard;
+    setup.watermark = Watermark::signature("Signature");
+    setup.watermarkContext.userName = std::string("Ada Lovelace");
+    open(std::move(setup));
+    addMark(Shape{Shape::Arrow{{300, 40}, {220, 140}}});
+    const Annotation box = addMark(Shape{Shape::Rectangle{makeRect(30, 30, 120, 90)}});
+    model->setSelection(box.id);
+    ASSERT_EQ(model->watermarkPlacement(), Watermark::Placement::canvas);
+
+    const auto f = canvas->fit();
+    const BackdropLayout layout = model->layout();
+    const QRectF framed(f.canvasOrigin, QSizeF(layout.canvas.width, layout.canvas.height) * f.scale);
+    // 16 points free on the side that limits the fit, centred on the other.
+    EXPECT_NEAR(std::min(framed.left(), framed.top()), 16, 1e-6);
+    EXPECT_NEAR(framed.left() + framed.right(), 200, 1e-6);
+    EXPECT_NEAR(framed.top() + framed.bottom(), 150, 1e-6);
+
+    const QImage screen = shot();
+    if (const char* folder = std::getenv("QUILLMERE_TEST_PICTURES"))
+        screen.save(QString(folder) + "/canvas-background.png");
+    const QColor window = canvas->palette().color(QPalette::Window);
+    EXPECT_EQ(screen.pixelColor(4, 4).rgb(), window.rgb());
+    EXPECT_NE(screen.pixelColor((framed.topLeft() * 2).toPoint() + QPoint(3, 3)).rgb(), window.rgb());
+
+    // The result agrees with the screen where the picture shows.
+    const auto result = model->result(true);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->size(), QSize(int(layout.canvas.width), int(layout.canvas.height)));
+}
+
 TEST_F(CanvasDrawingTest, ACornerWatermarkDragsAndSnapsAndATiledOneKeepsItsOffset)
 {
     AnnotationModel::Setup setup;
