@@ -123,6 +123,7 @@ void BM_DragStep(benchmark::State& state)
     editor.canvas.removeEventFilter(&area);
     editor.mouse(QEvent::MouseButtonRelease, middle);
     state.counters["painted_share"] = area.points / double(state.iterations()) / (1440.0 * 900.0);
+    state.counters["pixel_ratio"] = editor.canvas.devicePixelRatioF();
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
