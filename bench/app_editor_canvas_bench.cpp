@@ -151,6 +151,31 @@ void BM_WatermarkPreview(benchmark::State& state)
 }
 BENCHMARK(BM_WatermarkPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One step of dragging a corner watermark: only its old and new frame repaint.
+void BM_CornerWatermarkDragStep(benchmark::State& state)
+{
+    Editor editor(Watermark::signature("Signature"));
+    editor.model.setTool(AnnotationTool::select);
+    editor.model.change([](AnnotationModel::Edit& edit) { edit.annotations.clear(); });
+    Editor::settle();
+    // Any press on empty picture near the bottom-right corner mark grabs it.
+    const QPointF corner(1440 - 60, 900 - 25);
+    editor.mouse(QEvent::MouseButtonPress, corner);
+    Editor::settle();
+    PaintedArea area;
+    editor.canvas.installEventFilter(&area);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        editor.mouse(QEvent::MouseMove, corner - QPointF(step % 40, (step / 2) % 20));
+        Editor::settle();
+    }
+    editor.canvas.removeEventFilter(&area);
+    editor.mouse(QEvent::MouseButtonRelease, corner);
+    state.counters["painted_share"] = area.points / double(state.iterations()) / (1440.0 * 900.0);
+}
+BENCHMARK(BM_CornerWatermarkDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -47,6 +47,7 @@ struct AnnotationCanvas::Layers {
         Vector offset;
         Watermark::Placement placement = Watermark::Placement::picture;
         Rect area;
+        QPointF viewOrigin;
         double scale = 0;
         double ratio = 0;
         friend bool operator==(const WatermarkKey&, const WatermarkKey&) = default;
@@ -56,6 +57,7 @@ struct AnnotationCanvas::Layers {
     std::optional<BaseKey> baseKey;
     QImage watermark;
     std::optional<WatermarkKey> watermarkKey;
+    QRectF watermarkView; // where the layer lies, view points
     // The marks as last shown, to repaint only what an edit changed.
     std::vector<AnnotationRef> shown;
     std::optional<Rect> shownCrop;
@@ -266,6 +268,27 @@ void AnnotationCanvas::paint(QPainter& painter, const QRegion& region, const Fit
     drawOverlays(painter, f);
 }
 
+QRectF AnnotationCanvas::watermarkLayerArea(const Fit& f) const
+{
+    const WatermarkArea a = watermarkAreaInView(f);
+    const QRectF whole(0, 0, a.area.size.width, a.area.size.height);
+    const auto frame = watermarkFrameInView(f);
+    const auto mark = frame ? model_.watermarkMark() : std::nullopt;
+    if (!frame || !mark || !(f.scale > 0))
+        return whole;
+    // A corner mark: its frame with room for the shadow, in area pixels.
+    const double room = 0.5 * mark->fontPixels + 4;
+    const QRectF inArea((frame->topLeft() - a.view.topLeft()) / f.scale, frame->size() / f.scale);
+    return inArea.adjusted(-room, -room, room, room) & whole;
+}
+
+QRectF AnnotationCanvas::watermarkLayerView(const Fit& f) const
+{
+    const WatermarkArea a = watermarkAreaInView(f);
+    const QRectF r = watermarkLayerArea(f);
+    return QRectF(a.view.topLeft() + r.topLeft() * f.scale, r.size() * f.scale);
+}
+
 void AnnotationCanvas::drawWatermark(QPainter& painter, const Fit& f)
 {
     QElapsedTimer clock;
@@ -274,19 +297,22 @@ void AnnotationCanvas::drawWatermark(QPainter& painter, const Fit& f)
     const WatermarkArea a = watermarkAreaInView(f);
     const double ratio = devicePixelRatioF();
     const Layers::WatermarkKey key{*watermark, model_.watermarkOffset(), model_.watermarkPlacement(), a.area,
-                                   f.scale, ratio};
+                                   a.view.topLeft(), f.scale, ratio};
     if (layers_->watermarkKey != key) {
-        // Drawn once in device pixels; repaints only put the layer down.
+        // Drawn once in device pixels; repaints only put the layer down. A
+        // corner mark's layer covers just its frame, so dragging it is cheap.
         layers_->watermark = QImage();
+        const QRectF covered = watermarkLayerArea(f);
         const auto mark = model_.watermarkMark();
-        const QSize pixels = (a.view.size() * ratio).toSize();
+        const QSize pixels = (covered.size() * f.scale * ratio).toSize();
         if (mark && !pixels.isEmpty()) {
             QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
             layer.fill(Qt::transparent);
             QPainter p(&layer);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.scale(double(pixels.width()) / a.area.size.width, double(pixels.height()) / a.area.size.height);
-            p.setClipRect(QRectF(0, 0, a.area.size.width, a.area.size.height));
+            p.scale(double(pixels.width()) / covered.width(), double(pixels.height()) / covered.height());
+            p.translate(-covered.topLeft());
+            p.setClipRect(covered);
             std::optional<QRectF> picture;
             if (a.picture)
                 picture = qtRect(*a.picture);
@@ -297,6 +323,7 @@ void AnnotationCanvas::drawWatermark(QPainter& painter, const Fit& f)
             layers_->watermark = std::move(layer);
         }
         layers_->watermarkKey = key;
+        layers_->watermarkView = watermarkLayerView(f);
     }
     if (!layers_->watermark.isNull()) {
         painter.save();
@@ -312,7 +339,7 @@ void AnnotationCanvas::drawWatermark(QPainter& painter, const Fit& f)
                 clip.addRect(shown);
             painter.setClipPath(clip, Qt::IntersectClip);
         }
-        painter.drawImage(a.view, layers_->watermark);
+        painter.drawImage(layers_->watermarkView, layers_->watermark);
         painter.restore();
     }
     lastWatermarkDrawTime_ = double(clock.nsecsElapsed()) / 1e9;
@@ -355,7 +382,14 @@ void AnnotationCanvas::followModel()
     connect(&model_, &AnnotationModel::textLinesChanged, this, all);
     connect(&model_, &AnnotationModel::backdropChanged, this, all);
     connect(&model_, &AnnotationModel::watermarkChanged, this, all);
-    connect(&model_, &AnnotationModel::watermarkOffsetChanged, this, all);
+    connect(&model_, &AnnotationModel::watermarkOffsetChanged, this, [this] {
+        // A corner mark moves: its old and new place. A pattern: all of it.
+        const auto& watermark = model_.watermark();
+        if (!watermark || watermark->style != Watermark::Style::corner)
+            return update();
+        update(layers_->watermarkView.toAlignedRect().adjusted(-1, -1, 1, 1));
+        update(watermarkLayerView(fit()).toAlignedRect().adjusted(-1, -1, 1, 1));
+    });
 }
 
 QRectF AnnotationCanvas::paintedInView(const Annotation& mark, const Fit& f) const

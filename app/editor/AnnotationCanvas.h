@@ -95,6 +95,8 @@ private:
     const QImage& baseLayer(const Fit& f);
     void paint(QPainter& painter, const QRegion& region, const Fit& f, const QImage& base);
     void drawWatermark(QPainter& painter, const Fit& f);
+    QRectF watermarkLayerArea(const Fit& f) const; // area pixels the preview layer covers
+    QRectF watermarkLayerView(const Fit& f) const;
     void drawOverlays(QPainter& painter, const Fit& f);
     std::vector<AnnotationRef> marksToDraw() const;
 
