@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/capture/Annotation.h"
+#include "core/capture/AnnotationEdit.h"
 #include "core/capture/AnnotationTool.h"
 #include "core/capture/RectMath.h"
 #include "platform/desktop/VirtualKeys.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLineEdit;
 
@@ -64,17 +66,63 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Gesture;
     struct Layers;
+    struct WatermarkArea {
+        Rect area;                  // picture or canvas pixels
+        std::optional<Rect> picture; // the picture inside a canvas area
+        QRectF view;
+    };
+
+    // Geometry.
+    QPointF toView(Point pixel, const Fit& f) const;
+    QRectF toView(const Rect& pixels, const Fit& f) const;
+    Point toPicture(QPointF view, const Fit& f) const; // clamped into the visible part
+    double tolerance(const Fit& f) const;
+    WatermarkArea watermarkAreaInView(const Fit& f) const;
+    std::optional<QRectF> watermarkFrameInView(const Fit& f) const;
+
+    // Drawing.
+    const QImage& baseLayer(const Fit& f);
+    void paint(QPainter& painter, const QRegion& region, const Fit& f, const QImage& base);
+    void drawWatermark(QPainter& painter, const Fit& f);
+    QRectF watermarkLayerArea(const Fit& f) const; // area pixels the preview layer covers
+    QRectF watermarkLayerView(const Fit& f) const;
+    void drawOverlays(QPainter& painter, const Fit& f);
+    std::vector<AnnotationRef> marksToDraw() const;
+
+    // What to repaint.
+    void followModel();
+    void followEdit();
+    QRectF paintedInView(const Annotation& mark, const Fit& f) const;
+    void setDraft(std::optional<Annotation> draft);
+    void updateCursor(QPointF p);
+
+    // Pointer.
+    void press(QPointF p, desktop::ModifierFlags modifiers, int clicks);
+    bool beginGrab(Point q, const Fit& f);
+    void beginCrop(Point q, const Fit& f);
+    void dragTo(QPointF p, desktop::ModifierFlags modifiers);
+    void release();
+    void settleWatermark();
+
+    // Keys and fields.
+    bool handleKey(const QKeyEvent& event);
+    void applyStyleSlot(int slot);
+    void beginText(Point at, const std::string& text, std::optional<double> size, std::optional<DocumentColor> color);
+    void beginRetext(Point at);
+    void openField(CanvasTextField* field, const QRectF& frame);
+    void cancelText();
+    void closeField(CanvasTextField* field);
 
     AnnotationModel& model_;
     std::unique_ptr<Gesture> gesture_;
