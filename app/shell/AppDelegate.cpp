@@ -3,6 +3,7 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/TypingHelpers.h"
 #include "app/capture/CaptureController.h"
+#include "app/capture/CapturePins.h"
 #include "app/recording/CaptureRecording.h"
 #include "app/scrolling/ScrollingCaptureStarter.h"
 #include "app/monitor/MonitorStatusItem.h"
@@ -160,6 +161,11 @@ void AppDelegate::makeCaptureController()
     capture_->setRelauncher([self] { return self && self->relaunch(); });
     recording_ = std::make_unique<CaptureRecording>(*capture_, Preferences::shared());
     statusItem_->isRecording = [self] { return self && self->recording_ && self->recording_->recording(); };
+    statusItem_->pinCount = [self] { return self && self->capture_ ? int(self->capture_->pins().pins().size()) : 0; };
+    statusItem_->closeAllPins = [self] {
+        if (self && self->capture_)
+            self->capture_->pins().closeAll();
+    };
     ScrollingCaptureStarter::install(*capture_);
     statusItem_->capture = [self](ShortcutAction action) {
         if (self)
