@@ -266,30 +266,28 @@ void AnnotationModel::replaceText(const Uuid& id, const std::string& text)
     });
 }
 
-void AnnotationModel::undo()
+bool AnnotationModel::stepBetween(std::vector<Edit>& from, std::vector<Edit>& to)
 {
-    if (undoStack_.empty())
-        return;
-    Edit restored = std::move(undoStack_.back());
-    undoStack_.pop_back();
-    redoStack_.push_back(std::move(edit_));
+    if (from.empty())
+        return false;
+    Edit restored = std::move(from.back());
+    from.pop_back();
+    to.push_back(std::move(edit_));
     setEdit(std::move(restored));
     emit undoStackChanged();
     emit redoStackChanged();
-    if (selection_ && !edit_.find(*selection_))
+    return true;
+}
+
+void AnnotationModel::undo()
+{
+    if (stepBetween(undoStack_, redoStack_) && selection_ && !edit_.find(*selection_))
         setSelection(std::nullopt);
 }
 
 void AnnotationModel::redo()
 {
-    if (redoStack_.empty())
-        return;
-    Edit restored = std::move(redoStack_.back());
-    redoStack_.pop_back();
-    undoStack_.push_back(std::move(edit_));
-    setEdit(std::move(restored));
-    emit undoStackChanged();
-    emit redoStackChanged();
+    stepBetween(redoStack_, undoStack_);
 }
 
 void AnnotationModel::beginLive()
