@@ -5,7 +5,9 @@
 #include "app/capture/CapturePreviews.h"
 #include "app/capture/DelayedCapture.h"
 #include "app/capture/ScreenCapturer.h"
+#include "app/capture/StepCapture.h"
 #include "app/capture/TextCapture.h"
+#include "app/capture/TextToolsPanel.h"
 #include "app/editor/AnnotationWindowController.h"
 #include "app/capture/Toast.h"
 #include "app/shell/Alert.h"
@@ -69,6 +71,8 @@ CaptureController::CaptureController(ClipboardService* clipboard, Preferences* p
     , delivery_(std::make_unique<CaptureDelivery>(*this, clipboard, preferences))
     , textCapture_(std::make_unique<TextCapture>(clipboard, preferences))
     , delay_(std::make_unique<DelayedCapture>(preferences))
+    , steps_(std::make_unique<StepCapture>())
+    , textTools_(std::make_unique<TextToolsPanel>())
     , terminate_([] { QCoreApplication::quit(); })
 {
     finishImage_ = [this](QImage picture, CaptureContext context) { delivery_->finishImage(std::move(picture), context); };
@@ -83,6 +87,7 @@ CaptureController::CaptureController(ClipboardService* clipboard, Preferences* p
         annotate(picture, scale, taken, std::nullopt);
     });
     pins_->setSaveWithPanel([this](const CaptureDelivery::Png& png) { saveWithPanel(png); });
+    delivery_->setSteps(steps_->deliverySteps());
 }
 
 void CaptureController::recognize(QImage picture, bool sound)
@@ -92,6 +97,11 @@ void CaptureController::recognize(QImage picture, bool sound)
 }
 
 CaptureController::~CaptureController() = default;
+
+void CaptureController::showTextTools(const QImage& picture, const desktop::Screen& screen)
+{
+    textTools_->show(picture, screen, clipboard_);
+}
 
 void CaptureController::setClipboard(ClipboardService* clipboard)
 {

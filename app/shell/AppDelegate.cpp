@@ -25,6 +25,7 @@
 #include "app/menubar/MenuBarManager.h"
 #include "app/menubar/MenuBarSearchPanel.h"
 #include "app/capture/FloatingPanel.h"
+#include "app/capture/StepCapture.h"
 #include "app/shell/WelcomeModel.h"
 #include "app/shell/WelcomeWindow.h"
 #include "core/history/ClipStore.h"
@@ -167,6 +168,12 @@ void AppDelegate::makeCaptureController()
             self->capture_->pins().closeAll();
     };
     ScrollingCaptureStarter::install(*capture_);
+    const QPointer<StepCapture> steps(&capture_->steps());
+    statusItem_->steps = StatusItemController::StepsLink{[steps] { return steps ? steps->menuTitle() : QString(); },
+                                                         [steps] {
+                                                             if (steps)
+                                                                 steps->toggle();
+                                                         }};
     statusItem_->capture = [self](ShortcutAction action) {
         if (self)
             self->run(action);

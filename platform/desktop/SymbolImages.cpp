@@ -141,6 +141,8 @@ constexpr std::array symbols = {
     SymbolRow{"text.quote", "quote"},
     SymbolRow{"envelope", "mail"},
     SymbolRow{"lightbulb", "bulb"},
+    SymbolRow{"arrow.up", "arrow-up"},
+    SymbolRow{"arrow.down", "arrow-down"},
     // The annotation editor's tools and bars.
     SymbolRow{"cursorarrow", "pointer"},
     SymbolRow{"arrow.up.right", "arrow-up-right"},
