@@ -78,16 +78,18 @@ CaptureController::CaptureController(ClipboardService* clipboard, Preferences* p
     finishImage_ = [this](QImage picture, CaptureContext context) { delivery_->finishImage(std::move(picture), context); };
     recognize_ = [this](QImage picture, bool sound) { textCapture_->recognize(std::move(picture), sound); };
     delay_->afterDelay = [this] { captureArea(); };
+    delivery_->setSteps(steps_->deliverySteps());
     previews_ = std::make_unique<CapturePreviews>(*this);
     pins_ = std::make_unique<CapturePins>(*this);
     delivery_->setShowPreview([this](const QImage& picture, const CaptureDelivery::Png& png,
                                      const desktop::Screen& screen, const std::optional<std::filesystem::path>& saved,
                                      const Taken& taken) { previews_->showPreview(picture, png, screen, saved, taken); });
+    previews_->setShowTextTools(
+        [this](const QImage& picture, const desktop::Screen& screen) { showTextTools(picture, screen); });
     delivery_->setAnnotate([this](const QImage& picture, double scale, const std::optional<Taken>& taken) {
         annotate(picture, scale, taken, std::nullopt);
     });
     pins_->setSaveWithPanel([this](const CaptureDelivery::Png& png) { saveWithPanel(png); });
-    delivery_->setSteps(steps_->deliverySteps());
 }
 
 void CaptureController::recognize(QImage picture, bool sound)

@@ -12,6 +12,7 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/media/TextRecognizer.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QThread>
@@ -115,16 +116,16 @@ void PinnedImage::startLiveText()
             QThread::msleep(300);
             codes = CodeReader::read(bitmap);
         }
-        if (self)
-            QMetaObject::invokeMethod(self, [self, codes = std::move(codes)]() mutable {
-                if (self)
-                    self->codes_ = std::move(codes);
-            }, Qt::QueuedConnection);
+        // The pin may go meanwhile: it is looked at on the main thread only.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, codes = std::move(codes)]() mutable {
+            if (self)
+                self->codes_ = std::move(codes);
+        }, Qt::QueuedConnection);
     });
     workers().start([self, picture] {
         std::optional<LiveText> text = LiveText::analyse(picture);
-        if (text && self)
-            QMetaObject::invokeMethod(self, [self, text = std::move(*text)]() mutable {
+        if (text)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, text = std::move(*text)]() mutable {
                 if (!self)
                     return;
                 self->analysis_ = std::move(text);
