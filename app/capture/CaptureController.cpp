@@ -8,6 +8,7 @@
 #include "app/capture/StepCapture.h"
 #include "app/capture/TextCapture.h"
 #include "app/capture/TextToolsPanel.h"
+#include "app/editor/AnnotationWindowController.h"
 #include "app/capture/Toast.h"
 #include "app/shell/Alert.h"
 #include "app/shell/L.h"
@@ -85,6 +86,10 @@ CaptureController::CaptureController(ClipboardService* clipboard, Preferences* p
                                      const Taken& taken) { previews_->showPreview(picture, png, screen, saved, taken); });
     previews_->setShowTextTools(
         [this](const QImage& picture, const desktop::Screen& screen) { showTextTools(picture, screen); });
+    delivery_->setAnnotate([this](const QImage& picture, double scale, const std::optional<Taken>& taken) {
+        annotate(picture, scale, taken, std::nullopt);
+    });
+    pins_->setSaveWithPanel([this](const CaptureDelivery::Png& png) { saveWithPanel(png); });
 }
 
 void CaptureController::recognize(QImage picture, bool sound)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/capture/CaptureTaken.h"
+#include "app/capture/ScreenshotPanels.h"
+#include "core/capture/AnnotationProjectState.h"
 #include "app/capture/Selection.h"
 #include "app/capture/SelectionSession.h"
 
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +19,8 @@
 
 namespace quillmere {
 
+class AnnotationModel;
+class AnnotationWindowController;
 class CaptureDelivery;
 class CapturePins;
 class CapturePreviews;
@@ -108,6 +113,22 @@ public:
     // Reads the text in a picture and copies it, as a text capture does.
     void recognize(QImage picture, bool sound);
 
+    // The annotation editor: every opening goes through annotate, which
+    // shows one more window; each lives in `editors` until it closes.
+    void annotate(const QImage& picture, double scale, const std::optional<Taken>& taken,
+                  const std::optional<AnnotationProjectState>& project);
+    const std::vector<std::unique_ptr<AnnotationWindowController>>& editors() const { return editors_; }
+    std::vector<AnnotationModel*> editorModelsForTesting() const;
+    // The PNG export panel; a write error is reported as a capture failure.
+    void saveWithPanel(const std::vector<std::uint8_t>& png);
+    // The editable file's panel; any error says "Could not save screenshot.".
+    void saveProject(AnnotationModel& model);
+    // A PNG or an editable screenshot into the editor; a bad file says
+    // "Could not open screenshot." and opens nothing.
+    void openScreenshot();
+    void openScreenshot(const std::filesystem::path& file);
+    void setScreenshotPanels(ScreenshotPanels::Panels panels) { panels_ = std::move(panels); }
+
     bool busy() const { return busy_; }
     // A flow outside this class starts choosing; cleared when the selection ends.
     void markBusy() { busy_ = true; }
@@ -143,9 +164,12 @@ private:
     StartScrolling startScrolling_;
     std::function<bool()> relauncher_;
     std::function<void()> terminate_;
+    ScreenshotPanels::Panels panels_ = ScreenshotPanels::standard();
     // Last, so they go first: their actions reach everything above.
     std::unique_ptr<CapturePreviews> previews_;
     std::unique_ptr<CapturePins> pins_;
+    // Open editors go first of all: their callbacks reach the pins and previews.
+    std::vector<std::unique_ptr<AnnotationWindowController>> editors_;
 };
 
 } // namespace quillmere

@@ -178,6 +178,10 @@ void AppDelegate::makeCaptureController()
         if (self)
             self->run(action);
     };
+    statusItem_->openScreenshot = [self] {
+        if (self && self->capture_)
+            self->capture_->openScreenshot();
+    };
 }
 
 void AppDelegate::makeMonitorItem()
@@ -285,6 +289,10 @@ void AppDelegate::openFiles(const std::vector<std::filesystem::path>& files)
     // Screenshots go to the capture controller's editor one by one, once it
     // exists; the settings file to the import on the next turn of the event
     // loop.
+    if (capture_) {
+        for (const std::filesystem::path& screenshot : sorted.screenshots)
+            capture_->openScreenshot(screenshot);
+    }
     if (sorted.settingsFile) {
         QTimer::singleShot(0, this, [self = QPointer(this), file = *sorted.settingsFile] {
             if (self)

@@ -76,15 +76,21 @@ std::optional<QImage> apply(const Watermark& watermark, const WatermarkContext& 
         return std::nullopt;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    std::optional<Shadow> shadowLook;
-    if (watermark.effect == Watermark::Effect::shadow)
-        shadowLook = shadow(watermark, fitted->fontPixels);
-    if (watermark.style == Watermark::Style::tiled)
-        drawPattern(painter, watermark, *fitted, to.size(), offset, shadowLook);
-    else
-        drawCorner(painter, watermark, *fitted, to.size(), picture, offset, shadowLook);
+    drawPlaced(painter, watermark, *fitted, to.size(), picture, offset);
     painter.end();
     return result;
+}
+
+void drawPlaced(QPainter& painter, const Watermark& watermark, const Mark& mark, QSize area,
+                const std::optional<QRectF>& picture, Vector offset)
+{
+    std::optional<Shadow> shadowLook;
+    if (watermark.effect == Watermark::Effect::shadow)
+        shadowLook = shadow(watermark, mark.fontPixels);
+    if (watermark.style == Watermark::Style::tiled)
+        drawPattern(painter, watermark, mark, area, offset, shadowLook);
+    else
+        drawCorner(painter, watermark, mark, area, picture, offset, shadowLook);
 }
 
 } // namespace quillmere::WatermarkRenderer

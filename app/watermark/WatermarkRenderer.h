@@ -110,6 +110,11 @@ Shadow shadow(const Watermark& watermark, double fontPixels);
 std::optional<QImage> apply(const Watermark& watermark, const WatermarkContext& context, const QImage& to,
                             const std::optional<QRectF>& picture, double scale, Vector offset);
 
+// Draws the mark as `apply` places it on a surface of `area` pixels whose
+// top-left corner is the painter's origin: the editor's live preview.
+void drawPlaced(QPainter& painter, const Watermark& watermark, const Mark& mark, QSize area,
+                const std::optional<QRectF>& picture, Vector offset);
+
 // The screenshot put on its background with its watermark, on the
 // screenshot or on the canvas as its placement says. `framed` is a ready
 // framing of the screenshot without watermark, reused when it fits;

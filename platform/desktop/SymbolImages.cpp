@@ -143,6 +143,26 @@ constexpr std::array symbols = {
     SymbolRow{"lightbulb", "bulb"},
     SymbolRow{"arrow.up", "arrow-up"},
     SymbolRow{"arrow.down", "arrow-down"},
+    // The annotation editor's tools and bars.
+    SymbolRow{"cursorarrow", "pointer"},
+    SymbolRow{"arrow.up.right", "arrow-up-right"},
+    SymbolRow{"rectangle", "rectangle"},
+    SymbolRow{"circle", "circle"},
+    SymbolRow{"line.diagonal", "line"},
+    SymbolRow{"scribble", "scribble"},
+    SymbolRow{"highlighter", "highlight"},
+    SymbolRow{"textformat", "typography"},
+    SymbolRow{"character.cursor.ibeam", "cursor-text"},
+    SymbolRow{"1.circle", "circle-number-1"},
+    SymbolRow{"mosaic", "grid-dots"},
+    SymbolRow{"drop.halffull", "droplet-half"},
+    SymbolRow{"flashlight.on.fill", "focus-centered"},
+    SymbolRow{"crop", "crop"},
+    SymbolRow{"arrow.uturn.backward", "arrow-back-up"},
+    SymbolRow{"arrow.uturn.forward", "arrow-forward-up"},
+    SymbolRow{"signature", "signature"},
+    SymbolRow{"circle.lefthalf.filled", "circle-half"},
+    SymbolRow{"textformat.size", "text-size"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.
