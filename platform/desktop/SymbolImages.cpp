@@ -137,6 +137,10 @@ constexpr std::array symbols = {
     SymbolRow{"text.quote", "quote"},
     SymbolRow{"envelope", "mail"},
     SymbolRow{"lightbulb", "bulb"},
+    SymbolRow{"paintpalette.fill", "palette"},
+    SymbolRow{"at", "at"},
+    SymbolRow{"chevron.left.forwardslash.chevron.right", "code"},
+    SymbolRow{"folder.fill", "folder"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.
