@@ -31,12 +31,6 @@ namespace {
 
 constexpr double boxPadding = 18;
 
-QColor white(double opacity)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(opacity));
-    return c;
-}
 
 void paintWith(QWidget* widget, const QColor& colour)
 {
@@ -313,7 +307,7 @@ QWidget* QuickLookView::makeContent(ClipboardService& service, Localization& loc
             auto* name = new QLabel(label, rows);
             name->setFont(shelftext::font(10, shelftext::bold, this));
             name->setFixedWidth(56);
-            paintWith(name, white(0.45));
+            paintWith(name, shelftext::white(0.45));
             grid->addWidget(name, r, 0);
             auto* shown = selectable(value, shelftext::mono(13, shelftext::regular, this), Qt::white, rows);
             shown->setWordWrap(false);
@@ -342,7 +336,7 @@ QWidget* QuickLookView::makeContent(ClipboardService& service, Localization& loc
             icon->setPixmap(desktop::Workspace::shared().iconForFile(path).pixmap(36, 36));
             icon->setFixedSize(36, 36);
             line->addWidget(icon);
-            line->addWidget(selectable(path, shelftext::font(16, shelftext::regular, this), white(0.85), row), 1);
+            line->addWidget(selectable(path, shelftext::font(16, shelftext::regular, this), shelftext::white(0.85), row), 1);
             column->addWidget(row);
         }
         column->addStretch(1);
@@ -369,7 +363,7 @@ QWidget* QuickLookView::makeContent(ClipboardService& service, Localization& loc
     cursor.setBlockFormat(format);
     cursor.insertText(text);
     plain->viewport()->setAutoFillBackground(false);
-    paintWith(plain, white(0.94));
+    paintWith(plain, shelftext::white(0.94));
     return plain;
 }
 
@@ -379,7 +373,7 @@ void QuickLookView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(white(0.06));
+    painter.setBrush(shelftext::white(0.06));
     painter.drawRoundedRect(box, 20, 20);
     QColor border = looks::accent(look_);
     border.setAlphaF(0.35f);

@@ -22,29 +22,8 @@ namespace {
 
 using namespace shelftext;
 
-QColor white(double opacity)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(opacity));
-    return c;
-}
 
-QColor withAlpha(QColor c, double opacity)
-{
-    c.setAlphaF(float(opacity));
-    return c;
-}
 
-void paintSymbol(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour, double angle = 0)
-{
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = desktop::symbolPixmap(name, box.width(), colour, ratio);
-    painter.save();
-    painter.translate(box.center());
-    painter.rotate(angle);
-    painter.drawPixmap(QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height()), pixmap, pixmap.rect());
-    painter.restore();
-}
 
 // A capsule label with a symbol; returns its width.
 double paintTag(QPainter& painter, QPointF at, const QString& text, std::string_view symbol, const QColor& accent)

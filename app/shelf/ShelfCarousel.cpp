@@ -76,8 +76,10 @@ ShelfCarousel::ShelfCarousel(ShelfActions& actions, Localization& localization, 
         follow();
     });
     connect(&state_, &ShelfState::contentVisibleChanged, this, [this](bool visible) { visibilityChanged(visible); });
-    connect(&state_, &ShelfState::flyingChanged, this, [this] { markFlying(); });
-    connect(&state_, &ShelfState::vanishingChanged, this, [this] { markVanishing(); });
+    connect(&state_, &ShelfState::flyingChanged, this,
+            [this](const auto& id) { mark(&Motion::fly, id, ShelfAnimation::easeIn(0.26)); });
+    connect(&state_, &ShelfState::vanishingChanged, this,
+            [this](const auto& id) { mark(&Motion::vanish, id, ShelfAnimation::easeOut(0.3)); });
     connect(&state_, &ShelfState::quickLookChanged, this, [this] { update(); });
     connect(&ShelfImages::shared(), &ShelfImages::finished, this, [this](std::int64_t, bool ok) {
         if (ok)
@@ -236,24 +238,13 @@ void ShelfCarousel::visibilityChanged(bool visible)
     animate();
 }
 
-void ShelfCarousel::markFlying()
+void ShelfCarousel::mark(Tween Motion::*tween, const std::optional<std::int64_t>& id, const ShelfAnimation& by)
 {
     for (const carousel::Slot& slot : layout_.cards) {
-        Motion& m = motion(slot.id);
-        const double target = state_.flying() == slot.id ? 1 : 0;
-        if (m.fly.to != target)
-            m.fly.retarget(target, now(), ShelfAnimation::easeIn(0.26));
-    }
-    animate();
-}
-
-void ShelfCarousel::markVanishing()
-{
-    for (const carousel::Slot& slot : layout_.cards) {
-        Motion& m = motion(slot.id);
-        const double target = state_.vanishing() == slot.id ? 1 : 0;
-        if (m.vanish.to != target)
-            m.vanish.retarget(target, now(), ShelfAnimation::easeOut(0.3));
+        Tween& moving = motion(slot.id).*tween;
+        const double target = id == slot.id ? 1 : 0;
+        if (moving.to != target)
+            moving.retarget(target, now(), by);
     }
     animate();
 }

@@ -83,8 +83,8 @@ private:
     void pick();
     void selectionMoved();
     void visibilityChanged(bool visible);
-    void markFlying();
-    void markVanishing();
+    // Sends the card with that id to 1 and every other to 0.
+    void mark(Tween Motion::*tween, const std::optional<std::int64_t>& id, const ShelfAnimation& by);
     Motion& motion(std::int64_t id);
     int selectedIndex() const;
     QImage face(const ClipItem& item, int index, bool selected);

@@ -22,18 +22,7 @@ namespace quillmere {
 
 namespace {
 
-QColor withAlpha(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
 
-void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour)
-{
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = desktop::symbolPixmap(name, box.width(), colour, ratio);
-    painter.drawPixmap(box, pixmap, pixmap.rect());
-}
 
 } // namespace
 
@@ -44,15 +33,15 @@ void paintPinnedDivider(QPainter& painter, const QRectF& rect)
     const double top = rect.center().y() - total / 2;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    drawSymbol(painter, "pin.fill", QRectF(rect.center().x() - 6, top, 12, 12), withAlpha(yellow, 0.8));
+    shelftext::paintSymbol(painter, "pin.fill", QRectF(rect.center().x() - 6, top, 12, 12), shelftext::withAlpha(yellow, 0.8));
     const QRectF line(rect.center().x() - 1, top + 18, 2, 130);
     QPainterPath capsule;
     capsule.addRoundedRect(line, 1, 1);
-    effects::paintShadow(painter, capsule, withAlpha(yellow, 0.6), 6, QPointF());
+    effects::paintShadow(painter, capsule, shelftext::withAlpha(yellow, 0.6), 6, QPointF());
     QLinearGradient fade(line.topLeft(), line.bottomLeft());
-    fade.setColorAt(0, withAlpha(yellow, 0));
-    fade.setColorAt(0.5, withAlpha(yellow, 0.7));
-    fade.setColorAt(1, withAlpha(yellow, 0));
+    fade.setColorAt(0, shelftext::withAlpha(yellow, 0));
+    fade.setColorAt(0.5, shelftext::withAlpha(yellow, 0.7));
+    fade.setColorAt(1, shelftext::withAlpha(yellow, 0));
     painter.fillPath(capsule, fade);
     painter.restore();
 }
@@ -124,8 +113,8 @@ void PeekRow::paintEvent(QPaintEvent*)
     } else if (std::holds_alternative<ClipLook::RGBA>(look.value)) {
         painter.fillRect(tile, tint);
     } else {
-        painter.fillRect(tile, withAlpha(tint, 0.25));
-        drawSymbol(painter, looks::symbol(look), QRectF(tile.center().x() - 8, tile.center().y() - 8, 16, 16), tint);
+        painter.fillRect(tile, shelftext::withAlpha(tint, 0.25));
+        shelftext::paintSymbol(painter, looks::symbol(look), QRectF(tile.center().x() - 8, tile.center().y() - 8, 16, 16), tint);
     }
     painter.restore();
 
@@ -136,7 +125,7 @@ void PeekRow::paintEvent(QPaintEvent*)
     painter.save();
     painter.translate(checkCentre);
     painter.scale(bounce, bounce);
-    drawSymbol(painter, "checkmark.circle.fill", QRectF(-checkSize / 2, -checkSize / 2, checkSize, checkSize), tint);
+    shelftext::paintSymbol(painter, "checkmark.circle.fill", QRectF(-checkSize / 2, -checkSize / 2, checkSize, checkSize), tint);
     painter.restore();
 
     const double left = tile.right() + 10;
@@ -148,7 +137,7 @@ void PeekRow::paintEvent(QPaintEvent*)
     const double top = height() / 2.0 - total / 2;
     shelftext::paintLine(painter, QPointF(left, top), textWidth, clipTitle(*item_), titleFont, Qt::white);
     shelftext::paintLine(painter, QPointF(left, top + titleHeight + 1), textWidth, hint(), hintFont,
-                         withAlpha(Qt::white, 0.5));
+                         shelftext::withAlpha(Qt::white, 0.5));
 }
 
 EmptyShelf::EmptyShelf(Localization& localization, QWidget* parent) : QWidget(parent), localization_(localization)
@@ -222,11 +211,11 @@ void EmptyShelf::paintEvent(QPaintEvent*)
     painter.drawImage(icon.topLeft(), mask);
     y += iconSize + 10;
     painter.setFont(titleFont);
-    painter.setPen(withAlpha(Qt::white, 0.8));
+    painter.setPen(shelftext::withAlpha(Qt::white, 0.8));
     painter.drawText(QRectF(0, y, width(), QFontMetricsF(titleFont).height()), Qt::AlignCenter, title());
     y += QFontMetricsF(titleFont).height() + 10;
     painter.setFont(subtitleFont);
-    painter.setPen(withAlpha(Qt::white, 0.45));
+    painter.setPen(shelftext::withAlpha(Qt::white, 0.45));
     painter.drawText(QRectF(0, y, width(), QFontMetricsF(subtitleFont).height()), Qt::AlignCenter, subtitle());
 }
 

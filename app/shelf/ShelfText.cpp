@@ -1,5 +1,6 @@
 #include "app/shelf/ShelfText.h"
 
+#include "platform/desktop/SymbolImages.h"
 #include "platform/desktop/SystemFont.h"
 
 #include <QFontDatabase>
@@ -86,6 +87,23 @@ double paintLines(QPainter& painter, const QRectF& rect, const QString& text, co
     }
     painter.restore();
     return y - rect.top();
+}
+
+QColor withAlpha(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+void paintSymbol(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour, double degrees)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap pixmap = desktop::symbolPixmap(name, box.width(), colour, ratio);
+    painter.save();
+    painter.translate(box.center());
+    painter.rotate(degrees);
+    painter.drawPixmap(QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height()), pixmap, pixmap.rect());
+    painter.restore();
 }
 
 double linesHeight(const QString& text, const QFont& font, double width, int maxLines)

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <string_view>
+
 class QPaintDevice;
 class QPainter;
 
@@ -35,5 +37,12 @@ double linesHeight(const QString& text, const QFont& font, double width, int max
 // One line, cut at the end to fit `width`; returns the width used.
 double paintLine(QPainter& painter, QPointF topLeft, double width, const QString& text, const QFont& font,
                  const QColor& colour);
+
+// A colour at an opacity; white at an opacity.
+QColor withAlpha(QColor colour, double opacity);
+inline QColor white(double opacity) { return withAlpha(Qt::white, opacity); }
+
+// A system symbol in one colour filling `box`, turned by `degrees` about its centre.
+void paintSymbol(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour, double degrees = 0);
 
 } // namespace quillmere::shelftext

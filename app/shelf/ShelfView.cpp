@@ -2,6 +2,7 @@
 
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
+#include "app/settings/ShortcutText.h"
 #include "app/shelf/DecorativeEffects.h"
 #include "app/shelf/QuickLook.h"
 #include "app/shelf/ShelfCarousel.h"
@@ -32,12 +33,6 @@ namespace {
 constexpr double headerHeight = 32;
 constexpr double searchWidth = 210;
 
-QColor white(double opacity)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(opacity));
-    return c;
-}
 
 struct FilterChipRow {
     ClipFilter filter;
@@ -106,12 +101,6 @@ protected:
     }
 };
 
-void drawSymbol(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour)
-{
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = desktop::symbolPixmap(name, box.width(), colour, ratio);
-    painter.drawPixmap(box, pixmap, pixmap.rect());
-}
 
 } // namespace
 
@@ -148,8 +137,8 @@ void ShelfChip::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     }
-    const QColor ink = chosen_ ? QColor(Qt::black) : white(0.7);
-    drawSymbol(painter, symbol_, QRectF(10, box.center().y() - 6.5, 13, 13), ink);
+    const QColor ink = chosen_ ? QColor(Qt::black) : shelftext::white(0.7);
+    shelftext::paintSymbol(painter, symbol_, QRectF(10, box.center().y() - 6.5, 13, 13), ink);
     const QFont font = shelftext::font(11.5, shelftext::semibold, this);
     shelftext::paintLine(painter, QPointF(28, box.center().y() - QFontMetricsF(font).height() / 2), box.width() - 36, text(),
                          font, ink);
@@ -174,7 +163,7 @@ ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization&
     search_->setFont(shelftext::font(14, shelftext::medium, search_));
     search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; }"));
     QPalette palette = search_->palette();
-    palette.setColor(QPalette::PlaceholderText, white(0.35));
+    palette.setColor(QPalette::PlaceholderText, shelftext::white(0.35));
     palette.setColor(QPalette::Text, Qt::white);
     search_->setPalette(palette);
     connect(search_, &QLineEdit::textEdited, this, [this](const QString& query) { model_.setQuery(query.toStdString()); });
@@ -202,7 +191,7 @@ ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization&
         painter.drawRoundedRect(box, 13, 13);
         const QFont font = shelftext::font(11, shelftext::semibold, paused);
         const QFontMetricsF m(font);
-        drawSymbol(painter, "pause.circle.fill", QRectF(10, box.center().y() - 6.5, 13, 13), orange);
+        shelftext::paintSymbol(painter, "pause.circle.fill", QRectF(10, box.center().y() - 6.5, 13, 13), orange);
         const QString label = localizedString(localization_, "Recording paused", {});
         shelftext::paintLine(painter, QPointF(29, box.center().y() - m.height() / 2), m.horizontalAdvance(label) + 1, label,
                              font, orange);
@@ -226,14 +215,14 @@ ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization&
     };
     full->paint = [full, this](QPainter& painter, const QRectF& box) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(white(0.08));
+        painter.setBrush(shelftext::white(0.08));
         painter.drawRoundedRect(box, 13, 13);
         const QFont font = shelftext::font(11, shelftext::semibold, full);
         const QFontMetricsF m(font);
         const QString label = localizedString(localization_, "All history", {});
         shelftext::paintLine(painter, QPointF(10, box.center().y() - m.height() / 2), m.horizontalAdvance(label) + 1, label,
-                             font, white(0.8));
-        drawSymbol(painter, "chevron.down", QRectF(box.right() - 21, box.center().y() - 5.5, 11, 11), white(0.8));
+                             font, shelftext::white(0.8));
+        shelftext::paintSymbol(painter, "chevron.down", QRectF(box.right() - 21, box.center().y() - 5.5, 11, 11), shelftext::white(0.8));
     };
     connect(full, &QAbstractButton::clicked, this, [this] { onOpenFullHistory_(); });
     fullHistory_ = full;
@@ -252,8 +241,12 @@ ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization&
 
     connect(&state_, &ShelfState::expandedChanged, this, [this](bool, const ShelfAnimation& a) { retargetRibbon(a); });
     connect(&state_, &ShelfState::peekChanged, this, [this](const std::optional<ClipItem>& peek, const ShelfAnimation& a) {
-        if (peek)
+        if (peek) {
+            // The chord that opens the history now: the user may have changed or cleared it.
+            const QString chord = chordText(model_.preferences().defaults(), ShortcutAction::clipboardHistory, QString());
+            peekRow_->setHistoryChord(chord.isEmpty() ? std::nullopt : std::optional(chord));
             peekRow_->setItem(*peek);
+        }
         retargetRibbon(a);
     });
     connect(&state_, &ShelfState::contentVisibleChanged, this, [this](bool visible, const ShelfAnimation& a) {
@@ -579,7 +572,7 @@ void ShelfView::paintEvent(QPaintEvent*)
     }
     QLinearGradient rim(QPointF(0, 0), QPointF(0, ribbon.height()));
     rim.setColorAt(0, Qt::transparent);
-    rim.setColorAt(1, white(0.16));
+    rim.setColorAt(1, shelftext::white(0.16));
     painter.setPen(QPen(QBrush(rim), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
@@ -592,24 +585,24 @@ void ShelfView::paintEvent(QPaintEvent*)
     const double top = g.menuBar + 10;
     const QRectF capsule(left + 26, top, 12 + 14 + 7 + searchWidth + 12, headerHeight);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(white(0.08));
+    painter.setBrush(shelftext::white(0.08));
     painter.drawRoundedRect(capsule, 16, 16);
-    painter.setPen(QPen(white(search_->hasFocus() ? 0.22 : 0.08), 1));
+    painter.setPen(QPen(shelftext::white(search_->hasFocus() ? 0.22 : 0.08), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
-    drawSymbol(painter, "magnifyingglass", QRectF(capsule.left() + 12, capsule.center().y() - 7, 14, 14), white(0.5));
+    shelftext::paintSymbol(painter, "magnifyingglass", QRectF(capsule.left() + 12, capsule.center().y() - 7, 14, 14), shelftext::white(0.5));
     if (!chips_.empty()) {
         QRectF tray;
         for (ShelfChip* chip : chips_)
             tray = tray.united(QRectF(chip->geometry()));
         tray.adjust(-3, -3, 3, 3);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(white(0.06));
+        painter.setBrush(shelftext::white(0.06));
         painter.drawRoundedRect(tray, tray.height() / 2, tray.height() / 2);
         const auto firstCollection = std::ranges::find_if(chips_, [](ShelfChip* c) { return c->property("collection").isValid(); });
         if (firstCollection != chips_.end()) {
             const double x = (*firstCollection)->geometry().left() - 5.5;
-            painter.fillRect(QRectF(x, tray.center().y() - 8, 1, 16), white(0.15));
+            painter.fillRect(QRectF(x, tray.center().y() - 8, 1, 16), shelftext::white(0.15));
         }
     }
     const QFont countFont = shelftext::font(11, shelftext::medium, this);
@@ -618,7 +611,7 @@ void ShelfView::paintEvent(QPaintEvent*)
     shelftext::paintLine(painter,
                          QPointF(fullHistory_->geometry().left() - 14 - countWidth,
                                  top + (headerHeight - QFontMetricsF(countFont).height()) / 2),
-                         countWidth + 1, count, countFont, white(0.45));
+                         countWidth + 1, count, countFont, shelftext::white(0.45));
 }
 
 void ShelfView::mousePressEvent(QMouseEvent* event)
