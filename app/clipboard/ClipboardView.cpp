@@ -114,11 +114,10 @@ ClipboardView::ClipboardView(ClipboardViewModel& model, Localization& localizati
     // The preferences announce a change before they hold it.
     connect(&model_.preferences(), &Preferences::pasteDirectlyChanged, this, &ClipboardView::showDirectPaste);
 
-    rebuildChips();
+    retitle();
     followQuery();
     followItems();
     followPaused();
-    followDirectPaste();
     QuillmereLocale::apply(this, localization_, [this] { retitle(); });
 }
 

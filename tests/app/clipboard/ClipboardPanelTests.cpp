@@ -268,6 +268,8 @@ TEST_F(ClipboardPanelTest, TheViewFollowsTheModel)
 {
     ClipboardView& view = controller.view();
     controller.show();
+    EXPECT_EQ(view.searchField()->placeholderText(), "Search clipboard history");
+    EXPECT_EQ(view.resumeButton()->text(), "Resume Recording");
     ASSERT_EQ(view.filterChips().size(), 6u);
     EXPECT_TRUE(view.collectionChips().empty());
     EXPECT_FALSE(view.collectionDivider());
