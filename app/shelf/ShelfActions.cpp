@@ -1,5 +1,6 @@
 #include "app/shelf/ShelfActions.h"
 
+#include "app/clipboard/ClipRowMenu.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/shelf/ShelfState.h"
@@ -60,7 +61,7 @@ void ShelfActions::copyTextInImage(const ClipItem& item)
 {
     if (!item.ocrText || item.ocrText->empty())
         return;
-    desktop::Pasteboard::general().setString(*item.ocrText);
+    ClipRowMenu::copyRecognizedText(item);
 }
 
 void ShelfActions::deleteCard(const ClipItem& item)

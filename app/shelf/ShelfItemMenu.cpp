@@ -1,7 +1,9 @@
 #include "app/shelf/ShelfItemMenu.h"
 
 #include "app/clipboard/ClipboardViewModel.h"
+#include "app/clipboard/CollectionMenus.h"
 #include "app/clipboard/PasteAsMenu.h"
+#include "app/clipboard/SmartActionsMenu.h"
 #include "app/shelf/ShelfActions.h"
 #include "app/shelf/ShelfText.h"
 #include "app/shell/L.h"
@@ -24,7 +26,9 @@ void fill(QMenu& menu, const ClipItem& item, ShelfActions& actions, Localization
     plain->setEnabled(item.kind != ClipKind::image && item.kind != ClipKind::files);
     if (QMenu* pasteAs = PasteAsMenu::make(item, model, localization, &menu))
         menu.addMenu(pasteAs);
+    SmartActionsMenu::addEntries(menu, item, model.service(), localization);
     menu.addAction(text("Copy"), [&actions, item] { actions.copy(item); });
+    menu.addMenu(CollectionMenu::make(item, model, localization, &menu));
     menu.addSeparator();
     menu.addAction(text("Preview"), [&actions, item] { actions.preview(item); });
     if (item.kind == ClipKind::image) {

@@ -1,6 +1,7 @@
 #include "app/shelf/ShelfView.h"
 
 #include "app/clipboard/ClipboardService.h"
+#include "app/clipboard/CollectionMenus.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/settings/ShortcutText.h"
 #include "app/shelf/DecorativeEffects.h"
@@ -18,6 +19,7 @@
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -402,6 +404,13 @@ void ShelfView::rebuildChips()
         const std::int64_t id = collection.id;
         chip->setProperty("collection", qlonglong(id));
         connect(chip, &QAbstractButton::clicked, this, [this, id] { model_.setCollection(id); });
+        chip->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(chip, &QWidget::customContextMenuRequested, this, [this, chip, collection](QPoint at) {
+            auto* menu = new QMenu(this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            CollectionChipMenu::fill(*menu, collection, model_, localization_);
+            menu->popup(chip->mapToGlobal(at));
+        });
         chips_.push_back(chip);
     }
     for (ShelfChip* chip : chips_)

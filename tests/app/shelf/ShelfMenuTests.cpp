@@ -47,6 +47,10 @@ TEST_F(ShelfMenuTest, MenusPerKind)
     EXPECT_FALSE(has(textMenu, "Copy Text in Image"));
     EXPECT_TRUE(std::ranges::find(textMenu, std::pair<QString, bool>("Paste as Plain Text", true)) != textMenu.end());
     EXPECT_TRUE(has(textMenu, "Pin"));
+    // The history list's own submenus: the collections one always.
+    QMenu menu;
+    ShelfItemMenu::fill(menu, text, actions, *shell.localization);
+    EXPECT_TRUE(std::ranges::any_of(menu.actions(), [](QAction* a) { return a->menu() != nullptr; }));
 
     const auto photoMenu = entries(photo);
     EXPECT_TRUE(has(photoMenu, "Annotate"));

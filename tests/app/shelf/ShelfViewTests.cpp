@@ -1,3 +1,4 @@
+#include "app/settings/ShortcutText.h"
 #include "app/shelf/QuickLook.h"
 #include "app/shelf/ShelfCarousel.h"
 #include "app/shelf/ShelfImages.h"
@@ -83,9 +84,11 @@ TEST_F(ShelfViewTest, PeekShowsTheNewClip)
     EXPECT_TRUE(view.peekRow()->isVisibleTo(&view));
     EXPECT_EQ(view.ribbonSize(), QSizeF(380, 32 + 62));
     EXPECT_TRUE(dark(image, {756 - 180, 40}));
+    // The history's chord as it is set now.
+    const QString chord = chordText(preferences.defaults(), ShortcutAction::clipboardHistory, QString());
+    EXPECT_EQ(view.peekRow()->hint(), chord.isEmpty() ? QString("Copied") : QString("Copied · %1 to open").arg(chord));
+    view.peekRow()->setHistoryChord(std::nullopt);
     EXPECT_EQ(view.peekRow()->hint(), "Copied");
-    view.peekRow()->setHistoryChord(QStringLiteral("⌥C"));
-    EXPECT_EQ(view.peekRow()->hint(), "Copied · ⌥C to open");
 }
 
 TEST_F(ShelfViewTest, OpenShelfShowsHeaderCardsAndHints)
