@@ -141,6 +141,8 @@ constexpr std::array symbols = {
     SymbolRow{"at", "at"},
     SymbolRow{"chevron.left.forwardslash.chevron.right", "code"},
     SymbolRow{"folder.fill", "folder"},
+    SymbolRow{"arrow.up", "arrow-up"},
+    SymbolRow{"arrow.down", "arrow-down"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.
