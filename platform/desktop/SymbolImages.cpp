@@ -141,6 +141,10 @@ constexpr std::array symbols = {
     SymbolRow{"text.quote", "quote"},
     SymbolRow{"envelope", "mail"},
     SymbolRow{"lightbulb", "bulb"},
+    SymbolRow{"paintpalette.fill", "palette"},
+    SymbolRow{"at", "at"},
+    SymbolRow{"chevron.left.forwardslash.chevron.right", "code"},
+    SymbolRow{"folder.fill", "folder"},
     SymbolRow{"arrow.up", "arrow-up"},
     SymbolRow{"arrow.down", "arrow-down"},
     // The annotation editor's tools and bars.
