@@ -31,7 +31,7 @@ Bitmap toBitmapPicture(const QImage& image)
 void place(QImage& paper, const Bitmap& picture, int x, int y)
 {
     QPainter painter(&paper);
-    painter.drawImage(x, y, testing::toImage(picture));
+    painter.drawImage(x, y, quillmere::toImage(picture));
 }
 
 } // namespace quillmere::testing
