@@ -3,6 +3,7 @@
 #include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Backend.h"
+#include "tests/app/clipboard/LiveClients.h"
 #include "tests/support/LiveX.h"
 
 #include <QLineEdit>
@@ -20,46 +21,7 @@
 namespace quillmere {
 namespace {
 
-constexpr const char* peerFlag = "QUILLMERE_TYPING_PEER";
-
-// Runs an X client to its end while this app goes on serving its clipboard
-// and handling the keys its tap holds.
-bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
-         QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return false;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-bool xdotool(const QStringList& arguments)
-{
-    return run("xdotool", arguments);
-}
-
-bool xclipCopies(const QByteArray& text)
-{
-    return run("xclip", {"-selection", "clipboard", "-i"}, text);
-}
-
-std::optional<QByteArray> clipboardText()
-{
-    QByteArray text;
-    if (!run("xclip", {"-selection", "clipboard", "-o"}, {}, &text))
-        return std::nullopt;
-    return text;
-}
+using namespace testing::live;
 
 // The other client: a text field that reports its text and caret on each change.
 TEST(LiveTypingPeer, TextField)
