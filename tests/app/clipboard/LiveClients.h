@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -53,5 +55,49 @@ inline std::optional<QByteArray> clipboardText()
         return std::nullopt;
     return text;
 }
+
+// The other client's text field, started and followed: its text and caret
+// as it last reported them.
+class TextFieldPeer {
+public:
+    ~TextFieldPeer()
+    {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+
+    // True once the field shows with the keyboard.
+    bool start()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(peerFlag, "1");
+        environment.remove("QUILLMERE_LIVE_CHILD");
+        process_.setProcessEnvironment(environment);
+        process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LiveTypingPeer.TextField"});
+        return process_.waitForStarted(5000) && QTest::qWaitFor([&] { return read(), ready_; }, 10000);
+    }
+
+    void read()
+    {
+        while (process_.canReadLine()) {
+            const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
+            if (words.value(0) == "READY")
+                ready_ = true;
+            if (words.value(0) == "FIELD" && words.size() >= 2) {
+                caret_ = words[1].toInt();
+                text_ = words.size() > 2 ? QString::fromUtf8(QByteArray::fromBase64(words[2])) : QString();
+            }
+        }
+    }
+
+    const QString& text() const { return text_; }
+    int caret() const { return caret_; }
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+    QString text_;
+    int caret_ = 0;
+};
 
 } // namespace quillmere::testing::live

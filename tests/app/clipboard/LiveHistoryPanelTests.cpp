@@ -6,7 +6,6 @@
 #include "tests/app/clipboard/LiveClients.h"
 #include "tests/support/LiveX.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,36 +32,11 @@ protected:
         delegate.applicationDidFinishLaunching();
         ASSERT_TRUE(delegate.clipboardPanel());
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(peerFlag, "1");
-        environment.remove("QUILLMERE_LIVE_CHILD");
-        peer.setProcessEnvironment(environment);
-        peer.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LiveTypingPeer.TextField"});
-        ASSERT_TRUE(peer.waitForStarted(5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return read(), ready; }, 10000)) << "the text field did not show";
-    }
-
-    void TearDown() override
-    {
-        peer.kill();
-        peer.waitForFinished(3000);
-    }
-
-    void read()
-    {
-        while (peer.canReadLine()) {
-            const QList<QByteArray> words = peer.readLine().trimmed().split(' ');
-            if (words.value(0) == "READY")
-                ready = true;
-            if (words.value(0) == "FIELD" && words.size() > 2)
-                text = QString::fromUtf8(QByteArray::fromBase64(words[2]));
-        }
+        ASSERT_TRUE(peer.start()) << "the text field did not show";
     }
 
     AppDelegate delegate;
-    QProcess peer;
-    bool ready = false;
-    QString text;
+    TextFieldPeer peer;
 };
 
 TEST_F(LiveHistoryPanelChild, ReturnPastesTheChosenCopyIntoTheFieldInFront)
@@ -80,7 +54,8 @@ TEST_F(LiveHistoryPanelChild, ReturnPastesTheChosenCopyIntoTheFieldInFront)
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.model().items().size() == 1; }, 3000));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isVisible(); }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return read(), text == "first pick"; }, 5000)) << text.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.read(), peer.text() == "first pick"; }, 5000))
+        << peer.text().toStdString();
 
     // The hot key again, then Escape twice: the search empties, then the panel goes.
     ASSERT_TRUE(xdotool({"key", "alt+c"}));
