@@ -1,6 +1,8 @@
 #include "app/capture/CaptureController.h"
 
 #include "app/capture/CaptureDelivery.h"
+#include "app/capture/CapturePins.h"
+#include "app/capture/CapturePreviews.h"
 #include "app/capture/DelayedCapture.h"
 #include "app/capture/ScreenCapturer.h"
 #include "app/capture/StepCapture.h"
@@ -76,6 +78,19 @@ CaptureController::CaptureController(ClipboardService* clipboard, Preferences* p
     recognize_ = [this](QImage picture, bool sound) { textCapture_->recognize(std::move(picture), sound); };
     delay_->afterDelay = [this] { captureArea(); };
     delivery_->setSteps(steps_->deliverySteps());
+    previews_ = std::make_unique<CapturePreviews>(*this);
+    pins_ = std::make_unique<CapturePins>(*this);
+    delivery_->setShowPreview([this](const QImage& picture, const CaptureDelivery::Png& png,
+                                     const desktop::Screen& screen, const std::optional<std::filesystem::path>& saved,
+                                     const Taken& taken) { previews_->showPreview(picture, png, screen, saved, taken); });
+    previews_->setShowTextTools(
+        [this](const QImage& picture, const desktop::Screen& screen) { showTextTools(picture, screen); });
+}
+
+void CaptureController::recognize(QImage picture, bool sound)
+{
+    if (recognize_)
+        recognize_(picture.convertToFormat(QImage::Format_RGBA8888), sound);
 }
 
 CaptureController::~CaptureController() = default;

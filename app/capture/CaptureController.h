@@ -17,6 +17,8 @@
 namespace quillmere {
 
 class CaptureDelivery;
+class CapturePins;
+class CapturePreviews;
 class ClipboardService;
 class DelayedCapture;
 class Preferences;
@@ -98,6 +100,14 @@ public:
     void setRelauncher(std::function<bool()> relauncher) { relauncher_ = std::move(relauncher); }
     void setTerminateForTesting(std::function<void()> terminate) { terminate_ = std::move(terminate); }
 
+    // Preview thumbnails and pinned pictures.
+    CapturePreviews& previews() const { return *previews_; }
+    CapturePins& pins() const { return *pins_; }
+    // The settings in use: the given ones, else the shared ones.
+    Preferences& settings() const { return preferences(); }
+    // Reads the text in a picture and copies it, as a text capture does.
+    void recognize(QImage picture, bool sound);
+
     bool busy() const { return busy_; }
     // A flow outside this class starts choosing; cleared when the selection ends.
     void markBusy() { busy_ = true; }
@@ -133,6 +143,9 @@ private:
     StartScrolling startScrolling_;
     std::function<bool()> relauncher_;
     std::function<void()> terminate_;
+    // Last, so they go first: their actions reach everything above.
+    std::unique_ptr<CapturePreviews> previews_;
+    std::unique_ptr<CapturePins> pins_;
 };
 
 } // namespace quillmere

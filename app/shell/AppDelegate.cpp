@@ -4,6 +4,7 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/TypingHelpers.h"
 #include "app/capture/CaptureController.h"
+#include "app/capture/CapturePins.h"
 #include "app/recording/CaptureRecording.h"
 #include "app/scrolling/ScrollingCaptureStarter.h"
 #include "app/monitor/MonitorStatusItem.h"
@@ -166,6 +167,11 @@ void AppDelegate::makeCaptureController()
     capture_->setRelauncher([self] { return self && self->relaunch(); });
     recording_ = std::make_unique<CaptureRecording>(*capture_, Preferences::shared());
     statusItem_->isRecording = [self] { return self && self->recording_ && self->recording_->recording(); };
+    statusItem_->pinCount = [self] { return self && self->capture_ ? int(self->capture_->pins().pins().size()) : 0; };
+    statusItem_->closeAllPins = [self] {
+        if (self && self->capture_)
+            self->capture_->pins().closeAll();
+    };
     ScrollingCaptureStarter::install(*capture_);
     const QPointer<StepCapture> steps(&capture_->steps());
     statusItem_->steps = StatusItemController::StepsLink{[steps] { return steps ? steps->menuTitle() : QString(); },
