@@ -217,14 +217,19 @@ void ClipboardView::retitle()
 
 void ClipboardView::rebuildChips()
 {
+    // Later, not now: a chip's own click may be what rebuilds the row.
+    const auto retire = [](QWidget* widget) {
+        widget->hide();
+        widget->deleteLater();
+    };
     for (FilterChip* chip : filterChips_)
-        chip->deleteLater();
+        retire(chip);
     for (FilterChip* chip : collectionChips_)
-        chip->deleteLater();
+        retire(chip);
     filterChips_.clear();
     collectionChips_.clear();
     if (collectionDivider_)
-        collectionDivider_->deleteLater();
+        retire(collectionDivider_);
     collectionDivider_ = nullptr;
     while (QLayoutItem* item = chipsRow_->takeAt(0))
         delete item;
@@ -303,7 +308,7 @@ void ClipboardView::showDirectPaste(bool wanted)
 {
     allowDirectPaste_->setVisible(wanted && !model_.canPasteDirectly());
     for (KeyHint* hint : hints_)
-        hint->deleteLater();
+        delete hint;
     hints_.clear();
     struct Hint {
         QString keys;

@@ -3,6 +3,7 @@
 #include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Backend.h"
+#include "tests/app/clipboard/LiveClients.h"
 #include "tests/support/LiveX.h"
 
 #include <QLineEdit>
@@ -20,46 +21,7 @@
 namespace quillmere {
 namespace {
 
-constexpr const char* peerFlag = "QUILLMERE_TYPING_PEER";
-
-// Runs an X client to its end while this app goes on serving its clipboard
-// and handling the keys its tap holds.
-bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
-         QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return false;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-bool xdotool(const QStringList& arguments)
-{
-    return run("xdotool", arguments);
-}
-
-bool xclipCopies(const QByteArray& text)
-{
-    return run("xclip", {"-selection", "clipboard", "-i"}, text);
-}
-
-std::optional<QByteArray> clipboardText()
-{
-    QByteArray text;
-    if (!run("xclip", {"-selection", "clipboard", "-o"}, {}, &text))
-        return std::nullopt;
-    return text;
-}
+using namespace testing::live;
 
 // The other client: a text field that reports its text and caret on each change.
 TEST(LiveTypingPeer, TextField)
@@ -98,37 +60,12 @@ protected:
         ASSERT_TRUE(delegate.typing());
         ASSERT_TRUE(delegate.typing()->tap().isRunning());
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(peerFlag, "1");
-        environment.remove("QUILLMERE_LIVE_CHILD");
-        peer.setProcessEnvironment(environment);
-        peer.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LiveTypingPeer.TextField"});
-        ASSERT_TRUE(peer.waitForStarted(5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return read(), ready; }, 10000)) << "the text field did not show";
-    }
-
-    void TearDown() override
-    {
-        peer.kill();
-        peer.waitForFinished(3000);
-    }
-
-    void read()
-    {
-        while (peer.canReadLine()) {
-            const QList<QByteArray> words = peer.readLine().trimmed().split(' ');
-            if (words.value(0) == "READY")
-                ready = true;
-            if (words.value(0) == "FIELD" && words.size() >= 2) {
-                caret = words[1].toInt();
-                text = words.size() > 2 ? QString::fromUtf8(QByteArray::fromBase64(words[2])) : QString();
-            }
-        }
+        ASSERT_TRUE(peer.start()) << "the text field did not show";
     }
 
     bool fieldShows(const QString& expected, int expectedCaret)
     {
-        return QTest::qWaitFor([&] { return read(), text == expected && caret == expectedCaret; }, 5000);
+        return QTest::qWaitFor([&] { return peer.read(), peer.text() == expected && peer.caret() == expectedCaret; }, 5000);
     }
 
     bool expansionDone()
@@ -137,10 +74,7 @@ protected:
     }
 
     AppDelegate delegate;
-    QProcess peer;
-    bool ready = false;
-    QString text;
-    int caret = 0;
+    TextFieldPeer peer;
 };
 
 TEST_F(LiveTypingChild, AnAbbreviationExpandsInAnotherClientAndTheClipboardComesBack)
@@ -149,7 +83,7 @@ TEST_F(LiveTypingChild, AnAbbreviationExpandsInAnotherClientAndTheClipboardComes
     ASSERT_TRUE(xclipCopies("the user's copy"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.store()->count() == before + 1; }, 3000));
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "say hw"}));
-    ASSERT_TRUE(fieldShows("say Hello world", 10)) << text.toStdString() << " @" << caret;
+    ASSERT_TRUE(fieldShows("say Hello world", 10)) << peer.text().toStdString() << " @" << peer.caret();
     ASSERT_TRUE(expansionDone());
     EXPECT_EQ(clipboardText(), QByteArray("the user's copy"));
     EXPECT_EQ(delegate.store()->count(), before + 1) << "neither the snippet nor the restored copy is recorded";
@@ -165,7 +99,7 @@ TEST_F(LiveTypingChild, ACopyMadeWhileTheSnippetHoldsTheClipboardStays)
     ASSERT_TRUE(copier.waitForStarted(5000));
     copier.write("fresh copy");
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "addr"}));
-    ASSERT_TRUE(fieldShows("12 Main St", 10)) << text.toStdString();
+    ASSERT_TRUE(fieldShows("12 Main St", 10)) << peer.text().toStdString();
     ASSERT_TRUE(delegate.typing()->expander().isBusy());
     copier.closeWriteChannel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return copier.state() == QProcess::NotRunning; }, 5000));
@@ -184,7 +118,7 @@ TEST_F(LiveTypingChild, ThePasteStackPastesThreeCopiesInOrder)
         ASSERT_TRUE(QTest::qWaitFor([&] { return stack.stack().count() == queued + 1; }, 3000)) << copy;
     }
     ASSERT_TRUE(xdotool({"key", "--delay", "150", "ctrl+v", "ctrl+v", "ctrl+v"}));
-    EXPECT_TRUE(fieldShows("one two three ", 14)) << text.toStdString();
+    EXPECT_TRUE(fieldShows("one two three ", 14)) << peer.text().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !stack.active(); }, 3000));
 }
 
