@@ -66,6 +66,21 @@ std::optional<QImage> makeImage(int width, int height, std::string_view text)
     return picture;
 }
 
+std::optional<QImage> textPage(int width, int height, const std::vector<PageLine>& lines)
+{
+    auto picture = blank(width, height);
+    if (!picture)
+        return std::nullopt;
+    picture->fill(Qt::white);
+    QPainter painter(&*picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PageLine& line : lines)
+        drawText(painter, QString::fromStdString(line.text), line.lowerLeft, height,
+                 systemFont(line.points, 0, &*picture), Qt::black);
+    painter.end();
+    return picture;
+}
+
 RGB pixel(const QImage& picture, int x, int y)
 {
     if (picture.isNull() || !picture.valid(x, y))
