@@ -159,6 +159,8 @@ void richPreview(const RichPreviewRig& rig)
     backdrop->setAutoFillBackground(true);
     QPalette palette = backdrop->palette();
     palette.setColor(QPalette::Window, QColor::fromRgbF(0.08, 0.08, 0.08));
+    // The summary under the card is read against the dark ground.
+    palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.85, 0.85, 0.87));
     backdrop->setPalette(palette);
     auto* layout = new QVBoxLayout(backdrop);
     auto* preview = new RichPreview(localization);
