@@ -1,4 +1,5 @@
 #include "app/selftest/LanguageSuites.h"
+#include "app/selftest/ResultText.h"
 
 #include "app/selftest/OffscreenView.h"
 #include "app/selftest/PreferenceKeeper.h"
@@ -30,15 +31,6 @@ QString text(Localization& localization, const char* key)
 QString countMessage(Localization& localization)
 {
     return localizedString(localization, "Hid %d private details", {LocalizedArgument(3)});
-}
-
-std::string quotedList(std::vector<std::string> codes)
-{
-    std::sort(codes.begin(), codes.end());
-    std::string list = "[";
-    for (std::size_t index = 0; index < codes.size(); ++index)
-        list += (index ? ", \"" : "\"") + codes[index] + "\"";
-    return list + "]";
 }
 
 // A key whose feature brings its own texts: without an English entry the
@@ -166,7 +158,8 @@ void languages(const LanguageRig& rig)
     const Bundle bundle = rig.bundle();
     const std::vector<std::string> preferred = localization.preferredLocalizations();
     const std::string code = preferred.empty() ? "?" : preferred.front();
-    const std::vector<std::string> carriedLanguages = bundle.localizations();
+    std::vector<std::string> carriedLanguages = bundle.localizations();
+    std::sort(carriedLanguages.begin(), carriedLanguages.end());
     sinks.info("interface language: " + code + " (of " + quotedList(carriedLanguages) + ")");
 
     const auto has = [&carriedLanguages](const char* language) {

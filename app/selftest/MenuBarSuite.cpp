@@ -1,4 +1,5 @@
 #include "app/selftest/MenuBarSuite.h"
+#include "app/selftest/ResultText.h"
 
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/Paster.h"
@@ -85,11 +86,6 @@ std::string number(double value)
     if (value == std::floor(value) && std::abs(value) < 1e15)
         text << ".0";
     return text.str();
-}
-
-std::string whole(double value)
-{
-    return std::to_string(static_cast<long long>(std::trunc(value)));
 }
 
 KeyEvent keyDown(const std::string& characters, int keyCode, desktop::ModifierFlags modifiers = 0)
@@ -316,11 +312,10 @@ std::vector<MenuBarLayout::Rect> ownRectangles(const MenuBarRig& rig, MenuBarMan
 
 std::string ownList(const std::vector<Item>& own)
 {
-    std::string text = "[";
-    for (std::size_t index = 0; index < own.size(); ++index)
-        text += (index ? ", \"" : "\"") + own[index].title.value_or("untitled") + " " + whole(own[index].frame.width) +
-                "pt\"";
-    return text + "]";
+    std::vector<std::string> entries;
+    for (const Item& item : own)
+        entries.push_back(item.title.value_or("untitled") + " " + whole(item.frame.width) + "pt");
+    return quotedList(entries);
 }
 
 void itemList(const MenuBarRig& rig, MenuBarManager& manager)

@@ -1,4 +1,5 @@
 #include "app/selftest/RedactionSuite.h"
+#include "app/selftest/ResultText.h"
 
 #include "app/capture/CaptureDelivery.h"
 #include "app/capture/Redactor.h"
@@ -15,19 +16,6 @@ namespace {
 constexpr int kWidth = 1400;
 constexpr int kHeight = 480;
 constexpr int kOrdinaryLine = 1;
-
-std::string whole(double value)
-{
-    return std::to_string(static_cast<long long>(std::trunc(value)));
-}
-
-std::string quoted(const std::vector<std::string>& entries)
-{
-    std::string text = "[";
-    for (std::size_t index = 0; index < entries.size(); ++index)
-        text += (index ? ", \"" : "\"") + entries[index] + "\"";
-    return text + "]";
-}
 
 int lineOf(const Rect& rect)
 {
@@ -102,10 +90,10 @@ void redaction(const RedactionRig& rig)
         kinds.push_back(kind);
         found.insert(region.kind);
     }
-    sinks.info("regions: " + quoted(listed));
+    sinks.info("regions: " + quotedList(listed));
     using Kind = SensitiveText::Kind;
     sinks.check(found.contains(Kind::email) && found.contains(Kind::card) && found.contains(Kind::secret),
-                "finds the email, the card and the key (" + quoted(kinds) + ")");
+                "finds the email, the card and the key (" + quotedList(kinds) + ")");
     sinks.check(std::none_of(regions.begin(), regions.end(),
                              [](const RedactionRig::Region& region) { return lineOf(region.rect) == kOrdinaryLine; }),
                 "nothing on the ordinary line is hidden");

@@ -28,6 +28,8 @@ struct RGB {
 // the bottom) and the text at (100, 360) in 44-point type; none for a size
 // no bitmap can have.
 std::optional<QImage> makeImage(int width, int height, std::string_view text);
+// A transparent picture of that size; none for a size no bitmap can have.
+std::optional<QImage> blankImage(int width, int height);
 RGB pixel(const QImage& picture, int x, int y);
 
 // One line of black text in the regular system font, its box's lower-left

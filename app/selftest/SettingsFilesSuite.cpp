@@ -1,4 +1,5 @@
 #include "app/selftest/SettingsFilesSuite.h"
+#include "app/selftest/ResultText.h"
 
 #include "app/selftest/SelfTestPictures.h"
 #include "app/settings/ConfigPacks.h"
@@ -16,14 +17,6 @@
 namespace quillmere::SelfTest {
 
 namespace {
-
-std::string quotedList(const std::vector<std::string>& keys)
-{
-    std::string text = "[";
-    for (std::size_t index = 0; index < keys.size(); ++index)
-        text += (index ? ", \"" : "\"") + keys[index] + "\"";
-    return text + "]";
-}
 
 // The extension list of the settings file's exported type; none when any
 // level is missing or of another kind.

@@ -1,4 +1,5 @@
 #include "app/selftest/SnippetsStackSuite.h"
+#include "app/selftest/ResultText.h"
 
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/KeyboardTap.h"
@@ -30,14 +31,6 @@ struct Expansion {
 std::string pastedText()
 {
     return desktop::Pasteboard::general().string(desktop::pasteboardType::string).value_or("");
-}
-
-std::string arrayText(const std::vector<std::string>& entries)
-{
-    std::string text = "[";
-    for (std::size_t index = 0; index < entries.size(); ++index)
-        text += (index ? ", \"" : "\"") + entries[index] + "\"";
-    return text + "]";
 }
 
 void snippets(const SnippetsStackRig& rig, Preferences& preferences)
@@ -128,7 +121,7 @@ void pasteStack(const SnippetsStackRig& rig, Preferences& preferences)
         pasted.push_back(pastedText());
     }
     sinks.check(pasted == std::vector<std::string>{"first", "second", "third"},
-                "each ⌘V puts the next one on the clipboard (" + arrayText(pasted) + ")");
+                "each ⌘V puts the next one on the clipboard (" + quotedList(pasted) + ")");
     sinks.check(!stack->pasteShortcut(), "an empty stack leaves ⌘V alone");
     sinks.wait(0.6, {});
     sinks.check(!stack->active(), "the stack ends by itself after the last one");

@@ -43,18 +43,6 @@ QImage buffer(const QImage& picture)
     return pixels;
 }
 
-std::optional<QImage> blank(int width, int height)
-{
-    if (width <= 0 || height <= 0)
-        return std::nullopt;
-    QImage picture(width, height, kFormat);
-    if (picture.isNull())
-        return std::nullopt;
-    picture.setColorSpace(QColorSpace::SRgb);
-    picture.fill(Qt::transparent);
-    return picture;
-}
-
 QColor rgb(std::uint32_t value)
 {
     return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
@@ -162,7 +150,7 @@ std::vector<double> grid(const QImage& a, const QImage& b, int columns, int rows
 
 std::optional<QImage> scaled(const QImage& picture, double factor)
 {
-    auto result = blank(static_cast<int>(picture.width() * factor), static_cast<int>(picture.height() * factor));
+    auto result = SelfTest::blankImage(static_cast<int>(picture.width() * factor), static_cast<int>(picture.height() * factor));
     if (!result)
         return std::nullopt;
     QPainter painter(&*result);
@@ -174,7 +162,7 @@ std::optional<QImage> scaled(const QImage& picture, double factor)
 
 std::optional<QImage> longPage(int width, int height)
 {
-    auto page = blank(width, height);
+    auto page = SelfTest::blankImage(width, height);
     if (!page)
         return std::nullopt;
     page->fill(Qt::white);
@@ -198,7 +186,7 @@ std::optional<QImage> longPage(int width, int height)
 std::optional<QImage> sampleLogo()
 {
     constexpr int side = 256;
-    auto logo = blank(side, side);
+    auto logo = SelfTest::blankImage(side, side);
     if (!logo)
         return std::nullopt;
     const QColor blue = rgb(0x0A84FF);

@@ -3,7 +3,6 @@
 #include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/SettingsFilesSuite.h"
 #include "app/settings/ConfigPacks.h"
-#include "app/watermark/WatermarkLogos.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +33,11 @@ struct SettingsSuiteFixture : testing::ShellFixture {
     }
 };
 
-std::set<std::string> logoFiles()
-{
-    std::set<std::string> names;
-    if (const auto folder = WatermarkLogos::folder(); folder && std::filesystem::exists(*folder))
-        for (const auto& entry : std::filesystem::directory_iterator(*folder))
-            names.insert(entry.path().filename().string());
-    return names;
-}
-
 TEST(SettingsFilesSuite, ExportsReadsBackAndKeepsOnlyRealLogos)
 {
     SettingsSuiteFixture f;
     const testing::Untouched before(f.dir.path());
-    const auto logos = logoFiles();
+    const auto logos = testing::logoFiles();
     SelfTest::settingsFiles(f.rig());
 
     ASSERT_EQ(f.recorder.lines.size(), 6u) << f.recorder.all();
@@ -58,7 +48,7 @@ TEST(SettingsFilesSuite, ExportsReadsBackAndKeepsOnlyRealLogos)
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(logoFiles(), logos) << "the kept logo is deleted again";
+    EXPECT_EQ(testing::logoFiles(), logos) << "the kept logo is deleted again";
     EXPECT_TRUE(before.same());
 }
 

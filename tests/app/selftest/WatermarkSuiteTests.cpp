@@ -3,7 +3,6 @@
 #include "app/capture/CaptureController.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/selftest/WatermarkSuite.h"
-#include "app/watermark/WatermarkLogos.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
@@ -39,20 +38,11 @@ struct WatermarkSuiteFixture : testing::ShellFixture {
     }
 };
 
-std::set<std::string> logoFiles()
-{
-    std::set<std::string> names;
-    if (const auto folder = WatermarkLogos::folder(); folder && std::filesystem::exists(*folder))
-        for (const auto& entry : std::filesystem::directory_iterator(*folder))
-            names.insert(entry.path().filename().string());
-    return names;
-}
-
 TEST(WatermarkSuite, EveryRendererCheckPassesAndTheUserIsPutBack)
 {
     WatermarkSuiteFixture f;
     const testing::Untouched before(f.dir.path());
-    const auto logos = logoFiles();
+    const auto logos = testing::logoFiles();
     WatermarkSelfTest::run(f.rig(false));
 
     EXPECT_TRUE(f.recorder.failures().empty()) << f.recorder.all();
@@ -65,7 +55,7 @@ TEST(WatermarkSuite, EveryRendererCheckPassesAndTheUserIsPutBack)
                              "long-tiled.png", "long-corner.png", "logo-text-light.png", "logo-text-dark.png",
                              "backdrop-corner.png", "backdrop-tiled.png", "tiled-light.jpg"})
         EXPECT_TRUE(std::filesystem::exists(f.work.path() / "Watermark" / name)) << name;
-    EXPECT_EQ(logoFiles(), logos) << "the stored logo is gone";
+    EXPECT_EQ(testing::logoFiles(), logos) << "the stored logo is gone";
     EXPECT_TRUE(before.same());
 }
 
