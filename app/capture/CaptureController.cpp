@@ -3,7 +3,9 @@
 #include "app/capture/CaptureDelivery.h"
 #include "app/capture/DelayedCapture.h"
 #include "app/capture/ScreenCapturer.h"
+#include "app/capture/StepCapture.h"
 #include "app/capture/TextCapture.h"
+#include "app/capture/TextToolsPanel.h"
 #include "app/capture/Toast.h"
 #include "app/shell/Alert.h"
 #include "app/shell/L.h"
@@ -66,14 +68,22 @@ CaptureController::CaptureController(ClipboardService* clipboard, Preferences* p
     , delivery_(std::make_unique<CaptureDelivery>(*this, clipboard, preferences))
     , textCapture_(std::make_unique<TextCapture>(clipboard, preferences))
     , delay_(std::make_unique<DelayedCapture>(preferences))
+    , steps_(std::make_unique<StepCapture>())
+    , textTools_(std::make_unique<TextToolsPanel>())
     , terminate_([] { QCoreApplication::quit(); })
 {
     finishImage_ = [this](QImage picture, CaptureContext context) { delivery_->finishImage(std::move(picture), context); };
     recognize_ = [this](QImage picture, bool sound) { textCapture_->recognize(std::move(picture), sound); };
     delay_->afterDelay = [this] { captureArea(); };
+    delivery_->setSteps(steps_->deliverySteps());
 }
 
 CaptureController::~CaptureController() = default;
+
+void CaptureController::showTextTools(const QImage& picture, const desktop::Screen& screen)
+{
+    textTools_->show(picture, screen, clipboard_);
+}
 
 void CaptureController::setClipboard(ClipboardService* clipboard)
 {

@@ -137,6 +137,8 @@ constexpr std::array symbols = {
     SymbolRow{"text.quote", "quote"},
     SymbolRow{"envelope", "mail"},
     SymbolRow{"lightbulb", "bulb"},
+    SymbolRow{"arrow.up", "arrow-up"},
+    SymbolRow{"arrow.down", "arrow-down"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.
