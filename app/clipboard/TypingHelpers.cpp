@@ -65,10 +65,15 @@ void TypingHelpers::togglePasteStack()
         pasteStack_.start(true);
 }
 
+bool TypingHelpers::isPasteChord(const KeyEvent& event)
+{
+    return event.isDown() && (event.modifiers & modifier::chordMask) == modifier::command
+        && event.keyCode == Paster::pasteKeyCode(KeyboardLayout::current());
+}
+
 bool TypingHelpers::keyDown(const KeyEvent& event)
 {
-    if ((event.modifiers & modifier::chordMask) == modifier::command
-        && event.keyCode == Paster::pasteKeyCode(KeyboardLayout::current()))
+    if (isPasteChord(event))
         pasteStack_.pasteShortcut();
     expander_.keyDown(event);
     return true; // never drops a key

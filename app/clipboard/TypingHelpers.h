@@ -33,6 +33,10 @@ public:
     // The paste-stack action: starts it, showing its display, or stops it.
     void togglePasteStack();
 
+    // A plain ⌘V in the current keyboard layout: the key-down that goes to
+    // the paste stack first; ⇧⌘V and other chords do not.
+    static bool isPasteChord(const desktop::KeyEvent& event);
+
 private:
     // The settings announce a change before they take it: the new value
     // comes as the argument.

@@ -14,17 +14,6 @@ namespace {
 
 constexpr QImage::Format kFormat = QImage::Format_RGBA8888_Premultiplied;
 
-std::optional<QImage> blank(int width, int height)
-{
-    if (width <= 0 || height <= 0)
-        return std::nullopt;
-    QImage picture(width, height, kFormat);
-    if (picture.isNull())
-        return std::nullopt;
-    picture.setColorSpace(QColorSpace::SRgb);
-    picture.fill(Qt::transparent);
-    return picture;
-}
 
 // Draws the text with the lower-left corner of its box at the point given
 // from the bottom-left corner of the picture.
@@ -49,9 +38,21 @@ QRectF fromBottomLeft(const QRectF& rect, int pictureHeight)
     return QRectF(rect.x(), pictureHeight - rect.y() - rect.height(), rect.width(), rect.height());
 }
 
+std::optional<QImage> blankImage(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    QImage picture(width, height, kFormat);
+    if (picture.isNull())
+        return std::nullopt;
+    picture.setColorSpace(QColorSpace::SRgb);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
 std::optional<QImage> makeImage(int width, int height, std::string_view text)
 {
-    auto picture = blank(width, height);
+    auto picture = blankImage(width, height);
     if (!picture)
         return std::nullopt;
     picture->fill(QColor::fromRgbF(0.96f, 0.96f, 0.97f));
@@ -62,6 +63,21 @@ std::optional<QImage> makeImage(int width, int height, std::string_view text)
     painter.setRenderHint(QPainter::TextAntialiasing);
     drawText(painter, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QPointF(100, 360), height,
              systemFont(44, 0, &*picture), QColor::fromRgbF(0.1f, 0.1f, 0.1f));
+    painter.end();
+    return picture;
+}
+
+std::optional<QImage> textPage(int width, int height, const std::vector<PageLine>& lines)
+{
+    auto picture = blankImage(width, height);
+    if (!picture)
+        return std::nullopt;
+    picture->fill(Qt::white);
+    QPainter painter(&*picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PageLine& line : lines)
+        drawText(painter, QString::fromStdString(line.text), line.lowerLeft, height,
+                 systemFont(line.points, 0, &*picture), Qt::black);
     painter.end();
     return picture;
 }
@@ -88,7 +104,7 @@ std::optional<QImage> stacked(const std::vector<QImage>& pictures)
     int height = 0;
     for (const QImage& picture : pictures)
         height += picture.height();
-    auto result = blank(width, height);
+    auto result = blankImage(width, height);
     if (!result)
         return std::nullopt;
     QPainter painter(&*result);
@@ -143,8 +159,8 @@ std::string ScrollPage::line(int index)
 
 std::optional<ScrollPage> ScrollPage::make()
 {
-    auto content = blank(width, height);
-    auto bar = blank(width, barHeight);
+    auto content = blankImage(width, height);
+    auto bar = blankImage(width, barHeight);
     if (!content || !bar)
         return std::nullopt;
     content->fill(Qt::white);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 
 #include <array>
 #include <optional>
@@ -27,7 +28,19 @@ struct RGB {
 // the bottom) and the text at (100, 360) in 44-point type; none for a size
 // no bitmap can have.
 std::optional<QImage> makeImage(int width, int height, std::string_view text);
+// A transparent picture of that size; none for a size no bitmap can have.
+std::optional<QImage> blankImage(int width, int height);
 RGB pixel(const QImage& picture, int x, int y);
+
+// One line of black text in the regular system font, its box's lower-left
+// corner given from the bottom-left corner of the page.
+struct PageLine {
+    std::string text;
+    QPointF lowerLeft;
+    double points = 17;
+};
+// A white page with the lines on it; none for a size no bitmap can have.
+std::optional<QImage> textPage(int width, int height, const std::vector<PageLine>& lines);
 // The pictures one below the other, each as wide as the first; none for an
 // empty list.
 std::optional<QImage> stacked(const std::vector<QImage>& pictures);

@@ -4,10 +4,20 @@
 #include "app/selftest/FeedbackSelfTest.h"
 #include "app/selftest/GifSuite.h"
 #include "app/selftest/HistoryPictureSuite.h"
+#include "app/selftest/LanguageSuites.h"
+#include "app/selftest/MagnifierSuite.h"
+#include "app/selftest/MarkupSuites.h"
+#include "app/selftest/MenuBarSuite.h"
 #include "app/selftest/MainRun.h"
+#include "app/selftest/RedactionSuite.h"
+#include "app/selftest/RichPreviewSuite.h"
 #include "app/selftest/ScrollStitchSuite.h"
+#include "app/selftest/SettingsFilesSuite.h"
+#include "app/selftest/SnippetsStackSuite.h"
 #include "app/selftest/SoundTrackSuite.h"
 #include "app/selftest/SystemMonitorSuite.h"
+#include "app/selftest/WatermarkSuite.h"
+#include "app/selftest/WelcomeSuite.h"
 
 namespace quillmere::SelfTest {
 
@@ -15,33 +25,36 @@ std::vector<SuiteRow> shippedSuites()
 {
     return {
         {"scrolling stitch", [](const SuiteContext& context) { scrollingStitch(ScrollStitchRig::shipped(context)); }},
-        {"backgrounds", {}},
-        {"spotlight and blur", {}},
+        {"backgrounds", [](const SuiteContext& context) { backdrops(BackdropRig::shipped(context)); }},
+        {"spotlight and blur",
+         [](const SuiteContext& context) { spotlightAndBlur(SpotlightBlurRig::shipped(context)); }},
         {"pinned picture", {}},
         {"QR code in history and thumbnail",
          [](const SuiteContext& context) { qrInHistoryAndThumbnail(HistoryPictureRig::shipped(context)); }},
-        {"redaction", {}},
+        {"redaction", [](const SuiteContext& context) { redaction(RedactionRig::shipped(context)); }},
         {"GIF from a movie", [](const SuiteContext& context) { gifFromMovie(GifRig::shipped(context)); }},
         {"sound track", [](const SuiteContext& context) { soundTrack(SoundTrackRig::shipped(context)); }},
         {"system monitor", [](const SuiteContext& context) { systemMonitor(SystemMonitorRig::shipped(context)); }},
-        {"menu bar manager", {}},
-        {"snippets and paste stack", {}},
-        {"App Store edition", {}},
-        {"rich preview", {}},
-        {"languages", {}},
-        {"language choice", {}},
-        {"welcome", {}},
+        {"menu bar manager", [](const SuiteContext& context) { menuBarManager(MenuBarRig::shipped(context)); }},
+        {"snippets and paste stack",
+         [](const SuiteContext& context) { snippetsAndStack(SnippetsStackRig::shipped(context)); }},
+        {"App Store edition", [](const SuiteContext& context) { appStoreEdition(context.sinks); }},
+        {"rich preview", [](const SuiteContext& context) { richPreview(RichPreviewRig::shipped(context)); }},
+        {"languages", [](const SuiteContext& context) { languages(LanguageRig::shipped(context)); }},
+        {"language choice", [](const SuiteContext& context) { languageChoice(LanguageRig::shipped(context)); }},
+        {"welcome", [](const SuiteContext& context) { welcome(WelcomeRig::shipped(context)); }},
         {"Paste As", {}},
         {"clean links and open editor", {}},
         {"edit history picture and fit preview", {}},
         {"collections", {}},
-        {"magnifier", {}},
+        {"magnifier", [](const SuiteContext& context) { magnifier(MagnifierRig::shipped(context)); }},
         {"feedback form",
          [](const SuiteContext& context) { FeedbackSelfTest::checks(FeedbackSelfTest::Rig::shipped(context.sinks)); }},
         {"editing marks", {}},
         {"editor remembers", {}},
-        {"watermark self-tests", {}},
-        {"settings files", {}},
+        {"watermark self-tests",
+         [](const SuiteContext& context) { WatermarkSelfTest::run(WatermarkSelfTest::Rig::shipped(context)); }},
+        {"settings files", [](const SuiteContext& context) { settingsFiles(SettingsFilesRig::shipped(context)); }},
     };
 }
 

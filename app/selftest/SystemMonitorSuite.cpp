@@ -1,4 +1,5 @@
 #include "app/selftest/SystemMonitorSuite.h"
+#include "app/selftest/ResultText.h"
 
 #include "app/monitor/MonitorBadge.h"
 #include "app/monitor/MonitorPanel.h"
@@ -63,19 +64,6 @@ double pointsWide(const QImage& image)
 double pointsHigh(const QImage& image)
 {
     return image.height() / image.devicePixelRatio();
-}
-
-std::string quotedList(const std::vector<std::string>& entries)
-{
-    std::string text = "[";
-    for (std::size_t index = 0; index < entries.size(); ++index)
-        text += (index ? ", \"" : "\"") + entries[index] + "\"";
-    return text + "]";
-}
-
-std::string whole(double value)
-{
-    return std::to_string(static_cast<long long>(std::trunc(value)));
 }
 
 void readings(const SystemMonitorRig& rig, SystemMonitor& monitor)

@@ -1,5 +1,9 @@
 #include "platform/media/GrayPicture.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace quillmere::media {
 
 GrayPicture grayOverWhite(const Bitmap& picture)
@@ -25,6 +29,24 @@ GrayPicture inverted(GrayPicture picture)
 {
     for (std::uint8_t& value : picture.pixels)
         value = static_cast<std::uint8_t>(255 - value);
+    return picture;
+}
+
+bool isFaint(const GrayPicture& picture)
+{
+    // Ordinary text has ink well below this.
+    constexpr std::uint8_t faintest = 128;
+    return !picture.pixels.empty() && *std::min_element(picture.pixels.begin(), picture.pixels.end()) > faintest;
+}
+
+GrayPicture deepened(GrayPicture picture)
+{
+    constexpr double power = 6;
+    std::array<std::uint8_t, 256> curve{};
+    for (std::size_t value = 0; value < curve.size(); ++value)
+        curve[value] = static_cast<std::uint8_t>(std::lround(255 * std::pow(value / 255.0, power)));
+    for (std::uint8_t& value : picture.pixels)
+        value = curve[value];
     return picture;
 }
 

@@ -22,4 +22,10 @@ GrayPicture grayOverWhite(const Bitmap& picture);
 // Light for dark: what a reader needs for light codes on a dark ground.
 GrayPicture inverted(GrayPicture picture);
 
+// No dark ink anywhere: light text with a soft shadow, as a white
+// watermark on a light page.
+bool isFaint(const GrayPicture& picture);
+// Its tones deepened, so faint letters' edges stand out for a reader.
+GrayPicture deepened(GrayPicture picture);
+
 } // namespace quillmere::media

@@ -146,11 +146,40 @@ TesseractEngine::~TesseractEngine()
     api_->End();
 }
 
+namespace {
+
+// The mean confidence of the words read; -1 for none.
+double meanConfidence(const std::optional<std::vector<TextRecognizer::Line>>& lines)
+{
+    double sum = 0;
+    int words = 0;
+    for (const auto& line : lines.value_or(std::vector<TextRecognizer::Line>{}))
+        for (const auto& word : line.words) {
+            sum += word.confidence;
+            ++words;
+        }
+    return words ? sum / words : -1;
+}
+
+} // namespace
+
 std::optional<std::vector<TextRecognizer::Line>> TesseractEngine::recognize(const Bitmap& picture)
 {
     const GrayPicture gray = grayOverWhite(picture);
     if (gray.pixels.empty())
         return std::nullopt;
+    auto lines = read(gray);
+    // Faint letters read either way: the surer of the two readings wins.
+    if (isFaint(gray)) {
+        auto deeper = read(deepened(gray));
+        if (meanConfidence(deeper) > meanConfidence(lines))
+            return deeper;
+    }
+    return lines;
+}
+
+std::optional<std::vector<TextRecognizer::Line>> TesseractEngine::read(const GrayPicture& gray)
+{
     api_->SetImage(gray.pixels.data(), gray.width, gray.height, 1, gray.width);
     // Screenshots carry no resolution; Tesseract guesses (and says so) otherwise.
     api_->SetSourceResolution(sourceResolution);

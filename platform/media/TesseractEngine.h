@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/media/GrayPicture.h"
 #include "platform/media/TextRecognizer.h"
 
 #include <memory>
@@ -40,6 +41,8 @@ public:
     std::optional<std::vector<TextRecognizer::Line>> recognize(const Bitmap& picture);
 
 private:
+    std::optional<std::vector<TextRecognizer::Line>> read(const GrayPicture& gray);
+
     explicit TesseractEngine(std::unique_ptr<tesseract::TessBaseAPI> api);
     std::unique_ptr<tesseract::TessBaseAPI> api_;
 };

@@ -79,13 +79,17 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     EXPECT_EQ(run.exitCode, 0);
     for (const QString& line : lines) {
         if (line.startsWith("SKIP  ")) {
-            EXPECT_TRUE(line.endsWith(": not part of this build yet")) << line.toStdString();
+            EXPECT_TRUE(line.endsWith("not part of this build yet")) << line.toStdString();
         }
     }
     EXPECT_TRUE(lines.contains("PASS  Feedback counts Unicode scalars"));
     EXPECT_TRUE(lines.contains("PASS  turned off, it leaves the menu bar and stops reading"));
-    for (const char* file : {"original.png", "monitor-badge.png", "monitor-panel.png", "screen-1.png", "screen-2.png"})
-        EXPECT_TRUE(fs::exists(work / file)) << file;
+    for (const char* file : {"original.png", "monitor-badge.png", "monitor-panel.png", "screen-1.png", "screen-2.png",
+                             "backdrop.png", "spotlight-blur.png", "redacted.png", "rich-preview.png", "welcome.png",
+                             "magnifier.png", "Settings.quillmereconfig", "Watermark/corner-light.png"})
+        EXPECT_TRUE(fs::exists(work / file) && !fs::is_empty(work / file)) << file;
+    for (const char* history : {"StackHistory", "RichHistory", "WatermarkHistory"})
+        EXPECT_TRUE(fs::exists(work / history / "History.sqlite")) << history;
     std::cout << "[ INFO     ] self-test took " << run.milliseconds << " ms\n";
 }
 

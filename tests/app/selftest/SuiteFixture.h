@@ -2,11 +2,13 @@
 
 #include "app/selftest/SelfTestPasteboard.h"
 #include "app/selftest/SuiteRig.h"
+#include "app/watermark/WatermarkLogos.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,16 @@ struct Untouched {
     }
     bool same() const { return readFile(defaultsFile) == defaultsBytes && SelfTest::savePasteboard() == pasteboard; }
 };
+
+// The names in the logo folder.
+inline std::set<std::string> logoFiles()
+{
+    std::set<std::string> names;
+    if (const auto folder = WatermarkLogos::folder(); folder && std::filesystem::exists(*folder))
+        for (const auto& entry : std::filesystem::directory_iterator(*folder))
+            names.insert(entry.path().filename().string());
+    return names;
+}
 
 // A user with a defaults file and something copied.
 inline void seedUser(Preferences& preferences)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -33,6 +34,30 @@ TEST(TextRecognizer, BlankPictureGivesEmptyText)
     const auto text = TextRecognizer::recognize(toBitmapPicture(paperWithText(640, 400, {})));
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "");
+}
+
+// White words with a soft grey shadow on a light page, as a watermark signs
+// a light screenshot: no dark ink anywhere.
+TEST(TextRecognizer, FaintWhiteWordsWithAShadowAreRead)
+{
+    QImage page(520, 110, QImage::Format_RGBA8888);
+    page.fill(QColor(246, 246, 248));
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(30);
+    font.setBold(true);
+    painter.setFont(font);
+    for (int blur = 3; blur >= 1; --blur) {
+        painter.setPen(QColor(0, 0, 0, 40));
+        painter.drawText(QPointF(20 + blur, 70 + blur), QStringLiteral("Signed Studio"));
+    }
+    painter.setPen(Qt::white);
+    painter.drawText(QPointF(20, 70), QStringLiteral("Signed Studio"));
+    painter.end();
+    const auto text = TextRecognizer::recognize(toBitmapPicture(page));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("Studio"), std::string::npos) << *text;
 }
 
 TEST(TextRecognizer, ThreeLinesComeBackInOrder)

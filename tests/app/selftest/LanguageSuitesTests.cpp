@@ -1,0 +1,117 @@
+#include "SuiteFixture.h"
+
+#include "app/selftest/LanguageSuites.h"
+#include "app/shell/Localization.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+namespace quillmere {
+namespace {
+
+using testing::LineRecorder;
+
+// The preferences domain of someone who chose the language (empty: the system's).
+struct LanguageFixture : testing::ShellFixture {
+    LineRecorder recorder;
+    std::optional<Bundle> bundle = Bundle::open(QUILLMERE_BUNDLE_DIR);
+
+    explicit LanguageFixture(const std::string& language)
+    {
+        if (!language.empty()) {
+            defaults.setString("app.language", language);
+            defaults.set("AppleLanguages", PropertyValue(PropertyValue::Array{PropertyValue(language)}));
+        }
+        testing::seedUser(start());
+    }
+
+    // The same over another copy of the bundle.
+    void useBundle(const std::filesystem::path& root)
+    {
+        preferences.reset();
+        bundle = Bundle::open(root);
+        localization = std::make_unique<Localization>(defaults, *bundle);
+        start();
+    }
+
+    SelfTest::LanguageRig rig()
+    {
+        SelfTest::LanguageRig rig = SelfTest::LanguageRig::shipped({recorder.sinks(), {}, {}});
+        rig.preferences = preferences.get();
+        rig.localization = localization.get();
+        rig.bundle = [this] { return *bundle; };
+        return rig;
+    }
+};
+
+TEST(LanguageSuites, EachInterfaceLanguageReachesTheTexts)
+{
+    struct Case {
+        std::string language;
+        std::vector<std::string> lines;
+    };
+    const std::string carried = " (of [\"de\", \"en\", \"ja\", \"zh-Hans\"])";
+    const std::string pinSkip = "SKIP  the screenshot's Pin has its own translation: the capture preview is not part of this build yet";
+    const std::vector<Case> cases{
+        {"en",
+         {"INFO  interface language: en" + carried, "PASS  the app carries its Chinese, Japanese and German translations",
+          "PASS  in English the text is the English itself", pinSkip}},
+        {"de",
+         {"INFO  interface language: de" + carried, "PASS  the app carries its Chinese, Japanese and German translations",
+          "PASS  menus and messages are in German (3 private Angaben ausgeblendet)", pinSkip}},
+        {"ja",
+         {"INFO  interface language: ja" + carried, "PASS  the app carries its Chinese, Japanese and German translations",
+          "PASS  menus and messages are in Japanese (3 件の個人情報を隠しました)", pinSkip}},
+        {"zh-Hans",
+         {"INFO  interface language: zh-Hans" + carried, "PASS  the app carries its Chinese, Japanese and German translations",
+          "PASS  menus and shortcuts are in Chinese", "PASS  messages with numbers are filled in (已隐藏 3 处隐私信息)",
+          "SKIP  tools and filters are in Chinese: the history filters are not part of this build yet", pinSkip}},
+    };
+    for (const Case& c : cases) {
+        LanguageFixture f(c.language);
+        SelfTest::languages(f.rig());
+        EXPECT_EQ(f.recorder.lines, c.lines) << c.language << "\n" << f.recorder.all();
+    }
+}
+
+TEST(LanguageSuites, ChoosingALanguageSwitchesAtOnceAndIsPutBack)
+{
+    for (const std::string language : {"", "en", "de", "ja", "zh-Hans"}) {
+        LanguageFixture f(language);
+        const testing::Untouched before(f.dir.path());
+        SelfTest::languageChoice(f.rig());
+        EXPECT_TRUE(f.recorder.failures().empty()) << language << "\n" << f.recorder.all();
+        EXPECT_EQ(f.recorder.starting("PASS  ").size(), 5u) << language << "\n" << f.recorder.all();
+        EXPECT_TRUE(before.same()) << language << ": language and AppleLanguages as they were";
+        EXPECT_EQ(f.localization->currentLanguage(), language);
+    }
+}
+
+TEST(LanguageSuites, AMissingGermanStringFailsTheGermanChecks)
+{
+    // A copy of the bundle whose German tables lack "Capture Area".
+    testing::TempDir copy;
+    const auto root = copy.path() / "Quillmere.app";
+    std::filesystem::copy(QUILLMERE_BUNDLE_DIR, root, std::filesystem::copy_options::recursive);
+    const auto hotKeys = root / "Contents/Resources/de.lproj/HotKeys.strings";
+    const std::string text = testing::readFile(hotKeys);
+    std::ofstream(hotKeys, std::ios::trunc) << std::regex_replace(text, std::regex("\"Capture Area\" = [^\n]*\n"), "");
+
+    LanguageFixture german("de");
+    german.useBundle(root);
+    SelfTest::languages(german.rig());
+    EXPECT_EQ(german.recorder.failures(),
+              std::vector<std::string>{"FAIL  menus and messages are in German (3 private Angaben ausgeblendet)"});
+
+    LanguageFixture system("");
+    system.useBundle(root);
+    const testing::Untouched before(system.dir.path());
+    SelfTest::languageChoice(system.rig());
+    EXPECT_EQ(system.recorder.failures(), std::vector<std::string>{"FAIL  choosing German: menus and messages switch at once"});
+    EXPECT_TRUE(before.same());
+}
+
+} // namespace
+} // namespace quillmere
