@@ -4,6 +4,8 @@
 #include "platform/media/TesseractEngine.h"
 #include "platform/media/WorkerPool.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -23,13 +25,31 @@ media::WorkerPool& pool()
 }
 
 // Tesseract's shared dictionary cache is a static made by the first engine,
-// so it is destroyed before anything made earlier, the pool included. The
-// engines must end first: the pool is shut down by an exit handler
-// registered once an engine exists, which runs before that cache goes.
+// so it is destroyed before anything made earlier, the pool included, and
+// statics made during a recognition go even sooner. The engines must end
+// first, after any recognition still running: a Qt program stops the pool
+// as its application object goes, while everything is alive; others with an
+// exit handler registered once an engine exists. After that a late job runs
+// on its caller's thread and must not start an engine there, whose
+// thread-exit destructor would outlive the cache.
+std::atomic<bool> exiting = false;
+
+void stopEngines()
+{
+    exiting = true;
+    pool().shutDown();
+}
+
+void stopWithTheApplication()
+{
+    qAddPostRoutine(stopEngines);
+}
+Q_COREAPP_STARTUP_FUNCTION(stopWithTheApplication)
+
 void stopAtExit()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] { std::atexit([] { pool().shutDown(); }); });
+    std::call_once(registered, [] { std::atexit(stopEngines); });
 }
 
 void reportUnavailable()
@@ -48,6 +68,8 @@ media::TesseractEngine* engine(Correction correction)
     thread_local std::unique_ptr<media::TesseractEngine> corrected;
     thread_local std::unique_ptr<media::TesseractEngine> uncorrected;
     auto& slot = correction == Correction::language ? corrected : uncorrected;
+    if (!slot && exiting)
+        return nullptr;
     if (!slot) {
         media::useOneOpenMpThread();
         slot = media::TesseractEngine::start(correction);
