@@ -12,6 +12,9 @@ namespace quillmere {
 // translated picture, step exports and step thumbnails.
 QThreadPool& userInitiatedPool();
 
+// The pool for work nobody waits on: reading a pinned picture's codes and text.
+QThreadPool& backgroundPool();
+
 // Runs `work` on the pool and gives its result to `then` on the main
 // thread; dropped when `owner` has gone meanwhile (its window closed).
 template <class Work, class Then>

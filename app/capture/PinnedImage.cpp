@@ -1,5 +1,6 @@
 #include "app/capture/PinnedImage.h"
 
+#include "app/capture/Detached.h"
 #include "app/capture/FloatingPanel.h"
 #include "app/capture/MenuAction.h"
 #include "app/capture/PinView.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QThread>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,13 +25,6 @@
 namespace quillmere {
 
 namespace {
-
-QThreadPool& workers()
-{
-    static QThreadPool pool;
-    pool.setThreadPriority(QThread::LowPriority);
-    return pool;
-}
 
 // The key in the interface language; the keys with placeholders are formatted first.
 QString title(const QString& key)
@@ -100,7 +93,7 @@ PinnedImage::~PinnedImage()
 
 void PinnedImage::waitForTesting()
 {
-    workers().waitForDone();
+    backgroundPool().waitForDone();
 }
 
 void PinnedImage::startLiveText()
@@ -109,7 +102,7 @@ void PinnedImage::startLiveText()
         return;
     QPointer<PinnedImage> self(this);
     const QImage picture = image_;
-    workers().start([self, picture] {
+    backgroundPool().start([self, picture] {
         const Bitmap bitmap = toBitmap(picture);
         std::vector<CodeReader::Code> codes = CodeReader::read(bitmap);
         if (codes.empty()) {
@@ -122,7 +115,7 @@ void PinnedImage::startLiveText()
                 self->codes_ = std::move(codes);
         }, Qt::QueuedConnection);
     });
-    workers().start([self, picture] {
+    backgroundPool().start([self, picture] {
         std::optional<LiveText> text = LiveText::analyse(picture);
         if (text)
             QMetaObject::invokeMethod(QCoreApplication::instance(), [self, text = std::move(*text)]() mutable {
