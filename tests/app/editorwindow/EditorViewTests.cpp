@@ -78,8 +78,8 @@ TEST_F(EditorViewTest, RedactionToastsSayHowManyInGerman)
     };
     const Case cases[] = {
         {0, "Nichts Privates gefunden"},
-        {1, "1 private Angabe verborgen"},
-        {3, "3 private Angaben verborgen"},
+        {1, "1 private Angabe ausgeblendet"},
+        {3, "3 private Angaben ausgeblendet"},
     };
     LanguageScope german("de");
     for (const Case& each : cases) {

@@ -53,21 +53,22 @@ TEST(LanguageSuites, EachInterfaceLanguageReachesTheTexts)
         std::vector<std::string> lines;
     };
     const std::string carried = " (of [\"de\", \"en\", \"ja\", \"zh-Hans\"])";
-    const std::string pinSkip = "SKIP  the screenshot's Pin has its own translation: the capture preview is not part of this build yet";
+    const std::string pin = "PASS  the screenshot's Pin has its own translation";
     const std::vector<Case> cases{
         {"en",
          {"INFO  interface language: en" + carried, "PASS  the app carries its Chinese, Japanese and German translations",
-          "PASS  in English the text is the English itself", pinSkip}},
+          "PASS  in English the text is the English itself",
+          "PASS  a word with two meanings still reads plainly in English", pin}},
         {"de",
          {"INFO  interface language: de" + carried, "PASS  the app carries its Chinese, Japanese and German translations",
-          "PASS  menus and messages are in German (3 private Angaben ausgeblendet)", pinSkip}},
+          "PASS  menus and messages are in German (3 private Angaben ausgeblendet)", pin}},
         {"ja",
          {"INFO  interface language: ja" + carried, "PASS  the app carries its Chinese, Japanese and German translations",
-          "PASS  menus and messages are in Japanese (3 件の個人情報を隠しました)", pinSkip}},
+          "PASS  menus and messages are in Japanese (3 件の個人情報を隠しました)", pin}},
         {"zh-Hans",
          {"INFO  interface language: zh-Hans" + carried, "PASS  the app carries its Chinese, Japanese and German translations",
           "PASS  menus and shortcuts are in Chinese", "PASS  messages with numbers are filled in (已隐藏 3 处隐私信息)",
-          "SKIP  tools and filters are in Chinese: the history filters are not part of this build yet", pinSkip}},
+          "PASS  tools and filters are in Chinese", pin}},
     };
     for (const Case& c : cases) {
         LanguageFixture f(c.language);
