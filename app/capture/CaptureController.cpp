@@ -3,9 +3,11 @@
 #include "app/capture/CaptureDelivery.h"
 #include "app/capture/DelayedCapture.h"
 #include "app/capture/ScreenCapturer.h"
+#include "app/capture/StepCapture.h"
 #include "app/capture/TextCapture.h"
-#include "app/editor/AnnotationWindowController.h"
+#include "app/capture/TextToolsPanel.h"
 #include "app/capture/Toast.h"
+#include "app/editor/AnnotationWindowController.h"
 #include "app/shell/Alert.h"
 #include "app/shell/L.h"
 #include "app/shell/Preferences.h"
@@ -67,6 +69,8 @@ CaptureController::CaptureController(ClipboardService* clipboard, Preferences* p
     , delivery_(std::make_unique<CaptureDelivery>(*this, clipboard, preferences))
     , textCapture_(std::make_unique<TextCapture>(clipboard, preferences))
     , delay_(std::make_unique<DelayedCapture>(preferences))
+    , steps_(std::make_unique<StepCapture>())
+    , textTools_(std::make_unique<TextToolsPanel>())
     , terminate_([] { QCoreApplication::quit(); })
 {
     finishImage_ = [this](QImage picture, CaptureContext context) { delivery_->finishImage(std::move(picture), context); };
@@ -75,9 +79,15 @@ CaptureController::CaptureController(ClipboardService* clipboard, Preferences* p
     delivery_->setAnnotate([this](const QImage& picture, double scale, const std::optional<Taken>& taken) {
         annotate(picture, scale, taken, std::nullopt);
     });
+    delivery_->setSteps(steps_->deliverySteps());
 }
 
 CaptureController::~CaptureController() = default;
+
+void CaptureController::showTextTools(const QImage& picture, const desktop::Screen& screen)
+{
+    textTools_->show(picture, screen, clipboard_);
+}
 
 void CaptureController::setClipboard(ClipboardService* clipboard)
 {

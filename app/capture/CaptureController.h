@@ -25,7 +25,9 @@ class CaptureDelivery;
 class ClipboardService;
 class DelayedCapture;
 class Preferences;
+class StepCapture;
 class TextCapture;
+class TextToolsPanel;
 
 // Where a delivered picture came from.
 struct CaptureContext {
@@ -74,6 +76,11 @@ public:
     CaptureDelivery& delivery() const { return *delivery_; }
     TextCapture& textCapture() const { return *textCapture_; }
     DelayedCapture& delayedCapture() const { return *delay_; }
+    // Step mode, and the one text tools window.
+    StepCapture& steps() const { return *steps_; }
+    TextToolsPanel& textTools() const { return *textTools_; }
+    // Opens the text tools for a captured picture on that screen.
+    void showTextTools(const QImage& picture, const desktop::Screen& screen);
 
     // Selection and resolution.
     void choose(SelectionMode mode, bool allowsWindows, const QString& prompt, std::function<void(Selection)> then);
@@ -142,6 +149,8 @@ private:
     std::unique_ptr<CaptureDelivery> delivery_;
     std::unique_ptr<TextCapture> textCapture_;
     std::unique_ptr<DelayedCapture> delay_;
+    std::unique_ptr<StepCapture> steps_;
+    std::unique_ptr<TextToolsPanel> textTools_;
     FinishImage finishImage_;
     RecognizeText recognize_;
     StartScrolling startScrolling_;

@@ -24,6 +24,7 @@
 #include "app/menubar/MenuBarManager.h"
 #include "app/menubar/MenuBarSearchPanel.h"
 #include "app/capture/FloatingPanel.h"
+#include "app/capture/StepCapture.h"
 #include "app/shell/WelcomeModel.h"
 #include "app/shell/WelcomeWindow.h"
 #include "core/history/ClipStore.h"
@@ -161,6 +162,12 @@ void AppDelegate::makeCaptureController()
     recording_ = std::make_unique<CaptureRecording>(*capture_, Preferences::shared());
     statusItem_->isRecording = [self] { return self && self->recording_ && self->recording_->recording(); };
     ScrollingCaptureStarter::install(*capture_);
+    const QPointer<StepCapture> steps(&capture_->steps());
+    statusItem_->steps = StatusItemController::StepsLink{[steps] { return steps ? steps->menuTitle() : QString(); },
+                                                         [steps] {
+                                                             if (steps)
+                                                                 steps->toggle();
+                                                         }};
     statusItem_->capture = [self](ShortcutAction action) {
         if (self)
             self->run(action);

@@ -157,6 +157,8 @@ constexpr std::array symbols = {
     SymbolRow{"signature", "signature"},
     SymbolRow{"circle.lefthalf.filled", "circle-half"},
     SymbolRow{"textformat.size", "text-size"},
+    SymbolRow{"arrow.up", "arrow-up"},
+    SymbolRow{"arrow.down", "arrow-down"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.

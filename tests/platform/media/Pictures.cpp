@@ -38,7 +38,7 @@ Bitmap toBitmapPicture(const QImage& image)
 void place(QImage& paper, const Bitmap& picture, int x, int y)
 {
     QPainter painter(&paper);
-    painter.drawImage(x, y, toImage(picture));
+    painter.drawImage(x, y, quillmere::testing::toImage(picture));
 }
 
 } // namespace quillmere::testing

@@ -1,0 +1,11 @@
+#include "app/capture/Detached.h"
+
+namespace quillmere {
+
+QThreadPool& userInitiatedPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+} // namespace quillmere
