@@ -118,6 +118,16 @@ void BM_OpenProject(benchmark::State& state)
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A new model: the pixelated and blurred copies of the picture.
+void BM_ModelOverScreenshot(benchmark::State& state)
+{
+    for (auto _ : state) {
+        AnnotationModel model({.image = screenshot(), .scale = 2});
+        benchmark::DoNotOptimize(model.renderer().blurred());
+    }
+}
+BENCHMARK(BM_ModelOverScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_DecodeProjectOnly(benchmark::State& state)
 {
     const std::string file = AnnotationProjectFile::encode(*savedModel());

@@ -1,13 +1,15 @@
 #include "app/capture/CaptureController.h"
 
 #include "app/capture/CaptureDelivery.h"
+#include "app/capture/CapturePins.h"
+#include "app/capture/CapturePreviews.h"
 #include "app/capture/DelayedCapture.h"
 #include "app/capture/ScreenCapturer.h"
 #include "app/capture/StepCapture.h"
 #include "app/capture/TextCapture.h"
 #include "app/capture/TextToolsPanel.h"
-#include "app/capture/Toast.h"
 #include "app/editor/AnnotationWindowController.h"
+#include "app/capture/Toast.h"
 #include "app/shell/Alert.h"
 #include "app/shell/L.h"
 #include "app/shell/Preferences.h"
@@ -76,10 +78,24 @@ CaptureController::CaptureController(ClipboardService* clipboard, Preferences* p
     finishImage_ = [this](QImage picture, CaptureContext context) { delivery_->finishImage(std::move(picture), context); };
     recognize_ = [this](QImage picture, bool sound) { textCapture_->recognize(std::move(picture), sound); };
     delay_->afterDelay = [this] { captureArea(); };
+    delivery_->setSteps(steps_->deliverySteps());
+    previews_ = std::make_unique<CapturePreviews>(*this);
+    pins_ = std::make_unique<CapturePins>(*this);
+    delivery_->setShowPreview([this](const QImage& picture, const CaptureDelivery::Png& png,
+                                     const desktop::Screen& screen, const std::optional<std::filesystem::path>& saved,
+                                     const Taken& taken) { previews_->showPreview(picture, png, screen, saved, taken); });
+    previews_->setShowTextTools(
+        [this](const QImage& picture, const desktop::Screen& screen) { showTextTools(picture, screen); });
     delivery_->setAnnotate([this](const QImage& picture, double scale, const std::optional<Taken>& taken) {
         annotate(picture, scale, taken, std::nullopt);
     });
-    delivery_->setSteps(steps_->deliverySteps());
+    pins_->setSaveWithPanel([this](const CaptureDelivery::Png& png) { saveWithPanel(png); });
+}
+
+void CaptureController::recognize(QImage picture, bool sound)
+{
+    if (recognize_)
+        recognize_(picture.convertToFormat(QImage::Format_RGBA8888), sound);
 }
 
 CaptureController::~CaptureController() = default;

@@ -22,6 +22,8 @@ namespace quillmere {
 class AnnotationModel;
 class AnnotationWindowController;
 class CaptureDelivery;
+class CapturePins;
+class CapturePreviews;
 class ClipboardService;
 class DelayedCapture;
 class Preferences;
@@ -103,6 +105,14 @@ public:
     void setRelauncher(std::function<bool()> relauncher) { relauncher_ = std::move(relauncher); }
     void setTerminateForTesting(std::function<void()> terminate) { terminate_ = std::move(terminate); }
 
+    // Preview thumbnails and pinned pictures.
+    CapturePreviews& previews() const { return *previews_; }
+    CapturePins& pins() const { return *pins_; }
+    // The settings in use: the given ones, else the shared ones.
+    Preferences& settings() const { return preferences(); }
+    // Reads the text in a picture and copies it, as a text capture does.
+    void recognize(QImage picture, bool sound);
+
     // The annotation editor: every opening goes through annotate, which
     // shows one more window; each lives in `editors` until it closes.
     void annotate(const QImage& picture, double scale, const std::optional<Taken>& taken,
@@ -118,8 +128,6 @@ public:
     void openScreenshot();
     void openScreenshot(const std::filesystem::path& file);
     void setScreenshotPanels(ScreenshotPanels::Panels panels) { panels_ = std::move(panels); }
-    // Where the editor's pin button sends its picture.
-    void setPinPicture(std::function<void(const QImage& picture, double scale)> pin) { pinPicture_ = std::move(pin); }
 
     bool busy() const { return busy_; }
     // A flow outside this class starts choosing; cleared when the selection ends.
@@ -157,7 +165,10 @@ private:
     std::function<bool()> relauncher_;
     std::function<void()> terminate_;
     ScreenshotPanels::Panels panels_ = ScreenshotPanels::standard();
-    std::function<void(const QImage&, double)> pinPicture_;
+    // Last, so they go first: their actions reach everything above.
+    std::unique_ptr<CapturePreviews> previews_;
+    std::unique_ptr<CapturePins> pins_;
+    // Open editors go first of all: their callbacks reach the pins and previews.
     std::vector<std::unique_ptr<AnnotationWindowController>> editors_;
 };
 

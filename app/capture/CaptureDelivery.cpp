@@ -38,11 +38,6 @@ std::optional<image::Bytes> encoded(const Bitmap& bitmap, image::Bytes (*encode)
     return bytes;
 }
 
-std::optional<image::Bytes> pngOf(const QImage& picture)
-{
-    return encoded(toBitmap(picture), image::encodePng);
-}
-
 std::optional<std::string> nonEmpty(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
@@ -176,6 +171,11 @@ void CaptureDelivery::handOver(const QImage& output, const Png& png, const std::
     // A failed save has shown its own message; this one would hide it.
     if (!settings.captureCopy() && !settings.captureSave() && settings.captureToHistory())
         Toast::show(L("Screenshot added to history"), QStringLiteral("checkmark.circle.fill"));
+}
+
+std::optional<CaptureDelivery::Png> CaptureDelivery::pngOf(const QImage& picture)
+{
+    return encoded(toBitmap(picture), image::encodePng);
 }
 
 void CaptureDelivery::recordHistory(const Png& png, const std::optional<Taken>& taken)

@@ -58,6 +58,8 @@ public:
 
     void setClipboard(ClipboardService* clipboard) { clipboard_ = clipboard; }
     void setAnnotate(Annotate annotate) { annotate_ = std::move(annotate); }
+    // The editor seam, for the other roads that open it (thumbnails, pins).
+    const Annotate& annotator() const { return annotate_; }
     void setShowPreview(ShowPreview show) { showPreview_ = std::move(show); }
     void setSteps(Steps steps) { steps_ = std::move(steps); }
 
@@ -79,6 +81,8 @@ public:
     // A private file of the current user holding the PNG, for dragging an
     // unsaved capture; none on any failure, silently.
     static std::optional<std::filesystem::path> temporaryFile(const Png& png);
+    // The picture as PNG; none when there is nothing to encode or it fails.
+    static std::optional<Png> pngOf(const QImage& picture);
     // The folder temporaryFile writes into (made on use).
     static std::filesystem::path temporaryFolder();
 

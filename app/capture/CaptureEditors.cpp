@@ -2,6 +2,7 @@
 // their callbacks, and the PNG and editable screenshot files.
 #include "app/capture/CaptureController.h"
 
+#include "app/capture/CapturePins.h"
 #include "app/capture/Toast.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/editor/AnnotationModel.h"
@@ -98,8 +99,8 @@ void CaptureController::annotate(const QImage& picture, double scale, const std:
             self->saveWithPanel(*png);
     };
     actions.pin = [self, scale](const QImage& finished) {
-        if (self && self->pinPicture_)
-            self->pinPicture_(finished, scale);
+        if (self)
+            self->pins().pin(finished, scale);
     };
     actions.close = [] {};
     actions.saveProject = [self](AnnotationModel& model) {

@@ -35,7 +35,11 @@ void FloatingPanel::setIgnoresMouseEvents(bool ignore)
 {
     ignoresMouseEvents_ = ignore;
     setAttribute(Qt::WA_TransparentForMouseEvents, ignore);
-    setWindowFlag(Qt::WindowTransparentForInput, ignore);
+    // Changing the widget's flags would hide a panel on screen; its window takes the flag in place.
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowTransparentForInput, ignore);
+    else
+        setWindowFlag(Qt::WindowTransparentForInput, ignore);
 }
 
 void FloatingPanel::setContentView(QWidget* content)

@@ -12,9 +12,9 @@
 
 namespace quillmere {
 
-Thumbnails::Thumbnails(QObject* parent) : QObject(parent)
+Thumbnails::Thumbnails(qsizetype bytes, QObject* parent) : QObject(parent)
 {
-    cache_.setMaxCost(cacheBytes);
+    cache_.setMaxCost(bytes);
     pool_.setMaxThreadCount(decoders);
     pool_.setObjectName(QStringLiteral("app.quillmere.thumbnails"));
 }
@@ -31,19 +31,19 @@ Thumbnails& Thumbnails::shared()
     return *instance;
 }
 
-QImage Thumbnails::cached(const ClipItem& item) const
+QImage Thumbnails::cached(const ClipItem& item, int pixels) const
 {
     if (!item.imagePath)
         return {};
-    const QImage* image = cache_.object(Key{item.id, QString::fromStdString(*item.imagePath)});
+    const QImage* image = cache_.object(Key{item.id, QString::fromStdString(*item.imagePath), pixels});
     return image ? *image : QImage();
 }
 
-QImage Thumbnails::load(const ClipItem& item, const std::filesystem::path& payloadFolder)
+QImage Thumbnails::load(const ClipItem& item, const std::filesystem::path& payloadFolder, int pixels)
 {
     if (!item.imagePath)
         return {};
-    Key key{item.id, QString::fromStdString(*item.imagePath)};
+    Key key{item.id, QString::fromStdString(*item.imagePath), pixels};
     if (const QImage* image = cache_.object(key))
         return *image;
     if (running_.contains(key))
@@ -59,9 +59,9 @@ void Thumbnails::forget(std::int64_t id)
 {
     const auto keys = cache_.keys();
     for (const Key& key : keys)
-        if (key.first == id)
+        if (key.id == id)
             cache_.remove(key);
-    std::erase_if(waiting_, [&](const Job& job) { return job.key.first == id; });
+    std::erase_if(waiting_, [&](const Job& job) { return job.key.id == id; });
 }
 
 void Thumbnails::startNext()
@@ -72,7 +72,7 @@ void Thumbnails::startNext()
         running_.insert(job.key);
         QPointer<Thumbnails> self(this);
         pool_.start([self, job = std::move(job)] {
-            QImage image = decode(job.path);
+            QImage image = decode(job.path, job.key.pixels);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, key = job.key, image = std::move(image)] {
@@ -91,7 +91,7 @@ void Thumbnails::arrived(const Key& key, const QImage& image)
     // A failed decode is not kept: the next request tries again.
     if (ok)
         cache_.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
-    emit finished(key.first, ok);
+    emit finished(key.id, ok);
     startNext();
 }
 

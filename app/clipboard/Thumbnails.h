@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCache>
+#include <QHashFunctions>
 #include <QImage>
 #include <QObject>
 #include <QThreadPool>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace quillmere {
@@ -28,16 +30,18 @@ public:
     static constexpr qsizetype cacheBytes = 48 * 1024 * 1024;
     static constexpr int decoders = 2;
 
-    explicit Thumbnails(QObject* parent = nullptr);
+    explicit Thumbnails(QObject* parent = nullptr) : Thumbnails(cacheBytes, parent) {}
+    // A cache of its own size, for larger pictures than the lists'.
+    explicit Thumbnails(qsizetype bytes, QObject* parent = nullptr);
     ~Thumbnails() override;
 
     static Thumbnails& shared();
 
     // The cached thumbnail of a picture clip; a null image when none is cached.
-    QImage cached(const ClipItem& item) const;
+    QImage cached(const ClipItem& item, int pixels = maxPixels) const;
     // The cached thumbnail, or a decode is queued and `finished` follows.
     // A null image at once for a clip without a picture.
-    QImage load(const ClipItem& item, const std::filesystem::path& payloadFolder);
+    QImage load(const ClipItem& item, const std::filesystem::path& payloadFolder, int pixels = maxPixels);
     // Drops whatever is kept for that clip id (the clip was deleted).
     void forget(std::int64_t id);
 
@@ -55,8 +59,19 @@ signals:
     void finished(std::int64_t id, bool ok);
 
 private:
-    // The clip id with its payload name: ids of deleted clips come back.
-    using Key = std::pair<qint64, QString>;
+    // The clip id with its payload name (ids of deleted clips come back)
+    // and the pixel bound.
+    struct Key {
+        qint64 id = 0;
+        QString name;
+        int pixels = 0;
+        bool operator==(const Key&) const = default;
+        bool operator<(const Key& other) const
+        {
+            return std::tie(id, name, pixels) < std::tie(other.id, other.name, other.pixels);
+        }
+        friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.id, key.name, key.pixels); }
+    };
     struct Job {
         Key key;
         QString path;

@@ -171,13 +171,13 @@ QWidget* AnnotationEditorView::makeToolbar()
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 10, 10, 10);
-    row->setSpacing(10);
+    row->setSpacing(8);
 
     tools_ = new SegmentedControl(bar);
     for (AnnotationTool tool : AnnotationTools::allCases()) {
         QAbstractButton* segment = tools_->addSegment(QString(), desktop::systemSymbol(AnnotationTools::symbol(tool)), int(tool));
         segment->setIconSize(QSize(16, 16));
-        segment->setMinimumSize(28, 24);
+        segment->setMinimumSize(24, 24);
     }
     tools_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(tools_);
@@ -242,20 +242,23 @@ QWidget* AnnotationEditorView::makeToolbar()
     connect(pin_, &QToolButton::clicked, this, [this] { pin(); });
     row->addWidget(pin_);
 
-    save_ = new QPushButton(bar);
-    copy_ = new QPushButton(bar);
-    done_ = new QPushButton(bar);
-    done_->setDefault(true);
-    for (QPushButton* button : {save_, copy_, done_}) {
-        button->setAutoDefault(false);
+    // Tool buttons: as wide as their words, so the row fits the window.
+    save_ = new QToolButton(bar);
+    copy_ = new QToolButton(bar);
+    done_ = new QToolButton(bar);
+    for (QToolButton* button : {save_, copy_, done_}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setFocusPolicy(Qt::TabFocus);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(button);
     }
-    done_->setDefault(true);
-    connect(save_, &QPushButton::clicked, this, [this] { saveProject(); });
-    connect(copy_, &QPushButton::clicked, this, [this] { copy(); });
-    connect(done_, &QPushButton::clicked, this, [this] { done(); });
+    // The window's default button.
+    QFont bold = done_->font();
+    bold.setBold(true);
+    done_->setFont(bold);
+    connect(save_, &QToolButton::clicked, this, [this] { saveProject(); });
+    connect(copy_, &QToolButton::clicked, this, [this] { copy(); });
+    connect(done_, &QToolButton::clicked, this, [this] { done(); });
     return bar;
 }
 

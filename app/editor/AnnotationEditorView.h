@@ -60,9 +60,9 @@ public:
     QToolButton* backgroundToggle() const { return background_; }
     QToolButton* watermarkToggle() const { return watermark_; }
     QToolButton* pinButton() const { return pin_; }
-    QPushButton* saveButton() const { return save_; }
-    QPushButton* copyButton() const { return copy_; }
-    QPushButton* doneButton() const { return done_; }
+    QToolButton* saveButton() const { return save_; }
+    QToolButton* copyButton() const { return copy_; }
+    QToolButton* doneButton() const { return done_; }
     QPushButton* exportButton() const { return export_; }
     AnnotationStyleBar* styleBar() const { return styleBar_; }
     QWidget* cropBar() const { return cropBar_; }
@@ -104,9 +104,9 @@ private:
     QToolButton* background_ = nullptr;
     QToolButton* watermark_ = nullptr;
     QToolButton* pin_ = nullptr;
-    QPushButton* save_ = nullptr;
-    QPushButton* copy_ = nullptr;
-    QPushButton* done_ = nullptr;
+    QToolButton* save_ = nullptr;
+    QToolButton* copy_ = nullptr;
+    QToolButton* done_ = nullptr;
     QPushButton* export_ = nullptr;
     AnnotationStyleBar* styleBar_ = nullptr;
     QWidget* cropBar_ = nullptr;

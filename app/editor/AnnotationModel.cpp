@@ -18,6 +18,11 @@ constexpr DocumentColor rgb(int red, int green, int blue)
     return {red / 255.0, green / 255.0, blue / 255.0, 1};
 }
 
+QString text(std::string_view word)
+{
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+}
+
 } // namespace
 
 AnnotationModel::AnnotationModel(Setup setup, QObject* parent)
@@ -97,7 +102,7 @@ void AnnotationModel::setTool(AnnotationTool value)
     if (value == AnnotationTool::retext)
         readText();
     if (remembers_ && !restoring_ && value != AnnotationTool::crop)
-        preferences().setEditorTool(QString::fromUtf8(AnnotationTools::rawValue(value).data()));
+        preferences().setEditorTool(text(AnnotationTools::rawValue(value)));
 }
 
 void AnnotationModel::setColor(const DocumentColor& value)
@@ -116,7 +121,7 @@ void AnnotationModel::setSize(StrokeSize value)
     emit sizeChanged(size_);
     restyleSelection(StyleChange::size);
     if (remembers_)
-        preferences().setEditorSize(QString::fromUtf8(StrokeSizes::rawValue(value).data()));
+        preferences().setEditorSize(text(StrokeSizes::rawValue(value)));
 }
 
 void AnnotationModel::setTextPoints(int value)
@@ -266,30 +271,28 @@ void AnnotationModel::replaceText(const Uuid& id, const std::string& text)
     });
 }
 
-void AnnotationModel::undo()
+bool AnnotationModel::stepBetween(std::vector<Edit>& from, std::vector<Edit>& to)
 {
-    if (undoStack_.empty())
-        return;
-    Edit restored = std::move(undoStack_.back());
-    undoStack_.pop_back();
-    redoStack_.push_back(std::move(edit_));
+    if (from.empty())
+        return false;
+    Edit restored = std::move(from.back());
+    from.pop_back();
+    to.push_back(std::move(edit_));
     setEdit(std::move(restored));
     emit undoStackChanged();
     emit redoStackChanged();
-    if (selection_ && !edit_.find(*selection_))
+    return true;
+}
+
+void AnnotationModel::undo()
+{
+    if (stepBetween(undoStack_, redoStack_) && selection_ && !edit_.find(*selection_))
         setSelection(std::nullopt);
 }
 
 void AnnotationModel::redo()
 {
-    if (redoStack_.empty())
-        return;
-    Edit restored = std::move(redoStack_.back());
-    redoStack_.pop_back();
-    undoStack_.push_back(std::move(edit_));
-    setEdit(std::move(restored));
-    emit undoStackChanged();
-    emit redoStackChanged();
+    stepBetween(redoStack_, undoStack_);
 }
 
 void AnnotationModel::beginLive()

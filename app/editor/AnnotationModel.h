@@ -234,6 +234,8 @@ private:
 
     void setEdit(Edit value);
     void pushUndo(Edit previous);
+    // Makes the newest entry of `from` the content and keeps the content on `to`.
+    bool stepBetween(std::vector<Edit>& from, std::vector<Edit>& to);
     void restyleSelection(StyleChange which);
     double strokeWidth() const;
     std::uint32_t dominantColor() const;

@@ -314,7 +314,24 @@ AnnotationRenderer::AnnotationRenderer(QImage image, std::optional<QImage> pixel
 
 AnnotationRenderer AnnotationRenderer::of(const QImage& image)
 {
-    return AnnotationRenderer(image, pixelate(image), blur(image));
+    // The two copies side by side: opening an editor waits for the slower only.
+    const QImage forBlur = image;
+    QImage blurred;
+    std::optional<std::jthread> helper;
+    try {
+        helper.emplace([&blurred, forBlur] {
+            try {
+                blurred = blur(forBlur);
+            } catch (...) {
+                blurred = QImage(); // no memory: no blurred copy
+            }
+        });
+    } catch (const std::system_error&) {
+        blurred = blur(forBlur); // no thread to be had
+    }
+    std::optional<QImage> pixelated = pixelate(image);
+    helper.reset(); // joins
+    return AnnotationRenderer(image, std::move(pixelated), std::move(blurred));
 }
 
 double AnnotationRenderer::pixelateCell(QSize size)

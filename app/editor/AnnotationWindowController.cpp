@@ -78,11 +78,13 @@ AnnotationWindowController::AnnotationWindowController(const QImage& image, doub
 
     const QSize size = contentSize(image.size(), model_->scale(),
                                    screen ? std::optional<QSizeF>(QSizeF(screen->visibleFrame.size.width, screen->visibleFrame.size.height)) : std::nullopt);
-    window_->setMinimumSize(minimumContentSize);
-    window_->resize(size);
+    // Wider only where this desktop's fonts make the toolbar need it.
+    window_->setMinimumSize(std::max(minimumContentSize.width(), view_->minimumSizeHint().width()),
+                            minimumContentSize.height());
+    window_->resize(size.expandedTo(window_->minimumSize()));
     if (screen) {
         const QRect area = desktop::screens::toQt(screen->visibleFrame);
-        window_->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+        window_->move(area.center() - QPoint(window_->width() / 2, window_->height() / 2));
     }
 }
 

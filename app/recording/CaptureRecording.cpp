@@ -68,6 +68,7 @@ double movieDuration(const std::filesystem::path& movie)
 CaptureRecording::CaptureRecording(CaptureController& capture, Preferences& preferences)
     : capture_(capture), preferences_(preferences), timers_(&Timers::real())
 {
+    showPreview_ = [this](const Delivered& delivered) { showThumbnail(delivered); };
 }
 
 CaptureRecording::~CaptureRecording() = default;

@@ -62,10 +62,13 @@ public:
     static RecordingSession::Start displayStart(const desktop::Screen& screen, RecorderSettings settings);
 
     RecordingSession* recording() const { return recording_.get(); }
+    // The thumbnail of a kept recording, in the capture controller's stack:
+    // the preview unless another is set.
+    void showThumbnail(const Delivered& delivered);
     const std::optional<std::filesystem::path>& lastRecordingForTesting() const { return lastRecording_; }
 
-    // Seams: the waits, and the preview (until the capture preview exists a
-    // toast names the folder the file went to).
+    // Seams: the waits, and the preview (the capture controller's thumbnail
+    // unless replaced).
     void setTimers(Timers* timers) { timers_ = timers ? timers : &Timers::real(); }
     void setShowPreview(ShowPreview show) { showPreview_ = std::move(show); }
     void setReduceMotion(bool reduce) { reduceMotion_ = reduce; }

@@ -1,8 +1,10 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/clipboard/ClipboardPanelController.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/TypingHelpers.h"
 #include "app/capture/CaptureController.h"
+#include "app/capture/CapturePins.h"
 #include "app/recording/CaptureRecording.h"
 #include "app/scrolling/ScrollingCaptureStarter.h"
 #include "app/monitor/MonitorStatusItem.h"
@@ -14,6 +16,7 @@
 #include "app/shell/Alert.h"
 #include "app/shell/AppPaths.h"
 #include "app/shell/EditMenu.h"
+#include "app/shell/HotKey.h"
 #include "app/shell/L.h"
 #include "app/shell/Localization.h"
 #include "app/shell/OpenedFiles.h"
@@ -48,6 +51,8 @@ constexpr auto kQuitGrace = 3s;
 // Then the hot keys they held are taken over after this pause.
 constexpr auto kTakeOverPause = 500ms;
 constexpr auto kWelcomeDelay = 600ms;
+// The status menu closes before the history opens.
+constexpr auto kOpenHistoryDelay = 120ms;
 
 bool selfTestRequested()
 {
@@ -135,6 +140,7 @@ void AppDelegate::makeHistoryViews()
 {
     // The history list panel and the shelf over the clipboard service (the
     // shelf's openFullHistory and hover watching), then their onEditImage.
+    clipboardPanel_ = std::make_unique<ClipboardPanelController>(*clipboard_);
 }
 
 void AppDelegate::makeStatusItem()
@@ -161,6 +167,11 @@ void AppDelegate::makeCaptureController()
     capture_->setRelauncher([self] { return self && self->relaunch(); });
     recording_ = std::make_unique<CaptureRecording>(*capture_, Preferences::shared());
     statusItem_->isRecording = [self] { return self && self->recording_ && self->recording_->recording(); };
+    statusItem_->pinCount = [self] { return self && self->capture_ ? int(self->capture_->pins().pins().size()) : 0; };
+    statusItem_->closeAllPins = [self] {
+        if (self && self->capture_)
+            self->capture_->pins().closeAll();
+    };
     ScrollingCaptureStarter::install(*capture_);
     const QPointer<StepCapture> steps(&capture_->steps());
     statusItem_->steps = StatusItemController::StepsLink{[steps] { return steps ? steps->menuTitle() : QString(); },
@@ -305,7 +316,7 @@ void AppDelegate::run(ShortcutAction action)
 {
     switch (action) {
     case ShortcutAction::clipboardHistory:
-        // The shelf, or the list panel when it is showing or chosen.
+        toggleHistory();
         break;
     case ShortcutAction::captureArea:
         if (capture_)
@@ -359,10 +370,33 @@ void AppDelegate::run(ShortcutAction action)
     }
 }
 
+void AppDelegate::toggleHistory()
+{
+    if (!clipboardPanel_)
+        return;
+    // The shelf, unless the list panel is showing or chosen.
+    if (Preferences::shared().historyStyle() == Preferences::HistoryStyle::shelf && !clipboardPanel_->isVisible())
+        return;
+    if (clipboardPanel_->isVisible())
+        clipboardPanel_->hide();
+    else
+        showHistoryPanel(HotKey::pressTime());
+}
+
+void AppDelegate::showHistoryPanel(std::uint32_t eventTime)
+{
+    if (clipboardPanel_)
+        clipboardPanel_->show(eventTime);
+}
+
 void AppDelegate::openHistory()
 {
     // 0.12 s later: the list panel or the shelf, by the history style; it
     // never closes anything.
+    QTimer::singleShot(kOpenHistoryDelay, this, [self = QPointer(this)] {
+        if (self && Preferences::shared().historyStyle() == Preferences::HistoryStyle::window)
+            self->showHistoryPanel();
+    });
 }
 
 void AppDelegate::showSettings()

@@ -21,6 +21,7 @@ namespace quillmere {
 class CaptureController;
 class CaptureRecording;
 class ClipStore;
+class ClipboardPanelController;
 class ClipboardService;
 class HiddenItemsPanel;
 class MenuBarManager;
@@ -89,6 +90,8 @@ public:
     // The clipboard service; null before launch and when the history could
     // not be opened.
     ClipboardService* clipboard() const { return clipboard_.get(); }
+    // The history list panel; null before launch and without a history.
+    ClipboardPanelController* clipboardPanel() const { return clipboardPanel_.get(); }
     // The system monitor's menu bar item; null before launch.
     MonitorStatusItem* monitorItem() const { return monitorItem_.get(); }
     // Null before launch.
@@ -115,6 +118,8 @@ private:
     void makeMenuBarTools();
     void scheduleWelcome();
     void registerHotKeys();
+    void toggleHistory();
+    void showHistoryPanel(std::uint32_t eventTime = 0);
     // Brings a kept window to the front with the app active.
     static void presentKept(QWidget& window);
 
@@ -133,6 +138,8 @@ private:
     std::unique_ptr<ClipboardService> clipboard_;
     // Goes before the clipboard service it reads.
     std::unique_ptr<StatusItemController> statusItem_;
+    // Goes before the clipboard service it shows.
+    std::unique_ptr<ClipboardPanelController> clipboardPanel_;
     std::unique_ptr<CaptureController> capture_;
     // Goes before the capture controller it works through.
     std::unique_ptr<CaptureRecording> recording_;

@@ -21,6 +21,7 @@ std::map<std::uint32_t, std::function<void()>>& actions()
 
 bool handlerInstalled = false;
 std::uint32_t nextID = 1;
+std::uint32_t runningPressTime = 0;
 
 void installHandler()
 {
@@ -30,12 +31,14 @@ void installHandler()
     // The action runs on a later turn of the event loop; a hot key released
     // in between simply does nothing.
     QObject::connect(&desktop::HotKeyCenter::shared(), &desktop::HotKeyCenter::pressed, qApp,
-        [](quint32, quint32 id) {
-            QTimer::singleShot(0, qApp, [id] {
+        [](quint32, quint32 id, quint32 time) {
+            QTimer::singleShot(0, qApp, [id, time] {
                 const auto found = actions().find(id);
                 if (found != actions().end()) {
                     const auto action = found->second;
+                    runningPressTime = time;
                     action();
+                    runningPressTime = 0;
                 }
             });
         });
@@ -56,6 +59,11 @@ std::unique_ptr<HotKey> HotKey::create(const Shortcut& shortcut, std::function<v
         return nullptr;
     actions()[id] = std::move(action);
     return std::unique_ptr<HotKey>(new HotKey(id));
+}
+
+std::uint32_t HotKey::pressTime()
+{
+    return runningPressTime;
 }
 
 HotKey::~HotKey()

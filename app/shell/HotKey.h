@@ -19,6 +19,10 @@ public:
     // one id, refused or not.
     static std::unique_ptr<HotKey> create(const Shortcut& shortcut, std::function<void()> action);
 
+    // The press time of the hot key whose action is running, for activating
+    // a window with it; 0 outside an action or where the session has none.
+    static std::uint32_t pressTime();
+
     ~HotKey();
     HotKey(const HotKey&) = delete;
     HotKey& operator=(const HotKey&) = delete;

@@ -123,6 +123,10 @@ constexpr std::array symbols = {
     SymbolRow{"hand.wave", "mood-happy"},
     SymbolRow{"bubble.left.and.text.bubble.right", "messages"},
     SymbolRow{"camera.viewfinder", "capture"},
+    SymbolRow{"square.and.arrow.up", "upload"},
+    SymbolRow{"square.and.arrow.down", "download"},
+    SymbolRow{"text.badge.plus", "text-plus"},
+    SymbolRow{"film", "movie"},
     SymbolRow{"info.circle", "info-circle"},
     SymbolRow{"doc", "file"},
     SymbolRow{"text.alignleft", "align-left"},
@@ -137,6 +141,12 @@ constexpr std::array symbols = {
     SymbolRow{"text.quote", "quote"},
     SymbolRow{"envelope", "mail"},
     SymbolRow{"lightbulb", "bulb"},
+    SymbolRow{"paintpalette.fill", "palette"},
+    SymbolRow{"at", "at"},
+    SymbolRow{"chevron.left.forwardslash.chevron.right", "code"},
+    SymbolRow{"folder.fill", "folder"},
+    SymbolRow{"arrow.up", "arrow-up"},
+    SymbolRow{"arrow.down", "arrow-down"},
     // The annotation editor's tools and bars.
     SymbolRow{"cursorarrow", "pointer"},
     SymbolRow{"arrow.up.right", "arrow-up-right"},
@@ -157,8 +167,6 @@ constexpr std::array symbols = {
     SymbolRow{"signature", "signature"},
     SymbolRow{"circle.lefthalf.filled", "circle-half"},
     SymbolRow{"textformat.size", "text-size"},
-    SymbolRow{"arrow.up", "arrow-up"},
-    SymbolRow{"arrow.down", "arrow-down"},
 };
 
 // The resource path of a symbol's picture; empty for an unknown name.

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -149,9 +150,29 @@ bool SimDesktop::makeFront(std::int64_t pid)
         return false;
     if (frontPid_ != pid) {
         frontPid_ = pid;
+        if (pid != selfPid())
+            takeKeyFromSelf();
+        else if (keyThief_)
+            keyThief_->hide();
         workspace_->announceFrontChange();
     }
     return true;
+}
+
+void SimDesktop::takeKeyFromSelf(bool evenWithoutActiveWindow)
+{
+    // Another application going front takes the keyboard from the app's key
+    // window: a window of the desktop's own becomes the active one.
+    if (!qApp || (!QApplication::activeWindow() && !evenWithoutActiveWindow))
+        return;
+    if (!keyThief_) {
+        keyThief_ = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        keyThief_->setObjectName(QStringLiteral("simOtherApplication"));
+        keyThief_->setGeometry(0, 0, 1, 1);
+    }
+    keyThief_->show();
+    keyThief_->activateWindow();
+    QApplication::setActiveWindow(keyThief_);
 }
 
 void SimDesktop::movePointer(Point location)
@@ -356,6 +377,27 @@ bool SimDesktop::eventFilter(QObject* watched, QEvent* event)
         const auto* widget = static_cast<QWidget*>(watched);
         if (!isNonActivating(widget))
             makeFront(selfPid());
+    }
+    // A menu leaves the keyboard with the window it opened over, as menus
+    // do on a real desktop; the offscreen platform activates it.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
+        if (event->type() == QEvent::Show && !QApplication::activePopupWidget())
+            keyBeforeMenu_ = QApplication::activeWindow();
+        else if (event->type() == QEvent::Hide && keyBeforeMenu_ && keyBeforeMenu_->isVisible()) {
+            const QPointer<QWidget> key = std::exchange(keyBeforeMenu_, nullptr);
+            if (!QApplication::activePopupWidget() && !QApplication::activeWindow())
+                if (QWindow* window = key->windowHandle())
+                    window->requestActivate();
+        }
+    }
+    // A panel that held the keyboard for another front application hands
+    // it back to that application when it hides.
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && isNonActivating(widget) && !isSelfFront() && widget->windowHandle()
+            && QGuiApplication::focusWindow() == widget->windowHandle())
+            takeKeyFromSelf(true);
     }
     return false;
 }

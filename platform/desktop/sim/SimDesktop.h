@@ -9,6 +9,7 @@
 #include "platform/desktop/sim/SimPasteboard.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -162,6 +163,7 @@ private:
     SimDesktop();
     void deliver(const KeyEvent& event);
     void deliverToSelf(const KeyEvent& event);
+    void takeKeyFromSelf(bool evenWithoutActiveWindow = false);
     static void receive(SimApplication& app, const KeyEvent& event, const std::string& pasteboardText);
 
     std::vector<SimApplication> applications_;
@@ -183,6 +185,8 @@ private:
     std::unique_ptr<SimHotKeyCenter> hotKeys_;
     std::unique_ptr<SimWindowServer> windowServer_;
     std::unique_ptr<SimStatusBar> statusBar_;
+    QPointer<QWidget> keyThief_;
+    QPointer<QWidget> keyBeforeMenu_;
 };
 
 } // namespace quillmere::desktop

@@ -146,13 +146,8 @@ TEST_F(DeliveryTest, APictureThatCannotBeEncodedEndsItsStepWithNothing)
 
 TEST_F(DeliveryTest, TheHistoryKeepsAWatermarkedCaptureWithoutItsWatermark)
 {
-    Watermark watermark;
-    watermark.text = "CONFIDENTIAL";
-    watermark.style = Watermark::Style::tiled;
-    watermark.opacity = 1;
-    preferences.setWatermarkPresets(WatermarkPresets({watermark}, watermark.id));
-    preferences.setWatermarkAutoID(watermark.id);
-    preferences.setWatermarkAlways(true);
+    const Watermark watermark = tiledWatermark();
+    alwaysWatermark(watermark);
     std::optional<CaptureTaken> previewed;
     preferences.setCapturePreview(true);
     controller->delivery().setShowPreview(

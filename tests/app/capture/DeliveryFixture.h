@@ -96,6 +96,24 @@ protected:
         settle();
     }
 
+    // A watermark over the whole picture, fully opaque.
+    static Watermark tiledWatermark()
+    {
+        Watermark watermark;
+        watermark.text = "CONFIDENTIAL";
+        watermark.style = Watermark::Style::tiled;
+        watermark.opacity = 1;
+        return watermark;
+    }
+
+    // Every capture from now on carries this watermark.
+    void alwaysWatermark(const Watermark& watermark)
+    {
+        preferences.setWatermarkPresets(WatermarkPresets({watermark}, watermark.id));
+        preferences.setWatermarkAutoID(watermark.id);
+        preferences.setWatermarkAlways(true);
+    }
+
     std::vector<ClipItem> history() { return clipboard->store().items(ClipFilter::all, "", 100); }
 
     std::vector<std::filesystem::path> saved() const

@@ -57,8 +57,11 @@ TEST_F(EditorWindowTest, OpensTitledSizedAndCentredButHidden)
     EXPECT_FALSE(window->isVisible());
     const desktop::Screen main = *desktop::screens::main();
     const QSizeF visible(main.visibleFrame.size.width, main.visibleFrame.size.height);
-    EXPECT_EQ(window->size(), AnnotationWindowController::contentSize({2880, 1800}, 2, visible));
-    EXPECT_EQ(window->minimumSize(), QSize(1080, 300));
+    const QSize content = AnnotationWindowController::contentSize({2880, 1800}, 2, visible);
+    EXPECT_EQ(window->size(), content.expandedTo(window->minimumSize()));
+    // Never narrower than 1080, nor than this desktop's toolbar needs.
+    EXPECT_EQ(window->minimumSize(),
+              QSize(std::max(1080, editor->view()->minimumSizeHint().width()), 300));
     const QPoint offCentre = window->geometry().center() - desktop::screens::toQt(main.visibleFrame).center();
     EXPECT_LE(offCentre.manhattanLength(), 2);
     EXPECT_EQ(editor->model().scale(), 2);

@@ -4,6 +4,8 @@
 #include "app/editor/AnnotationEditorView.h"
 #include "app/editor/AnnotationWindowController.h"
 #include "app/capture/CaptureDelivery.h"
+#include "app/capture/CapturePins.h"
+#include "app/capture/PinnedImage.h"
 #include "app/shell/Preferences.h"
 #include "app/watermark/BitmapImage.h"
 #include "core/support/ImageCodec.h"
@@ -183,6 +185,16 @@ TEST_F(HandOffTest, AWatermarkedCaptureOpensBareWithItsPartsEditable)
     EXPECT_EQ(flat.image().size(), QSize(260, 160));
     EXPECT_FALSE(flat.backdrop());
     EXPECT_FALSE(flat.watermark());
+}
+
+TEST_F(HandOffTest, ThePinButtonPinsTheEditorsPictureAtItsScale)
+{
+    controller.annotate(samplePicture(), 2, std::nullopt, std::nullopt);
+    controller.editors().front()->view()->pin();
+    ASSERT_EQ(controller.pins().pins().size(), 1u);
+    // Its text and codes are read in the background; let that end with the test.
+    controller.pins().pins().front()->waitForTesting();
+    controller.pins().closeAll();
 }
 
 TEST_F(HandOffTest, CopyingFromTheEditorSaysCopied)

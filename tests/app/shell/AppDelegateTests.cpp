@@ -1,4 +1,5 @@
 #include "app/capture/CaptureController.h"
+#include "app/clipboard/ClipboardPanelController.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
@@ -239,6 +240,36 @@ TEST_F(AppDelegateTest, LaunchMakesTheStatusItemAndTheMenuBarToolsAndRoutesTheir
     delegate.statusItem()->openMenuBarSearch();
     EXPECT_TRUE(delegate.menuBarSearch()->panel()->isVisible());
     delegate.menuBarSearch()->close();
+}
+
+TEST_F(AppDelegateTest, TheHistoryHotKeyTogglesTheListPanelWhenTheListWindowIsChosen)
+{
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ClipboardPanelController* panel = delegate.clipboardPanel();
+    ASSERT_TRUE(panel);
+    Preferences::shared().setHistoryStyle(Preferences::HistoryStyle::window);
+    delegate.run(ShortcutAction::clipboardHistory);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->hasKeyMonitor());
+    delegate.run(ShortcutAction::clipboardHistory);
+    EXPECT_FALSE(panel->isVisible());
+
+    // The status menu opens it a moment later and never closes it.
+    delegate.statusItem()->openClipboardHistory();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 2000));
+    delegate.openHistory();
+    QTest::qWait(200);
+    EXPECT_TRUE(panel->isVisible());
+
+    // With the shelf chosen, the hot key still closes a showing list panel.
+    Preferences::shared().setHistoryStyle(Preferences::HistoryStyle::shelf);
+    delegate.run(ShortcutAction::clipboardHistory);
+    EXPECT_FALSE(panel->isVisible());
+    delegate.openHistory();
+    QTest::qWait(200);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(AppDelegateTest, AnUnreadableHistoryGivesOneAlertAndStartsNothing)

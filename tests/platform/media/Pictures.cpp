@@ -23,13 +23,6 @@ QImage paperWithText(int width, int height, const std::vector<DrawnText>& texts)
     return paper;
 }
 
-QImage toImage(const Bitmap& bitmap)
-{
-    return QImage(bitmap.pixels.data(), bitmap.width, bitmap.height, static_cast<qsizetype>(bitmap.rowBytes()),
-                  QImage::Format_RGBA8888)
-        .copy();
-}
-
 Bitmap toBitmapPicture(const QImage& image)
 {
     return toBitmap(image);
@@ -38,7 +31,7 @@ Bitmap toBitmapPicture(const QImage& image)
 void place(QImage& paper, const Bitmap& picture, int x, int y)
 {
     QPainter painter(&paper);
-    painter.drawImage(x, y, quillmere::testing::toImage(picture));
+    painter.drawImage(x, y, quillmere::toImage(picture));
 }
 
 } // namespace quillmere::testing

@@ -21,7 +21,6 @@ struct DrawnText {
 // White paper with the texts in black.
 QImage paperWithText(int width, int height, const std::vector<DrawnText>& texts);
 
-QImage toImage(const Bitmap& bitmap);
 Bitmap toBitmapPicture(const QImage& image);
 
 // `picture` drawn onto `paper` with its top-left corner at (x, y).

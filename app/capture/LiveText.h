@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/capture/ScreenshotLine.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillmere {
+
+// The words of a picture with their boxes, for selecting and copying text
+// straight off a pinned picture. Boxes in picture pixels, origin top-left.
+struct LiveText {
+    struct Word {
+        std::string text;
+        PixelRect box;
+        int line = 0;
+    };
+
+    std::vector<Word> words;
+    std::vector<std::string> lines;
+
+    // Recognises the picture; none when recognition cannot run. Blocks:
+    // call it away from the interface thread.
+    static std::optional<LiveText> analyse(const QImage& picture);
+
+    // The lines joined by line feeds.
+    std::string transcript() const;
+    // The word under a picture point, or none.
+    std::optional<std::size_t> wordAt(double x, double y) const;
+    // The words from one to another, in reading order, both included.
+    std::vector<std::size_t> span(std::size_t from, std::size_t to) const;
+    // Those words as text: spaces within a line, line feeds between lines.
+    std::string text(const std::vector<std::size_t>& chosen) const;
+};
+
+} // namespace quillmere

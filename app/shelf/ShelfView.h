@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/shelf/ShelfActions.h"
+#include "app/shelf/ShelfAnimation.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quillmere {
+
+class ClipboardViewModel;
+class EmptyShelf;
+class Localization;
+class PeekRow;
+class QuickLookView;
+class ShelfCarousel;
+class ShelfHints;
+class ShelfState;
+
+// A capsule chip of the shelf's header: white with black text when chosen.
+// Never takes the keyboard focus, so typing stays in the search.
+class ShelfChip final : public QAbstractButton {
+    Q_OBJECT
+public:
+    ShelfChip(const QString& title, std::string symbol, QWidget* parent = nullptr);
+    bool chosen() const { return chosen_; }
+    void setChosen(bool chosen);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string symbol_;
+    bool chosen_ = false;
+};
+
+// The shelf panel's content: a black ribbon hanging from the notch that is
+// the bare notch, a peek of the last copy, or the open shelf with its
+// search header, card row, quick look and key hints.
+class ShelfView final : public QWidget {
+    Q_OBJECT
+public:
+    ShelfView(ClipboardViewModel& model, ShelfState& state, Localization& localization,
+              std::function<void()> onBackgroundClick, std::function<void()> onOpenFullHistory, QWidget* parent = nullptr);
+    ~ShelfView() override;
+
+    // The ribbon's size for the state as it is now (no animation).
+    QSizeF ribbonSize() const;
+    double cornerRadius() const;
+    double shoulder() const;
+    QColor tint() const;
+    // Where clicks land: the whole panel while open, else only the ribbon.
+    QRegion inputRegion() const;
+
+    ShelfActions& actions() { return actions_; }
+    QLineEdit* search() const { return search_; }
+    ShelfCarousel* carousel() const { return carousel_; }
+    EmptyShelf* empty() const { return empty_; }
+    QuickLookView* quickLook() const;
+    ShelfHints* hints() const { return hints_; }
+    PeekRow* peekRow() const { return peekRow_; }
+    const std::vector<ShelfChip*>& chips() const { return chips_; }
+    QAbstractButton* pausedBadge() const { return paused_; }
+    QAbstractButton* fullHistory() const { return fullHistory_; }
+    QString countText() const;
+
+    // Runs every animation to its end (tests, still pictures).
+    void finishAnimations();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuildChips();
+    void refreshChips();
+    void refreshItems();
+    void refreshQuickLook();
+    void retargetRibbon(const ShelfAnimation& animation);
+    void relayout();
+    void tick();
+    QRectF ribbonRect() const;
+    double now() const;
+
+    ClipboardViewModel& model_;
+    ShelfState& state_;
+    Localization& localization_;
+    std::function<void()> onBackgroundClick_;
+    std::function<void()> onOpenFullHistory_;
+    ShelfActions actions_;
+
+    QLineEdit* search_;
+    std::vector<ShelfChip*> chips_;
+    QAbstractButton* paused_;
+    QAbstractButton* fullHistory_;
+    ShelfCarousel* carousel_;
+    EmptyShelf* empty_;
+    QWidget* burstLayer_;
+    QPointer<QuickLookView> quickLook_;
+    ShelfHints* hints_;
+    PeekRow* peekRow_;
+
+    Tween ribbonWidth_;
+    Tween ribbonHeight_;
+    Tween radius_;
+    Tween shoulder_;
+    Tween glow_;
+    QTimer ticker_;
+};
+
+} // namespace quillmere

@@ -1,0 +1,293 @@
+#include "DeliveryFixture.h"
+
+#include "app/capture/CapturePins.h"
+#include "app/capture/PinView.h"
+#include "app/capture/PinnedImage.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace quillmere {
+namespace {
+
+using namespace testing;
+
+std::vector<QString> titles(QMenu& menu)
+{
+    std::vector<QString> out;
+    for (QAction* action : menu.actions())
+        out.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return out;
+}
+
+QAction* find(QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+// The item, which must be there.
+QAction& item(QMenu& menu, const QString& title)
+{
+    QAction* found = find(menu, title);
+    if (!found)
+    {
+        std::string all;
+        for (const QString& present : titles(menu))
+            all += present.toStdString() + " | ";
+        throw std::runtime_error("no menu item " + title.toStdString() + " among: " + all);
+    }
+    return *found;
+}
+
+QPointF centre(const FloatingPanel& panel)
+{
+    const desktop::Rect frame = panel.frame();
+    return {frame.midX(), frame.midY()};
+}
+
+class PinTest : public DeliveryTest {
+protected:
+    void TearDown() override
+    {
+        controller->pins().closeAll();
+        PinnedImage::waitForTesting();
+        QCoreApplication::processEvents();
+        DeliveryTest::TearDown();
+    }
+    PinnedImage& pin(const QImage& image, double scale = 1) { return controller->pins().pin(image, scale); }
+};
+
+struct BaseSizeCase {
+    QSizeF points;
+    std::optional<desktop::Rect> visible;
+    QSize base;
+};
+
+TEST(PinnedImageSize, ShrinksIntoSeventyPercentOfTheScreenOnly)
+{
+    const BaseSizeCase cases[] = {
+        {{2000, 1500}, desktop::Rect{{0, 0}, {1440, 875}}, {817, 613}}, // 4000 × 3000 px at 2
+        {{300, 200}, desktop::Rect{{0, 0}, {1440, 875}}, {300, 200}},
+        {{2000, 1500}, std::nullopt, {933, 700}}, // no screen: 1000 × 700
+    };
+    for (const BaseSizeCase& c : cases) {
+        std::optional<desktop::Screen> screen;
+        if (c.visible)
+            screen = desktop::Screen{"A", *c.visible, *c.visible, 2, 1};
+        EXPECT_EQ(PinnedImage::baseSizeFor(c.points, screen), c.base) << c.points.width();
+    }
+}
+
+TEST_F(PinTest, TwoPinsAreCentredOnTheScreenUnderThePointerAndCloseAllEmptiesTheList)
+{
+    SimDesktop::shared().movePointer({1440 + 960, 540}); // the secondary screen
+    const Screen second = screens::all()[1];
+    PinnedImage& first = pin(picture());
+    PinnedImage& next = pin(picture(100, 60), 2);
+    ASSERT_EQ(controller->pins().panelsForTesting().size(), 2u);
+    for (PinnedImage* p : {&first, &next}) {
+        EXPECT_TRUE(p->panel().isVisible());
+        EXPECT_NEAR(centre(p->panel()).x(), second.visibleFrame.midX(), 1);
+        EXPECT_NEAR(centre(p->panel()).y(), second.visibleFrame.midY(), 1);
+    }
+    EXPECT_EQ(next.panel().size(), QSize(50, 30));
+
+    controller->pins().closeAll();
+    EXPECT_TRUE(controller->pins().pins().empty());
+    EXPECT_TRUE(controller->pins().panelsForTesting().empty());
+    controller->pins().closeAll();
+    EXPECT_TRUE(controller->pins().pins().empty());
+}
+
+TEST_F(PinTest, ZoomStopsAtItsLimitsAndKeepsTheCentre)
+{
+    PinnedImage& p = pin(picture(400, 200));
+    const QPointF middle = centre(p.panel());
+    p.resize(100);
+    EXPECT_EQ(p.zoom(), PinnedImage::maxZoom);
+    EXPECT_EQ(p.panel().size(), QSize(1600, 800));
+    EXPECT_NEAR(centre(p.panel()).x(), middle.x(), 1);
+    EXPECT_NEAR(centre(p.panel()).y(), middle.y(), 1);
+    for (int i = 0; i < 200; ++i)
+        p.resize(-0.5);
+    EXPECT_EQ(p.zoom(), PinnedImage::minZoom);
+    EXPECT_EQ(p.panel().size(), QSize(80, 40));
+    EXPECT_NEAR(centre(p.panel()).x(), middle.x(), 1);
+
+    QMenu* menu = p.menu().release();
+    item(*menu, "Actual Size").trigger();
+    delete menu;
+    EXPECT_EQ(p.zoom(), 1);
+    EXPECT_EQ(p.panel().size(), p.baseSize());
+}
+
+TEST_F(PinTest, TheWheelZoomsByNotchesOrByPixels)
+{
+    PinnedImage& p = pin(picture(400, 200));
+    QWheelEvent notch(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&p.view(), &notch);
+    EXPECT_DOUBLE_EQ(p.zoom(), 1.04);
+    QWheelEvent pixels(QPointF(10, 10), QPointF(10, 10), QPoint(0, -25), QPoint(0, -120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&p.view(), &pixels);
+    EXPECT_DOUBLE_EQ(p.zoom(), 1.04 * 0.9);
+}
+
+TEST_F(PinTest, ClickingThroughLowersAnOpaquePinAndAltMakesItGrabbable)
+{
+    PinnedImage& p = pin(picture());
+    bool alt = false;
+    p.optionHeld = [&] { return alt; };
+    QMenu* menu = p.menu().release();
+    item(*menu, "Click Through (hold ⌥ to move it)").trigger();
+    delete menu;
+    EXPECT_TRUE(p.clickThrough());
+    EXPECT_NEAR(p.panel().windowOpacity(), 0.6, 0.01);
+    EXPECT_TRUE(p.panel().ignoresMouseEvents());
+    EXPECT_TRUE(p.panel().isVisible());
+    EXPECT_TRUE(p.watchingOption());
+
+    alt = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.panel().ignoresMouseEvents(); }, 1000));
+    EXPECT_TRUE(p.view().highlighted());
+    alt = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.panel().ignoresMouseEvents(); }, 1000));
+    EXPECT_FALSE(p.view().highlighted());
+
+    menu = p.menu().release();
+    item(*menu, "Stop Clicking Through").trigger();
+    delete menu;
+    EXPECT_FALSE(p.panel().ignoresMouseEvents());
+    EXPECT_FALSE(p.watchingOption());
+    EXPECT_NEAR(p.panel().windowOpacity(), 0.6, 0.01) << "leaving does not restore it";
+
+    // Already translucent: it stays as it is.
+    PinnedImage& half = pin(picture());
+    menu = half.menu().release();
+    item(*menu, "Opacity 50%").trigger();
+    item(*menu, "Click Through (hold ⌥ to move it)").trigger();
+    delete menu;
+    EXPECT_NEAR(half.panel().windowOpacity(), 0.5, 0.01);
+}
+
+TEST_F(PinTest, TheMenuListsTheFirstThreeCodesWithShortenedTitles)
+{
+    PinnedImage& p = pin(picture());
+    const std::string forty(40, 'a');
+    const std::string fortyOne = std::string(40, 'b') + "c";
+    p.setCodesForTesting({{"https://example.com/x", {}}, {forty, {}}, {fortyOne, {}}, {"fourth", {}}});
+    std::unique_ptr<QMenu> menu = p.menu();
+    const std::vector<QString> expected{
+        "Copy", "Save…", "Annotate", "-", "Open example.com", "Copy “https://example.com/x”", "-",
+        QString("Copy “%1”").arg(QString::fromStdString(forty)), "-",
+        QString("Copy “%1…”").arg(QString::fromStdString(std::string(40, 'b'))), "-",
+        "Click Through (hold ⌥ to move it)", "Opacity 100%", "Opacity 75%", "Opacity 50%", "Opacity 25%",
+        "Actual Size", "-", "Close"};
+    EXPECT_EQ(titles(*menu), expected);
+
+    menu->actions()[9]->trigger();
+    EXPECT_EQ(board().string(desktop::pasteboardType::string), fortyOne) << "the whole text";
+    EXPECT_EQ(toastText(), "Copied");
+}
+
+TEST_F(PinTest, CopyFromAPinLeavesTheHistoryAloneAndAnnotateClosesIt)
+{
+    PinnedImage& p = pin(picture(), 2);
+    std::optional<double> scale;
+    controller->delivery().setAnnotate([&](const QImage&, double at, const std::optional<CaptureTaken>& taken) {
+        scale = at;
+        EXPECT_FALSE(taken.has_value());
+    });
+    const std::size_t rows = history().size();
+    std::unique_ptr<QMenu> menu = p.menu();
+    item(*menu, "Copy").trigger();
+    EXPECT_TRUE(board().data(desktop::pasteboardType::png).has_value());
+    EXPECT_EQ(toastText(), "Copied");
+    settle();
+    EXPECT_EQ(history().size(), rows);
+
+    item(*menu, "Annotate").trigger();
+    EXPECT_EQ(scale, 2.0);
+    EXPECT_TRUE(controller->pins().pins().empty());
+}
+
+TEST_F(PinTest, EscapeAndADoubleClickCloseButATripleClickDrags)
+{
+    PinnedImage& first = pin(picture());
+    QTest::keyClick(&first.view(), Qt::Key_Escape);
+    EXPECT_TRUE(controller->pins().pins().empty());
+
+    PinnedImage& second = pin(picture());
+    QTest::mouseDClick(&second.view(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(controller->pins().pins().empty());
+
+    PinnedImage& moved = pin(picture());
+    const QPoint before = moved.panel().pos();
+    QTest::mousePress(&moved.view(), Qt::LeftButton, {}, QPoint(20, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(80, 50), moved.view().mapToGlobal(QPointF(80, 50)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&moved.view(), &move);
+    QTest::mouseRelease(&moved.view(), Qt::LeftButton, {}, QPoint(80, 50));
+    EXPECT_EQ(moved.panel().pos(), before + QPoint(60, 30));
+    EXPECT_EQ(controller->pins().pins().size(), 1u);
+}
+
+TEST_F(PinTest, LiveTextSelectsTheWordsDraggedOverAndCopiesThem)
+{
+    PinnedImage& p = pin(picture(400, 100));
+    LiveText text;
+    text.lines = {"alpha beta", "gamma"};
+    text.words = {{"alpha", {10, 10, 60, 20}, 0}, {"beta", {80, 10, 50, 20}, 0}, {"gamma", {10, 50, 70, 20}, 1}};
+    p.setAnalysisForTesting(text);
+    EXPECT_EQ(text.transcript(), "alpha beta\ngamma");
+
+    QTest::mousePress(&p.view(), Qt::LeftButton, {}, QPoint(90, 20)); // on "beta"
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 60), p.view().mapToGlobal(QPointF(30, 60)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&p.view(), &move);
+    QTest::mouseRelease(&p.view(), Qt::LeftButton, {}, QPoint(30, 60));
+    EXPECT_EQ(p.view().selectedWords(), (std::vector<std::size_t>{1, 2}));
+    QTest::keyClick(&p.view(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(board().string(desktop::pasteboardType::string), "beta\ngamma");
+
+    std::unique_ptr<QMenu> menu = p.menu();
+    item(*menu, "Highlight Text").trigger();
+    EXPECT_TRUE(p.view().showsTextHighlights());
+    menu = p.menu();
+    ASSERT_TRUE(find(*menu, "Hide Text Highlights"));
+    item(*menu, "Copy All Text").trigger();
+    EXPECT_EQ(board().string(desktop::pasteboardType::string), "alpha beta\ngamma");
+    EXPECT_EQ(toastText(), "Copied text");
+}
+
+TEST_F(PinTest, APictureWithoutTextOffersNoTextItems)
+{
+    PinnedImage& p = pin(picture());
+    p.setAnalysisForTesting(LiveText{});
+    std::unique_ptr<QMenu> menu = p.menu();
+    EXPECT_FALSE(find(*menu, "Copy All Text"));
+    EXPECT_FALSE(find(*menu, "Highlight Text"));
+}
+
+TEST_F(PinTest, TheRecogniserFindsTheWordsOfAPinnedPicture)
+{
+    PinnedImage& p = pin(text({"Quillmere pins pictures"}), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        PinnedImage::waitForTesting();
+        return p.analysis().has_value() && p.codes().has_value();
+    }, 30000));
+    EXPECT_NE(p.analysis()->transcript().find("pins"), std::string::npos);
+    EXPECT_GE(p.analysis()->words.size(), 3u);
+    EXPECT_TRUE(p.codes()->empty());
+}
+
+} // namespace
+} // namespace quillmere

@@ -1,0 +1,171 @@
+#include "app/settings/ShortcutText.h"
+#include "app/shelf/QuickLook.h"
+#include "app/shelf/ShelfCarousel.h"
+#include "app/shelf/ShelfImages.h"
+#include "app/shelf/ShelfItemMenu.h"
+#include "app/shelf/ShelfSmallViews.h"
+#include "app/shelf/ShelfView.h"
+#include "tests/app/shelf/ShelfFixture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace quillmere {
+namespace {
+
+using testing::ShelfFixture;
+
+// The open shelf with a few clips of each kind.
+class ShelfViewTest : public ::testing::Test, protected ShelfFixture {
+protected:
+    ShelfViewTest()
+    {
+        add(ClipKind::files, "/home/ann/Desktop/report.pdf\n/home/ann/Desktop/notes.txt");
+        picture(QSize(800, 500), QColor(40, 120, 220));
+        add(ClipKind::text, "#ff8800");
+        add(ClipKind::text, "func greet(name: String) {\n    print(\"Hello, \\(name)\")\n}");
+        add(ClipKind::text, "ann@example.com");
+        add(ClipKind::link, "https://github.com/quillmere/shelf");
+        add(ClipKind::text, "Meeting notes\nBring the slides and the budget.");
+        state.geometry = {{190, 32}, 32, 1512, 0.94 * 982};
+        view.resize(1512, int(state.geometry.panelHeight));
+    }
+
+    void open()
+    {
+        model.prepareForShow();
+        state.setExpanded(true);
+        state.setContentVisible(true);
+        ShelfImages::shared().waitForDecodes();
+        QCoreApplication::sendPostedEvents();
+        view.finishAnimations();
+    }
+
+    QImage paint()
+    {
+        QImage image(view.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        if (const char* folder = std::getenv("QUILLMERE_SHELF_PICTURES"))
+            image.save(QString("%1/%2.png").arg(folder, ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        return image;
+    }
+
+    int clicks = 0;
+    int fullHistory = 0;
+    ShelfView view{model, state, *shell.localization, [this] { ++clicks; }, [this] { ++fullHistory; }};
+};
+
+bool dark(const QImage& image, QPointF point)
+{
+    const QColor c = image.pixelColor((point * 2).toPoint());
+    return c.alpha() > 200 && c.lightness() < 60;
+}
+
+TEST_F(ShelfViewTest, NotchPhaseIsJustTheNotch)
+{
+    const QImage image = paint();
+    EXPECT_TRUE(dark(image, {756, 10}));
+    EXPECT_FALSE(dark(image, {756 - 120, 10}));
+    EXPECT_FALSE(dark(image, {756, 60}));
+    EXPECT_EQ(view.inputRegion().boundingRect().width(), 190);
+}
+
+TEST_F(ShelfViewTest, PeekShowsTheNewClip)
+{
+    const ClipItem copied = model.service().store().items(ClipFilter::all, "", 1).front();
+    state.setPeek(copied);
+    view.finishAnimations();
+    const QImage image = paint();
+    EXPECT_TRUE(view.peekRow()->isVisibleTo(&view));
+    EXPECT_EQ(view.ribbonSize(), QSizeF(380, 32 + 62));
+    EXPECT_TRUE(dark(image, {756 - 180, 40}));
+    // The history's chord as it is set now.
+    const QString chord = chordText(preferences.defaults(), ShortcutAction::clipboardHistory, QString());
+    EXPECT_EQ(view.peekRow()->hint(), chord.isEmpty() ? QString("Copied") : QString("Copied · %1 to open").arg(chord));
+    view.peekRow()->setHistoryChord(std::nullopt);
+    EXPECT_EQ(view.peekRow()->hint(), "Copied");
+}
+
+TEST_F(ShelfViewTest, OpenShelfShowsHeaderCardsAndHints)
+{
+    open();
+    const QImage image = paint();
+    EXPECT_TRUE(view.carousel()->isVisibleTo(&view));
+    EXPECT_EQ(view.countText(), "7 items");
+    EXPECT_EQ(view.chips().size(), 6u);
+    EXPECT_TRUE(view.chips().front()->chosen());
+    EXPECT_EQ(view.hints()->hints().size(), 9u);
+    EXPECT_EQ(view.search()->focusPolicy() != Qt::NoFocus, true);
+    for (ShelfChip* chip : view.chips())
+        EXPECT_EQ(chip->focusPolicy(), Qt::NoFocus);
+    // The open ribbon is opaque; below it the panel lets everything show.
+    EXPECT_GT(image.pixelColor(200, 400).alpha(), 200);
+    EXPECT_EQ(image.pixelColor(200, 1400).alpha(), 0);
+    // A click beside the ribbon closes the shelf.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 600), QPointF(10, 600), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    EXPECT_EQ(clicks, 1);
+    view.fullHistory()->click();
+    EXPECT_EQ(fullHistory, 1);
+}
+
+TEST_F(ShelfViewTest, ChipsChooseFiltersAndSearchKeepsFocus)
+{
+    open();
+    view.show();
+    state.setFocusSearch(state.focusSearch() + 1);
+    view.chips()[2]->click();
+    drain(model);
+    EXPECT_EQ(model.filter(), ClipFilter::link);
+    EXPECT_EQ(model.items().size(), 1u);
+    EXPECT_EQ(view.countText(), "1 item");
+    EXPECT_TRUE(view.search()->hasFocus());
+    preferences.setPaused(true);
+    model.reload(true);
+    EXPECT_TRUE(view.pausedBadge()->isVisibleTo(&view));
+    view.pausedBadge()->click();
+    EXPECT_FALSE(preferences.paused());
+}
+
+TEST_F(ShelfViewTest, QuickLookGrowsTheRibbon)
+{
+    open();
+    model.setSelectedID(model.items()[1].id); // the link
+    state.setQuickLook(true);
+    view.finishAnimations();
+    paint();
+    ASSERT_TRUE(view.quickLook());
+    EXPECT_EQ(view.ribbonSize().height(), 32 + 294 + 240);
+    EXPECT_EQ(view.carousel()->height(), 208);
+    model.setSelectedID(model.items()[5].id); // the picture
+    view.finishAnimations();
+    ShelfImages::shared().waitForDecodes();
+    QCoreApplication::sendPostedEvents();
+    paint();
+    ASSERT_TRUE(view.quickLook());
+    EXPECT_EQ(view.quickLook()->item().id, model.items()[5].id);
+}
+
+TEST_F(ShelfViewTest, EmptyShelfSaysWhy)
+{
+    model.setQuery("no such words anywhere");
+    open();
+    model.setQuery("no such words anywhere");
+    paint();
+    EXPECT_TRUE(view.empty()->isVisibleTo(&view));
+    EXPECT_TRUE(view.empty()->searching());
+    EXPECT_EQ(view.empty()->title(), "Nothing matches");
+    view.empty()->setSearching(false);
+    EXPECT_EQ(view.empty()->subtitle(), "Text, links, code, colours, images and files.");
+    EXPECT_EQ(EmptyShelf::bob(0), 4);
+    EXPECT_EQ(EmptyShelf::bob(1.8), -4);
+}
+
+} // namespace
+} // namespace quillmere
