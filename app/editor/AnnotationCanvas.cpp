@@ -77,7 +77,13 @@ AnnotationCanvas::AnnotationCanvas(AnnotationModel& model, QWidget* parent)
     followModel();
 }
 
-AnnotationCanvas::~AnnotationCanvas() = default;
+AnnotationCanvas::~AnnotationCanvas()
+{
+    // An open field goes with its parent and ends its editing on the way;
+    // nothing of this half-gone canvas may hear it.
+    if (editor_)
+        disconnect(editor_, nullptr, this, nullptr);
+}
 
 QSize AnnotationCanvas::sizeHint() const
 {

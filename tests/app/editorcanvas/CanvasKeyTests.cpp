@@ -170,6 +170,17 @@ TEST_F(CanvasKeyTest, FieldsCommitOnAPressAndCancelOnEscape)
     }
 }
 
+TEST_F(CanvasKeyTest, ClosingTheEditorWithAnOpenFieldAppliesNothing)
+{
+    model->setTool(AnnotationTool::text);
+    click({50, 60});
+    commitWords(QStringLiteral("Left open"));
+    delete canvas;
+    canvas = nullptr;
+    settle();
+    EXPECT_TRUE(marks().empty());
+}
+
 TEST_F(CanvasKeyTest, ReEditingKeepsOldWordsWhenEmptiedAndEscapeShowsTheMarkUnchanged)
 {
     const Annotation hello = addMark(Shape{Shape::Text{{60, 60}, "Hello", 40}});
