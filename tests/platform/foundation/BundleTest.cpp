@@ -41,8 +41,13 @@ TEST(Bundle, EveryLanguageOfTheBuiltBundleHasTheSameKeys)
     const auto bundle = Bundle::open(kBuiltBundle);
     ASSERT_TRUE(bundle);
     const auto english = bundle->strings("en");
+    // A key may carry a note in parentheses that English does not show.
+    const auto withoutNote = [](const std::string& key) {
+        const auto note = key.rfind(" (");
+        return note != std::string::npos && key.ends_with(")") ? key.substr(0, note) : key;
+    };
     for (const auto& [key, value] : english.entries())
-        EXPECT_EQ(key, value) << "English is its own key";
+        EXPECT_TRUE(value == key || value == withoutNote(key)) << "English is its own key: " << key;
     for (const char* language : {"zh-Hans", "ja", "de"}) {
         const auto table = bundle->strings(language);
         for (const auto& [key, value] : english.entries())
