@@ -26,6 +26,7 @@ class CapturePins;
 class CapturePreviews;
 class ClipboardService;
 class DelayedCapture;
+class FloatingPanel;
 class Preferences;
 class StepCapture;
 class TextCapture;
@@ -73,6 +74,12 @@ public:
     // area; pressed again while counting, it cancels.
     void captureAfterDelay(std::optional<int> seconds = std::nullopt);
     void cancelDelay();
+    // Run instead of an area capture when a countdown ends; cleared with none.
+    void setAfterDelayForTesting(std::function<void()> started);
+    // The countdown's badge window; none before the first countdown.
+    FloatingPanel* delayPanel() const;
+    // Ends countdowns and closes thumbnails, pins and editors.
+    void closeEverythingForTesting();
 
     // The road of a chosen picture (delivery) and of a text capture.
     CaptureDelivery& delivery() const { return *delivery_; }
