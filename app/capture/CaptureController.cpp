@@ -133,6 +133,11 @@ FloatingPanel* CaptureController::delayPanel() const
     return delay_->panel();
 }
 
+std::vector<QString> CaptureController::previewQuickTitlesForTesting() const
+{
+    return previews_->quickTitlesForTesting();
+}
+
 void CaptureController::closeEverythingForTesting()
 {
     delay_->cancel();

@@ -115,6 +115,8 @@ public:
     // Preview thumbnails and pinned pictures.
     CapturePreviews& previews() const { return *previews_; }
     CapturePins& pins() const { return *pins_; }
+    // The quick buttons' titles of the newest thumbnail; empty when none is open.
+    std::vector<QString> previewQuickTitlesForTesting() const;
     // The settings in use: the given ones, else the shared ones.
     Preferences& settings() const { return preferences(); }
     // Reads the text in a picture and copies it, as a text capture does.
