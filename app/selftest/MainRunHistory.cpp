@@ -2,6 +2,7 @@
 
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
+#include "app/selftest/PreferenceKeeper.h"
 #include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 
@@ -14,18 +15,6 @@ void pump(const Sinks& sinks, double seconds)
 {
     sinks.wait(seconds, [] { return false; });
 }
-
-// Puts the recording switch back on every way out.
-class PausedKeeper {
-public:
-    PausedKeeper() : remembered_(Preferences::shared().paused()) {}
-    ~PausedKeeper() { Preferences::shared().setPaused(remembered_); }
-    PausedKeeper(const PausedKeeper&) = delete;
-    PausedKeeper& operator=(const PausedKeeper&) = delete;
-
-private:
-    bool remembered_;
-};
 
 } // namespace
 
@@ -52,7 +41,8 @@ void clipboardHistory(const MainRunRig& rig, const QByteArray& annotated)
     const auto text = history.items(ClipFilter::all, "copied screen", 200);
     sinks.check(!text.empty() && text.front().kind == ClipKind::text, "captured text lands in history");
 
-    const PausedKeeper keeper;
+    // The user's settings file ends as it was, the switch unstored when it was.
+    const PreferenceKeeper keeper(Preferences::shared(), {{&Preferences::paused, &Preferences::setPaused, "clip.paused"}});
     ClipboardViewModel view(service, Preferences::shared());
     Preferences::shared().setPaused(true);
     pump(sinks, 0.1);
