@@ -7,8 +7,6 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/editor/BackdropRenderer.h"
 #include "app/selftest/SelfTestPasteboard.h"
-#include "app/shell/Preferences.h"
-#include "core/history/ClipStore.h"
 #include "platform/desktop/Pasteboard.h"
 
 #include <QStringList>
@@ -102,18 +100,13 @@ void sharing(const Sinks& sinks, const std::filesystem::path& file)
 
 void captureController(const MainRunRig& rig, const QImage& picture, const QByteArray& annotated)
 {
-    const Sinks& sinks = rig.sinks;
-    std::unique_ptr<ClipStore> store;
-    try {
-        store = std::make_unique<ClipStore>(rig.folder / "History2");
-    } catch (const std::exception& error) {
-        // As with the first store: the pasteboard was not touched yet.
-        sinks.check(false, std::string("open a history store: ") + error.what());
+    // When it fails, the pasteboard was not touched yet.
+    const std::unique_ptr<ClipboardService> service = scratchHistory(rig, "History2");
+    if (!service)
         return;
-    }
-    ClipboardService service(std::move(store), Preferences::shared());
-    CaptureController controller(&service);
+    CaptureController controller(service.get());
 
+    const Sinks& sinks = rig.sinks;
     const Path first = saving(sinks, controller, rig.folder, annotated);
     countdown(sinks, controller);
     quickAction(rig, controller, picture);

@@ -18,17 +18,23 @@ void pump(const Sinks& sinks, double seconds)
 
 } // namespace
 
+std::unique_ptr<ClipboardService> scratchHistory(const MainRunRig& rig, const char* folder)
+{
+    try {
+        return std::make_unique<ClipboardService>(std::make_unique<ClipStore>(rig.folder / folder), Preferences::shared());
+    } catch (const std::exception& error) {
+        rig.sinks.check(false, std::string("open a history store: ") + error.what());
+        return nullptr;
+    }
+}
+
 void clipboardHistory(const MainRunRig& rig, const QByteArray& annotated)
 {
     const Sinks& sinks = rig.sinks;
-    std::unique_ptr<ClipStore> store;
-    try {
-        store = std::make_unique<ClipStore>(rig.folder / "History");
-    } catch (const std::exception& error) {
-        sinks.check(false, std::string("open a history store: ") + error.what());
+    const std::unique_ptr<ClipboardService> opened = scratchHistory(rig, "History");
+    if (!opened)
         return;
-    }
-    ClipboardService service(std::move(store), Preferences::shared());
+    ClipboardService& service = *opened;
     ClipStore& history = service.store();
 
     service.recordCapture(CopiedBytes(annotated.begin(), annotated.end()));
