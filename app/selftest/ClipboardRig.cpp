@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QColorSpace>
 
+#include <algorithm>
+
 namespace quillmere::SelfTest {
 
 ClipboardRig ClipboardRig::shipped(const SuiteContext& context)
@@ -48,6 +50,18 @@ std::optional<QImage> tealPicture(int width, int height)
     picture.setColorSpace(QColorSpace::SRgb);
     picture.fill(QColor::fromRgbF(SystemColors::teal.r, SystemColors::teal.g, SystemColors::teal.b));
     return picture;
+}
+
+void copyText(ClipboardService& service, const std::string& text)
+{
+    service.record(CopiedText{text, std::nullopt}, std::nullopt);
+}
+
+std::optional<ClipItem> firstItem(ClipStore& store, const std::function<bool(const ClipItem&)>& matching)
+{
+    const std::vector<ClipItem> items = store.items(ClipFilter::all, "", 200);
+    const auto found = std::ranges::find_if(items, matching);
+    return found == items.end() ? std::nullopt : std::optional(*found);
 }
 
 } // namespace quillmere::SelfTest

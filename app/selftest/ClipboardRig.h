@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/selftest/SuiteRig.h"
+#include "core/history/ClipItem.h"
 
 #include <QImage>
 
@@ -37,5 +38,9 @@ struct ClipboardRig {
 std::unique_ptr<ClipStore> openStore(const ClipboardRig& rig, const char* name);
 // A picture of that size filled with the desktop's teal; none when it cannot be made.
 std::optional<QImage> tealPicture(int width, int height);
+// Records a plain text copy with no source application.
+void copyText(ClipboardService& service, const std::string& text);
+// The first of the store's unfiltered list (at most 200) that matches.
+std::optional<ClipItem> firstItem(ClipStore& store, const std::function<bool(const ClipItem&)>& matching);
 
 } // namespace quillmere::SelfTest

@@ -28,18 +28,6 @@ std::optional<std::vector<std::uint8_t>> pngOf(const QImage& picture)
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-void copy(ClipboardService& service, const std::string& text)
-{
-    service.record(CopiedText{text, std::nullopt}, std::nullopt);
-}
-
-std::optional<ClipItem> firstItem(ClipStore& store, const std::function<bool(const ClipItem&)>& matching)
-{
-    const std::vector<ClipItem> items = store.items(ClipFilter::all, "", 200);
-    const auto found = std::ranges::find_if(items, matching);
-    return found == items.end() ? std::nullopt : std::optional(*found);
-}
-
 std::vector<std::int64_t> idsOf(const std::vector<ClipItem>& items)
 {
     std::vector<std::int64_t> ids;
@@ -96,7 +84,7 @@ void collections(const ClipboardRig& rig)
     }
     const std::unique_ptr<ClipboardService> service = rig.makeService(std::move(opened), preferences);
     for (const char* text : {"Thanks, I'll get back to you today.", "#7B4DFF", "221B Baker Street, London", "something else"})
-        copy(*service, text);
+        copyText(*service, text);
     const std::unique_ptr<ClipboardViewModel> model = rig.makeModel(*service, preferences);
     model->reload(false);
 

@@ -32,18 +32,6 @@ std::string pastedText()
     return desktop::Pasteboard::general().string(desktop::pasteboardType::string).value_or("");
 }
 
-void copy(ClipboardService& service, const std::string& text)
-{
-    service.record(CopiedText{text, std::nullopt}, std::nullopt);
-}
-
-std::optional<ClipItem> firstItem(ClipStore& store, const std::function<bool(const ClipItem&)>& matching)
-{
-    const std::vector<ClipItem> items = store.items(ClipFilter::all, "", 200);
-    const auto found = std::ranges::find_if(items, matching);
-    return found == items.end() ? std::nullopt : std::optional(*found);
-}
-
 // Previews, pins and editors of the controller go away, as they would on quitting.
 void closeEverything(CaptureController& controller, const Sinks& sinks)
 {
@@ -99,8 +87,8 @@ void pasteAs(const ClipboardRig& rig)
         return;
     }
     const std::unique_ptr<ClipboardService> service = rig.makeService(std::move(opened), preferences);
-    copy(*service, trackedLink);
-    copy(*service, jsonText);
+    copyText(*service, trackedLink);
+    copyText(*service, jsonText);
     const std::unique_ptr<ClipboardViewModel> model = rig.makeModel(*service, preferences);
     ClipboardViewModel& history = *model;
     // Onto the pasteboard instead of into another application.
@@ -160,13 +148,13 @@ void cleanLinksAndOpenEditor(const ClipboardRig& rig)
     };
 
     preferences.setCleanLinksOnCopy(false);
-    copy(*service, trackedLink);
+    copyText(*service, trackedLink);
     sinks.check(newest() == trackedLink && service->linksCleaned() == 0, "with the setting off, links stay as copied");
     preferences.setCleanLinksOnCopy(true);
-    copy(*service, trackedLinkWithClickID);
+    copyText(*service, trackedLinkWithClickID);
     sinks.check(newest() == cleanLink && pastedText() == cleanLink,
                 "with it on, the clean link is what is kept and what pastes");
-    copy(*service, plainLink);
+    copyText(*service, plainLink);
     sinks.check(service->linksCleaned() == 1, "a link without tracking is left alone");
 
     openEditorRightAway(rig, preferences);
