@@ -1,14 +1,18 @@
 #include "app/selftest/ClipboardRig.h"
 
 #include "app/capture/CaptureController.h"
+#include "app/capture/CapturePins.h"
+#include "app/capture/CapturePreviews.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
+#include "app/editor/AnnotationWindowController.h"
 #include "app/selftest/SystemColors.h"
 #include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 
 #include <QColor>
 #include <QColorSpace>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -62,6 +66,16 @@ std::optional<ClipItem> firstItem(ClipStore& store, const std::function<bool(con
     const std::vector<ClipItem> items = store.items(ClipFilter::all, "", 200);
     const auto found = std::ranges::find_if(items, matching);
     return found == items.end() ? std::nullopt : std::optional(*found);
+}
+
+void closeEverything(CaptureController& controller, const Sinks& sinks)
+{
+    controller.previews().dismissAll();
+    controller.pins().closeAll();
+    for (const auto& editor : controller.editors())
+        if (QWidget* window = editor->window())
+            window->close();
+    sinks.wait(0.4, {});
 }
 
 } // namespace quillmere::SelfTest

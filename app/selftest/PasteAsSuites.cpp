@@ -2,18 +2,15 @@
 
 #include "app/capture/CaptureController.h"
 #include "app/capture/CaptureDelivery.h"
-#include "app/capture/CapturePins.h"
 #include "app/capture/CapturePreviews.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
-#include "app/editor/AnnotationWindowController.h"
 #include "app/selftest/PreferenceKeeper.h"
 #include "app/selftest/SelfTestPasteboard.h"
 #include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Pasteboard.h"
 
-#include <QWidget>
 
 #include <algorithm>
 
@@ -30,17 +27,6 @@ constexpr const char* jsonText = R"({"b":1,"a":[true]})";
 std::string pastedText()
 {
     return desktop::Pasteboard::general().string(desktop::pasteboardType::string).value_or("");
-}
-
-// Previews, pins and editors of the controller go away, as they would on quitting.
-void closeEverything(CaptureController& controller, const Sinks& sinks)
-{
-    controller.previews().dismissAll();
-    controller.pins().closeAll();
-    for (const auto& editor : controller.editors())
-        if (QWidget* window = editor->window())
-            window->close();
-    sinks.wait(0.4, {});
 }
 
 void openEditorRightAway(const ClipboardRig& rig, Preferences& preferences)
