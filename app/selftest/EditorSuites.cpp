@@ -20,12 +20,6 @@ constexpr double kScale = 2;
 constexpr double kTolerance = 6;
 const DocumentColor& systemBlue() { return AnnotationModel::palette()[4]; }
 
-WatermarkContext now()
-{
-    return WatermarkContext{static_cast<double>(QDateTime::currentSecsSinceEpoch()),
-                            QTimeZone::systemTimeZoneId().toStdString(), std::nullopt, std::nullopt, std::nullopt};
-}
-
 Annotation newMark(const AnnotationModel& model, Annotation::Shape shape)
 {
     return Annotation{Uuid::random(), std::move(shape), model.color(),
@@ -46,6 +40,12 @@ int widthOf(const std::optional<QImage>& picture) { return picture ? picture->wi
 
 } // namespace
 
+WatermarkContext presentMoment()
+{
+    return WatermarkContext{static_cast<double>(QDateTime::currentSecsSinceEpoch()),
+                            QTimeZone::systemTimeZoneId().toStdString(), std::nullopt, std::nullopt, std::nullopt};
+}
+
 EditorModelRig EditorModelRig::shipped(const SuiteContext& context)
 {
     EditorModelRig rig;
@@ -57,7 +57,7 @@ EditorModelRig EditorModelRig::shipped(const SuiteContext& context)
         setup.image = picture;
         setup.scale = kScale;
         setup.remembers = remembers;
-        setup.watermarkContext = now();
+        setup.watermarkContext = presentMoment();
         return std::make_shared<AnnotationModel>(std::move(setup));
     };
     rig.markAt = [](const AnnotationModel& model, Point at, double tolerance) { return model.annotation(at, tolerance); };

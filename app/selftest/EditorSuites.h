@@ -2,6 +2,7 @@
 
 #include "app/selftest/SuiteRig.h"
 #include "core/capture/AnnotationEdit.h"
+#include "core/capture/WatermarkContext.h"
 #include "core/support/Geometry.h"
 
 #include <functional>
@@ -29,6 +30,9 @@ struct EditorModelRig {
 
     static EditorModelRig shipped(const SuiteContext& context);
 };
+
+// The present moment in the current time zone, without names or a size.
+WatermarkContext presentMoment();
 
 void editingMarks(const EditorModelRig& rig);
 void editorRemembers(const EditorModelRig& rig);
