@@ -13,6 +13,19 @@ namespace {
 
 using testing::LineRecorder;
 
+// Editor models for the page whose search for private details is the one given.
+std::function<std::shared_ptr<AnnotationModel>(const QImage&)>
+editorFinding(std::function<std::vector<Rect>(const QImage&)> privateDetails)
+{
+    return [privateDetails](const QImage& page) {
+        AnnotationModel::Setup setup;
+        setup.image = page;
+        setup.scale = 2;
+        setup.readers.privateDetails = privateDetails;
+        return std::make_shared<AnnotationModel>(std::move(setup));
+    };
+}
+
 TEST(RedactionSuite, FindsCoversAndKeepsTheOrdinaryLine)
 {
     testing::TempDir work;
@@ -51,27 +64,15 @@ TEST(RedactionSuite, BrokenCollaboratorsFailTheirNamedCheck)
          {"FAIL  nothing on the ordinary line is hidden"}},
         {"an editor whose redaction finds nothing",
          [](SelfTest::RedactionRig& rig) {
-             rig.makeEditor = [](const QImage& page) {
-                 AnnotationModel::Setup setup;
-                 setup.image = page;
-                 setup.scale = 2;
-                 setup.readers.privateDetails = [](const QImage&) { return std::vector<Rect>{}; };
-                 return std::make_shared<AnnotationModel>(std::move(setup));
-             };
+             rig.makeEditor = editorFinding([](const QImage&) { return std::vector<Rect>{}; });
          },
          {"FAIL  Redact in the editor pixelates them (0)"}},
         {"an editor whose redaction never comes back",
          [](SelfTest::RedactionRig& rig) {
-             rig.makeEditor = [](const QImage& page) {
-                 AnnotationModel::Setup setup;
-                 setup.image = page;
-                 setup.scale = 2;
-                 setup.readers.privateDetails = [](const QImage&) {
-                     std::this_thread::sleep_for(std::chrono::seconds(16));
-                     return std::vector<Rect>{};
-                 };
-                 return std::make_shared<AnnotationModel>(std::move(setup));
-             };
+             rig.makeEditor = editorFinding([](const QImage&) {
+                 std::this_thread::sleep_for(std::chrono::seconds(16));
+                 return std::vector<Rect>{};
+             });
          },
          {"FAIL  Redact in the editor pixelates them (-1)"}},
     };
