@@ -1,6 +1,7 @@
 // The full run's suites in their fixed order. A feature that lands gives
 // its row a run: a function that builds the suite's shipped rig from the
 // context and runs the suite over it.
+#include "app/selftest/EditorSuites.h"
 #include "app/selftest/FeedbackSelfTest.h"
 #include "app/selftest/GifSuite.h"
 #include "app/selftest/HistoryPictureSuite.h"
@@ -50,8 +51,8 @@ std::vector<SuiteRow> shippedSuites()
         {"magnifier", [](const SuiteContext& context) { magnifier(MagnifierRig::shipped(context)); }},
         {"feedback form",
          [](const SuiteContext& context) { FeedbackSelfTest::checks(FeedbackSelfTest::Rig::shipped(context.sinks)); }},
-        {"editing marks", {}},
-        {"editor remembers", {}},
+        {"editing marks", [](const SuiteContext& context) { editingMarks(EditorModelRig::shipped(context)); }},
+        {"editor remembers", [](const SuiteContext& context) { editorRemembers(EditorModelRig::shipped(context)); }},
         {"watermark self-tests",
          [](const SuiteContext& context) { WatermarkSelfTest::run(WatermarkSelfTest::Rig::shipped(context)); }},
         {"settings files", [](const SuiteContext& context) { settingsFiles(SettingsFilesRig::shipped(context)); }},

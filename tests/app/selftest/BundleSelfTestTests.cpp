@@ -84,6 +84,11 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     }
     EXPECT_TRUE(lines.contains("PASS  Feedback counts Unicode scalars"));
     EXPECT_TRUE(lines.contains("PASS  turned off, it leaves the menu bar and stops reading"));
+    for (const char* line : {"PASS  undo takes the crop back", "PASS  editors made for other uses leave the choice alone",
+                             "PASS  one undo takes the whole redaction back",
+                             "PASS  moving the signature to another corner is kept in its preset",
+                             "PASS  the editor opens with the automatic watermark on, and one click takes it off"})
+        EXPECT_TRUE(lines.contains(line)) << line;
     for (const char* file : {"original.png", "monitor-badge.png", "monitor-panel.png", "screen-1.png", "screen-2.png",
                              "backdrop.png", "spotlight-blur.png", "redacted.png", "rich-preview.png", "welcome.png",
                              "magnifier.png", "Settings.quillmereconfig", "Watermark/corner-light.png"})

@@ -1,6 +1,8 @@
 #include "app/capture/CaptureController.h"
 #include "app/clipboard/ClipboardPanelController.h"
 #include "app/clipboard/ClipboardService.h"
+#include "app/editor/AnnotationModel.h"
+#include "app/editor/AnnotationWindowController.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppPaths.h"
@@ -270,6 +272,22 @@ TEST_F(AppDelegateTest, TheHistoryHotKeyTogglesTheListPanelWhenTheListWindowIsCh
     delegate.openHistory();
     QTest::qWait(200);
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(AppDelegateTest, EditingAHistoryPictureOpensTheEditorAtScaleOne)
+{
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.clipboardPanel() && delegate.captureController());
+    QImage picture(64, 40, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    delegate.clipboardPanel()->onEditImage(picture);
+    const auto models = delegate.captureController()->editorModelsForTesting();
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models.front()->image().size(), picture.size());
+    EXPECT_DOUBLE_EQ(models.front()->scale(), 1.0);
+    for (const auto& editor : delegate.captureController()->editors())
+        editor->window()->close();
 }
 
 TEST_F(AppDelegateTest, AnUnreadableHistoryGivesOneAlertAndStartsNothing)
