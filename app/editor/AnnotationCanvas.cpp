@@ -231,21 +231,6 @@ void AnnotationCanvas::paintEvent(QPaintEvent* event)
     const QImage& base = baseLayer(f);
 
     QPainter painter(this);
-    if (!painter.combinedTransform().isIdentity()) {
-        // Rendered elsewhere (a grab): the renderer's culling expects the
-        // painter of a plain device, so draw on one and copy the result.
-        // Its pixels are the device's, so the scale goes into the transform.
-        const double ratio = devicePixelRatioF();
-        QImage frame(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        QPainter offscreen(&frame);
-        offscreen.scale(ratio, ratio);
-        paint(offscreen, event->region(), f, base);
-        offscreen.end();
-        frame.setDevicePixelRatio(ratio);
-        painter.setClipRegion(event->region());
-        painter.drawImage(QPointF(0, 0), frame);
-        return;
-    }
     paint(painter, event->region(), f, base);
 }
 

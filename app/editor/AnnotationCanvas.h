@@ -65,6 +65,12 @@ public:
 
     QSize sizeHint() const override;
 
+public slots:
+    // The main menu's Undo and Redo reach the focused widget by these names;
+    // they take the key chords before the window's own shortcuts can.
+    void undo();
+    void redo();
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

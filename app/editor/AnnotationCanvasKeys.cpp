@@ -151,6 +151,18 @@ bool AnnotationCanvas::handleKey(const QKeyEvent& event)
     return true;
 }
 
+void AnnotationCanvas::undo()
+{
+    if (model_.canUndo())
+        model_.undo();
+}
+
+void AnnotationCanvas::redo()
+{
+    if (model_.canRedo())
+        model_.redo();
+}
+
 void AnnotationCanvas::applyStyleSlot(int slot)
 {
     const auto& styles = AnnotationStyles::shared().styleSlots();

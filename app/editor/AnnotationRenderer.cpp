@@ -6,6 +6,7 @@
 #include "app/editor/StrokeMask.h"
 #include "core/capture/CaptureGeometry.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -119,12 +120,13 @@ private:
     std::list<std::pair<Key, Entry>> entries_;
 };
 
-// What one drawing pass knows about its painter.
+// What one drawing pass knows about its painter. Device space is where the
+// painter's combined transform leads: the target's own pixels, with any
+// pixel ratio the painter carries (a grab, an image at ratio 2) already in it.
 struct PaintFrame {
     QTransform transform;  // user space (picture pixels) to device space
     QRectF deviceVisible;  // device-space area that can change
     QRectF visible;        // the same in user space
-    double pixelRatio = 1;
     QSize picture;
 
     static PaintFrame of(QPainter& painter, QSize picture)
@@ -132,9 +134,12 @@ struct PaintFrame {
         PaintFrame f;
         f.picture = picture;
         f.transform = painter.combinedTransform();
-        const QPaintDevice* device = painter.device();
+        // The engine's device is the one whose pixels are written; a
+        // redirected painter's own device (a widget being grabbed) counts
+        // in its logical units instead.
+        const QPaintEngine* engine = painter.paintEngine();
+        const QPaintDevice* device = engine && engine->paintDevice() ? engine->paintDevice() : painter.device();
         QRectF deviceRect(0, 0, device ? device->width() : 0, device ? device->height() : 0);
-        f.pixelRatio = device ? device->devicePixelRatioF() : 1;
         if (painter.hasClipping())
             deviceRect &= f.transform.mapRect(painter.clipBoundingRect());
         f.deviceVisible = deviceRect;
@@ -200,13 +205,24 @@ void strokePolyline(QPainter& painter, const QPolygonF& points, bool closed, con
     }
 }
 
+// Makes the painter's user space its device space. Resetting the world
+// transform alone leaves the pixel ratio a painter may carry in place.
+void useDevicePixels(QPainter& painter)
+{
+    painter.resetTransform();
+    bool invertible = false;
+    const QTransform rest = painter.combinedTransform().inverted(&invertible);
+    if (invertible)
+        painter.setWorldTransform(rest);
+}
+
 // Composites a layer of device pixels once, at `at`.
 void composite(QPainter& painter, QPoint at, const QImage& layer, double opacity, QPainter::CompositionMode mode)
 {
     if (layer.isNull())
         return;
     painter.save();
-    painter.resetTransform();
+    useDevicePixels(painter);
     painter.setOpacity(painter.opacity() * opacity);
     painter.setCompositionMode(mode);
     painter.drawImage(at, layer);
@@ -221,10 +237,9 @@ void throughLayer(QPainter& painter, const Frame& f, QRect area, double opacity,
 {
     if (area.isEmpty())
         return;
-    QImage layer = newPicture((QSizeF(area.size()) * f.pixelRatio).toSize());
+    QImage layer = newPicture(area.size());
     if (layer.isNull())
         return;
-    layer.setDevicePixelRatio(f.pixelRatio);
     layer.fill(Qt::transparent);
     {
         QPainter lp(&layer);
@@ -251,14 +266,11 @@ void freehand(QPainter& painter, const Frame& f, QRect area, const QPolygonF& po
         });
         return;
     }
-    const double k = f.pixelRatio;
-    const QRect physical(QPoint(std::lround(area.x() * k), std::lround(area.y() * k)), (QSizeF(area.size()) * k).toSize());
     QPolygonF device;
     device.reserve(points.size());
     for (const QPointF& p : points)
-        device.push_back(t.map(p) * k);
-    QImage layer = StrokeMask::painted(device, width * t.m11() * k, squareEnds, color, physical);
-    layer.setDevicePixelRatio(k);
+        device.push_back(t.map(p));
+    const QImage layer = StrokeMask::painted(device, width * t.m11(), squareEnds, color, area);
     composite(painter, area.topLeft(), layer, opacity, mode);
 }
 
@@ -734,7 +746,7 @@ void AnnotationRenderer::drawText(const Shape::Text& text, const DocumentColor& 
         }
         if (sprite) {
             painter.save();
-            painter.resetTransform();
+            useDevicePixels(painter);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             if (sprite->scale == 1)
                 painter.drawImage(whole0 + sprite->origin, sprite->image);

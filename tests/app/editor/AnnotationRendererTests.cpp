@@ -2,6 +2,9 @@
 #include "app/editor/ImageFilters.h"
 
 #include <QPainter>
+#include <QWidget>
+
+#include <functional>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -392,6 +395,87 @@ TEST(AnnotationRenderer, DrawAllIntoAScaledPainterMatchesTheRender)
         const QRgb a = out.pixel(p), b = view.pixel(p * 2 + QPoint(1, 1));
         EXPECT_NEAR(qRed(a), qRed(b), 3) << p.x() << "," << p.y();
         EXPECT_NEAR(qGreen(a), qGreen(b), 3) << p.x() << "," << p.y();
+    }
+}
+
+// Draws the marks the way the canvas does, from its own paint event.
+class MarksWidget : public QWidget {
+public:
+    MarksWidget(const AnnotationRenderer& renderer, const std::vector<Annotation>& marks)
+        : renderer_(renderer), marks_(marks)
+    {
+        resize(renderer.image().size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(QPointF(0, 0), renderer_.image());
+        renderer_.drawAll(marks_, painter);
+    }
+
+private:
+    const AnnotationRenderer& renderer_;
+    const std::vector<Annotation>& marks_;
+};
+
+TEST(AnnotationRenderer, DrawAllHonoursThePaintersPixelRatio)
+{
+    // Painters that already carry a pixel ratio: every mark lands where the
+    // render puts it, the far corner's as much as the near one's.
+    const QImage picture = filled(200, 100, Qt::white);
+    const AnnotationRenderer renderer = AnnotationRenderer::of(picture);
+    const std::vector<Annotation> marks = {
+        mark({Shape::Rectangle{makeRect(10, 10, 40, 30)}}, {1, 0, 0, 1}, 4),
+        mark({Shape::Pen{{{120, 20}, {180, 20}, {180, 40}}}}, {0, 0, 1, 1}, 6),
+        mark({Shape::Highlighter{{{20, 80}, {90, 80}}}}, {0, 1, 0, 1}, 3),
+        mark({Shape::Counter{{170, 80}, 1}}, {1, 0, 0, 1}, 4)};
+    const QImage expected = *renderer.render(marks);
+
+    struct Case {
+        const char* name;
+        std::function<QImage()> draw;
+        double pixelsPerPicturePixel;
+    };
+    const auto ratioTwo = [](QSize size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        return image;
+    };
+    const std::vector<Case> cases = {
+        {"image at ratio 2", [&] {
+             QImage view = ratioTwo({400, 200});
+             QPainter painter(&view);
+             renderer.drawAll(marks, painter);
+             return view;
+         }, 2},
+        {"image at ratio 2, scaled by a half", [&] {
+             QImage view = ratioTwo({200, 100});
+             QPainter painter(&view);
+             painter.scale(0.5, 0.5);
+             renderer.drawAll(marks, painter);
+             return view;
+         }, 1},
+        {"widget rendered at ratio 2", [&] {
+             MarksWidget widget(renderer, marks);
+             QImage view = ratioTwo({400, 200});
+             widget.render(&view);
+             return view;
+         }, 2},
+    };
+    const std::vector<QPoint> probes = {{10, 25}, {30, 10}, {150, 20}, {180, 30}, {50, 80}, {170, 80}, {100, 50}};
+    for (const Case& c : cases) {
+        const QImage view = c.draw();
+        for (const QPoint p : probes) {
+            const double k = c.pixelsPerPicturePixel;
+            const QPoint at(static_cast<int>(p.x() * k + (k > 1 ? 1 : 0)), static_cast<int>(p.y() * k + (k > 1 ? 1 : 0)));
+            const QRgb a = expected.pixel(p), b = view.pixel(at);
+            EXPECT_NEAR(qRed(a), qRed(b), 40) << c.name << " at " << p.x() << "," << p.y();
+            EXPECT_NEAR(qGreen(a), qGreen(b), 40) << c.name << " at " << p.x() << "," << p.y();
+            EXPECT_NEAR(qBlue(a), qBlue(b), 40) << c.name << " at " << p.x() << "," << p.y();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/app/editorcanvas/CanvasFixture.h"
 
 #include "app/editor/AnnotationStyles.h"
+#include "app/shell/EditMenu.h"
 
 namespace quillmere::testing {
 namespace {
@@ -85,6 +86,20 @@ TEST_F(CanvasKeyTest, KeysActOrGoOnToTheWindow)
         const bool changed = !after || after->shape.box() != box;
         EXPECT_EQ(model->undoStack().size(), steps + (changed ? 1 : 0));
     }
+}
+
+// The main menu takes the undo chords before any window shortcut: with the
+// canvas in focus they still undo and redo its marks.
+TEST_F(CanvasKeyTest, TheMenusUndoAndRedoChordsReachTheCanvas)
+{
+    EditMenu::install();
+    addMark(Shape{Shape::Rectangle{makeRect(100, 100, 40, 30)}});
+    ASSERT_TRUE(model->canUndo());
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(model->edit().annotations.empty());
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model->edit().annotations.size(), 1u);
+    EXPECT_TRUE(host.passedOn.empty());
 }
 
 TEST_F(CanvasKeyTest, DigitKeysApplyTheStyleSlots)
