@@ -206,8 +206,8 @@ QWidget* AnnotationEditorView::makeToolbar()
 
     undo_ = symbolButton("arrow.uturn.backward", bar);
     redo_ = symbolButton("arrow.uturn.forward", bar);
-    connect(undo_, &QToolButton::clicked, this, [this] { model_.undo(); });
-    connect(redo_, &QToolButton::clicked, this, [this] { model_.redo(); });
+    connect(undo_, &QToolButton::clicked, this, &AnnotationEditorView::undo);
+    connect(redo_, &QToolButton::clicked, this, &AnnotationEditorView::redo);
     row->addWidget(undo_);
     row->addWidget(redo_);
 
@@ -415,6 +415,16 @@ void AnnotationEditorView::hidePrivateDetails()
                                            : L("Hid %d private details", added);
         Toast::show(message, QStringLiteral("eye.slash"));
     });
+}
+
+void AnnotationEditorView::undo()
+{
+    canvas_->undo();
+}
+
+void AnnotationEditorView::redo()
+{
+    canvas_->redo();
 }
 
 void AnnotationEditorView::followBars()

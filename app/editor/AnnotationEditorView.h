@@ -50,6 +50,13 @@ public:
     void toggleWatermark();
     void hidePrivateDetails();
 
+public slots:
+    // The main menu's Undo and Redo, when a control of the editor has the keyboard.
+    void undo();
+    void redo();
+
+public:
+
     AnnotationCanvas* canvas() const { return canvas_; }
     SegmentedControl* toolPicker() const { return tools_; }
     const std::vector<ColourSwatch*>& swatches() const { return swatches_; }

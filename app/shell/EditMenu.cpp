@@ -21,16 +21,18 @@ namespace {
 
 using namespace desktop;
 
-// Sends a standard editing command to the focused widget (the first
-// responder), when it understands it.
+// Sends a standard editing command to the focused widget, or else to the
+// nearest of its containers that understands it: a toolbar button with the
+// keyboard still undoes in its editor.
 void sendToFocus(const char* command)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return;
     const QByteArray slot = QByteArray(command) + "()";
-    if (focus->metaObject()->indexOfMethod(slot.constData()) >= 0)
-        QMetaObject::invokeMethod(focus, command);
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (widget->metaObject()->indexOfMethod(slot.constData()) >= 0) {
+            QMetaObject::invokeMethod(widget, command);
+            return;
+        }
+    }
 }
 
 void pasteAsPlainText()

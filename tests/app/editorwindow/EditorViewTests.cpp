@@ -4,6 +4,7 @@
 #include "app/editor/AnnotationEditorView.h"
 #include "app/editor/AnnotationStyleBar.h"
 #include "app/editor/BackdropBar.h"
+#include "app/shell/EditMenu.h"
 #include "app/shell/Preferences.h"
 #include "app/watermark/ColourSwatch.h"
 #include "app/watermark/SegmentedControl.h"
@@ -99,6 +100,21 @@ TEST_F(EditorViewTest, RedactionToastsSayHowManyInGerman)
         settle();
         EXPECT_EQ(toastText(), QString::fromUtf8(each.toast));
         EXPECT_TRUE(editor.hideButton()->isEnabled());
+    }
+}
+
+TEST_F(EditorViewTest, TheMenusUndoAndRedoReachTheEditorFromAnyOfItsControls)
+{
+    EditMenu::install();
+    AnnotationEditorView& editor = open();
+    editor.show();
+    model->add(model->makeAnnotation(Annotation::Shape{Annotation::Shape::Rectangle{makeRect(40, 40, 60, 30)}}));
+    for (QWidget* focused : {static_cast<QWidget*>(editor.undoButton()), static_cast<QWidget*>(editor.canvas())}) {
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(model->edit().annotations.empty()) << focused->metaObject()->className();
+        QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(model->edit().annotations.size(), 1u) << focused->metaObject()->className();
     }
 }
 
