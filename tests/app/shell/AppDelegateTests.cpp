@@ -3,6 +3,8 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shelf/ShelfController.h"
+#include "app/shelf/ShelfPanel.h"
 #include "app/shell/AppPaths.h"
 #include "app/settings/SettingsView.h"
 #include "app/settings/SettingsWindow.h"
@@ -270,6 +272,27 @@ TEST_F(AppDelegateTest, TheHistoryHotKeyTogglesTheListPanelWhenTheListWindowIsCh
     delegate.openHistory();
     QTest::qWait(200);
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(AppDelegateTest, TheHistoryHotKeyTogglesTheShelfWhenTheShelfIsChosen)
+{
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ShelfController* shelf = delegate.shelf();
+    ASSERT_TRUE(shelf);
+    Preferences::shared().setHistoryStyle(Preferences::HistoryStyle::shelf);
+    delegate.run(ShortcutAction::clipboardHistory);
+    EXPECT_TRUE(shelf->isOpen());
+    EXPECT_TRUE(shelf->hasKeyMonitor());
+    delegate.run(ShortcutAction::clipboardHistory);
+    EXPECT_TRUE(shelf->isClosing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shelf->panel().isVisible(); }, 2000));
+
+    // Its full history is the list panel.
+    delegate.run(ShortcutAction::clipboardHistory);
+    shelf->openFullHistory();
+    EXPECT_TRUE(delegate.clipboardPanel()->isVisible());
+    delegate.clipboardPanel()->hide();
 }
 
 TEST_F(AppDelegateTest, AnUnreadableHistoryGivesOneAlertAndStartsNothing)
