@@ -10,6 +10,7 @@
 #include "tests/app/shelf/ShelfFixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,30 @@ TEST_F(ShelfControllerTest, ReducedMotionShortensEveryStep)
     EXPECT_TRUE(controller->panel().isVisible());
     clock.advance(1);
     EXPECT_FALSE(controller->panel().isVisible());
+}
+
+TEST_F(ShelfControllerTest, TheFormerApplicationKeepsItsPlace)
+{
+    const std::int64_t finder = sim().frontPid();
+    controller->show(false);
+    clock.advance(60);
+    ASSERT_TRUE(controller->previousApp());
+    EXPECT_EQ(controller->previousApp()->pid, finder);
+    EXPECT_TRUE(controller->panel().isActiveWindow());
+    controller->hide();
+    clock.advance(1000);
+    EXPECT_EQ(sim().frontPid(), finder);
+
+    // Opened while this app is in front: the one remembered stays, and the
+    // focus is left alone on closing.
+    sim().makeFront(sim().selfPid());
+    controller->show(false);
+    clock.advance(60);
+    EXPECT_EQ(controller->previousApp()->pid, finder);
+    EXPECT_FALSE(controller->activatedSelf());
+    controller->hide();
+    clock.advance(1000);
+    EXPECT_TRUE(sim().isSelfFront());
 }
 
 TEST_F(ShelfControllerTest, OpeningSelectsTheFirstUnpinnedClip)
@@ -403,6 +428,22 @@ TEST_F(ShelfControllerTest, HotZones)
         sim().statusBar().setNotchWidth(each.notch);
         EXPECT_EQ(ShelfController::inHotZone(each.point), each.inside);
     }
+}
+
+TEST_F(ShelfControllerTest, TheZoneTestIsCheapEnoughForEveryMove)
+{
+    sim().statusBar().setNotchWidth(200);
+    const desktop::Rect f = screen().frame;
+    QElapsedTimer timer;
+    timer.start();
+    constexpr int moves = 2000;
+    int inside = 0;
+    for (int i = 0; i < moves; ++i)
+        inside += ShelfController::inHotZone({f.midX() - 150 + i % 300, f.maxY() - i % 40}) ? 1 : 0;
+    const double perMove = double(timer.nsecsElapsed()) / 1e6 / moves;
+    RecordProperty("zone_ms_per_move", std::to_string(perMove));
+    EXPECT_GT(inside, 0);
+    EXPECT_LT(perMove, 0.05);
 }
 
 TEST_F(ShelfControllerTest, RestingOpensAndLeavingCloses)
