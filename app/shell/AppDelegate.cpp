@@ -148,10 +148,6 @@ void AppDelegate::makeHistoryViews()
         if (self)
             self->showHistoryPanel();
     };
-    shelf_->onEditImage = [self](const QImage& picture) {
-        if (self && self->capture_)
-            self->capture_->annotate(picture, 1, std::nullopt, std::nullopt);
-    };
     shelf_->watchHover();
 }
 
@@ -178,6 +174,12 @@ void AppDelegate::makeCaptureController()
     QPointer<AppDelegate> self(this);
     capture_->setRelauncher([self] { return self && self->relaunch(); });
     recording_ = std::make_unique<CaptureRecording>(*capture_, Preferences::shared());
+    clipboardPanel_->onEditImage = [self](const QImage& picture) {
+        if (self && self->capture_)
+            self->capture_->annotate(picture, 1, std::nullopt, std::nullopt);
+    };
+    if (shelf_)
+        shelf_->onEditImage = clipboardPanel_->onEditImage;
     statusItem_->isRecording = [self] { return self && self->recording_ && self->recording_->recording(); };
     statusItem_->pinCount = [self] { return self && self->capture_ ? int(self->capture_->pins().pins().size()) : 0; };
     statusItem_->closeAllPins = [self] {

@@ -9,6 +9,7 @@
 #include "platform/desktop/sim/SimStatusBar.h"
 #include "tests/app/shelf/ShelfFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -308,6 +309,10 @@ TEST_F(ShelfControllerTest, NewCopiesPeekWithoutTheKeyboard)
     settle();
     EXPECT_FALSE(controller->panel().isVisible());
 
+    // The window that has the keyboard keeps it.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
     copied("fresh copy");
     ASSERT_TRUE(shelfState().peek());
     EXPECT_EQ(shelfState().peek()->text, "fresh copy");

@@ -1,6 +1,8 @@
 #include "app/capture/CaptureController.h"
 #include "app/clipboard/ClipboardPanelController.h"
 #include "app/clipboard/ClipboardService.h"
+#include "app/editor/AnnotationModel.h"
+#include "app/editor/AnnotationWindowController.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shelf/ShelfController.h"
@@ -293,6 +295,28 @@ TEST_F(AppDelegateTest, TheHistoryHotKeyTogglesTheShelfWhenTheShelfIsChosen)
     shelf->openFullHistory();
     EXPECT_TRUE(delegate.clipboardPanel()->isVisible());
     delegate.clipboardPanel()->hide();
+
+    // A picture from the shelf opens in the editor.
+    shelf->onEditImage(QImage(32, 20, QImage::Format_ARGB32));
+    EXPECT_EQ(delegate.captureController()->editorModelsForTesting().size(), 1u);
+    for (const auto& editor : delegate.captureController()->editors())
+        editor->window()->close();
+}
+
+TEST_F(AppDelegateTest, EditingAHistoryPictureOpensTheEditorAtScaleOne)
+{
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.clipboardPanel() && delegate.captureController());
+    QImage picture(64, 40, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    delegate.clipboardPanel()->onEditImage(picture);
+    const auto models = delegate.captureController()->editorModelsForTesting();
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models.front()->image().size(), picture.size());
+    EXPECT_DOUBLE_EQ(models.front()->scale(), 1.0);
+    for (const auto& editor : delegate.captureController()->editors())
+        editor->window()->close();
 }
 
 TEST_F(AppDelegateTest, AnUnreadableHistoryGivesOneAlertAndStartsNothing)
