@@ -129,12 +129,7 @@ void ShelfController::show(bool byHover, std::uint32_t eventTime)
     place(*screen);
     panel_->setIgnoresMouseEvents(false);
 
-    auto& workspace = desktop::Workspace::shared();
-    const auto front = workspace.frontmostApplication();
-    if (!front)
-        previousApp_.reset();
-    else if (front->pid != workspace.currentApplication().pid)
-        previousApp_ = front;
+    previousApp_ = desktop::Workspace::shared().frontOtherThanSelf(previousApp_);
 
     activatedSelf_ = false;
     panel_->orderFrontRegardless();

@@ -8,6 +8,7 @@
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimStatusBar.h"
 #include "tests/app/shelf/ShelfFixture.h"
+#include "tests/support/KeyEvents.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,12 +27,7 @@ using testing::ShelfFixture;
 
 KeyEvent key(int keyCode, ModifierFlags modifiers = 0, std::string characters = "")
 {
-    KeyEvent event;
-    event.keyCode = keyCode;
-    event.modifiers = modifiers;
-    event.characters = characters;
-    event.charactersIgnoringModifiers = characters;
-    return event;
+    return testing::keyDown(keyCode, modifiers, std::move(characters));
 }
 
 // The shelf over a real history on the simulated desktop, time by hand.
