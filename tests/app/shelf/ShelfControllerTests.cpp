@@ -488,6 +488,17 @@ TEST_F(ShelfControllerTest, RestingOpensAndLeavingCloses)
     EXPECT_TRUE(controller->isClosing());
     clock.advance(1000);
 
+    // A click on a rested-open shelf makes it stay.
+    controller->show(true);
+    sim().movePointer({f.midX(), f.maxY() - 100});
+    sim().clickPointer();
+    EXPECT_FALSE(controller->openedByHover());
+    sim().movePointer(away);
+    clock.advance(1000);
+    EXPECT_TRUE(controller->isOpen());
+    controller->hide();
+    clock.advance(1000);
+
     // The quick look deepens the kept area.
     controller->show(true);
     const double shallow = controller->keepRect().minY();
