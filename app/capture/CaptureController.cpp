@@ -24,6 +24,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <utility>
 
 namespace quillmere {
 
@@ -120,6 +121,31 @@ void CaptureController::captureAfterDelay(std::optional<int> seconds)
 void CaptureController::cancelDelay()
 {
     delay_->cancel();
+}
+
+void CaptureController::setAfterDelayForTesting(std::function<void()> started)
+{
+    delay_->afterDelayForTesting = std::move(started);
+}
+
+FloatingPanel* CaptureController::delayPanel() const
+{
+    return delay_->panel();
+}
+
+std::vector<QString> CaptureController::previewQuickTitlesForTesting() const
+{
+    return previews_->quickTitlesForTesting();
+}
+
+void CaptureController::closeEverythingForTesting()
+{
+    delay_->cancel();
+    previews_->dismissAll();
+    pins_->closeAll();
+    // Freed on the next turn, as a window closing itself is.
+    for (auto& editor : std::exchange(editors_, {}))
+        editor.release()->deleteLater();
 }
 
 Preferences& CaptureController::preferences() const

@@ -26,6 +26,7 @@ class CapturePins;
 class CapturePreviews;
 class ClipboardService;
 class DelayedCapture;
+class FloatingPanel;
 class Preferences;
 class StepCapture;
 class TextCapture;
@@ -73,6 +74,12 @@ public:
     // area; pressed again while counting, it cancels.
     void captureAfterDelay(std::optional<int> seconds = std::nullopt);
     void cancelDelay();
+    // Run instead of an area capture when a countdown ends; cleared with none.
+    void setAfterDelayForTesting(std::function<void()> started);
+    // The countdown's badge window; none before the first countdown.
+    FloatingPanel* delayPanel() const;
+    // Ends countdowns and closes thumbnails, pins and editors.
+    void closeEverythingForTesting();
 
     // The road of a chosen picture (delivery) and of a text capture.
     CaptureDelivery& delivery() const { return *delivery_; }
@@ -108,6 +115,8 @@ public:
     // Preview thumbnails and pinned pictures.
     CapturePreviews& previews() const { return *previews_; }
     CapturePins& pins() const { return *pins_; }
+    // The quick buttons' titles of the newest thumbnail; empty when none is open.
+    std::vector<QString> previewQuickTitlesForTesting() const;
     // The settings in use: the given ones, else the shared ones.
     Preferences& settings() const { return preferences(); }
     // Reads the text in a picture and copies it, as a text capture does.

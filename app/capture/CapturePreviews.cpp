@@ -165,19 +165,16 @@ std::vector<PreviewButton> CapturePreviews::quickButtons(const QImage& picture, 
     };
 }
 
-void CapturePreviews::share(QWidget& anchor, const std::optional<std::filesystem::path>& file, const QImage& picture)
+std::vector<std::pair<QString, std::function<void()>>> CapturePreviews::shareEntries(
+    const std::optional<std::filesystem::path>& file, const QImage& picture)
 {
     // No share sheet here: open with a program, mail it, or copy it.
-    auto* menu = new QMenu(&anchor);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setObjectName("shareMenu");
+    std::vector<std::pair<QString, std::function<void()>>> entries;
     if (file) {
         const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file->string()));
-        MenuAction::addItem(*menu, L("Open With…"),
-                            [url] { desktop::sharing::share(desktop::sharing::Service::openWith, url); });
-        MenuAction::addItem(*menu, L("Send by E-mail…"),
-                            [url] { desktop::sharing::share(desktop::sharing::Service::email, url); });
-        MenuAction::addItem(*menu, L("Copy File"), [url] {
+        entries.emplace_back(L("Open With…"), [url] { desktop::sharing::share(desktop::sharing::Service::openWith, url); });
+        entries.emplace_back(L("Send by E-mail…"), [url] { desktop::sharing::share(desktop::sharing::Service::email, url); });
+        entries.emplace_back(L("Copy File"), [url] {
             desktop::PasteboardItem item;
             item.setString(desktop::pasteboardType::fileURL, url.toString(QUrl::FullyEncoded).toStdString());
             desktop::Pasteboard& pasteboard = desktop::Pasteboard::general();
@@ -185,7 +182,7 @@ void CapturePreviews::share(QWidget& anchor, const std::optional<std::filesystem
             pasteboard.writeItems({item});
         });
     } else {
-        MenuAction::addItem(*menu, L("Copy Image"), [picture] {
+        entries.emplace_back(L("Copy Image"), [picture] {
             if (const auto png = CaptureDelivery::pngOf(picture)) {
                 desktop::PasteboardItem item;
                 item.setData(desktop::pasteboardType::png,
@@ -196,6 +193,24 @@ void CapturePreviews::share(QWidget& anchor, const std::optional<std::filesystem
             }
         });
     }
+    return entries;
+}
+
+std::vector<QString> CapturePreviews::shareTitles(const std::optional<std::filesystem::path>& file)
+{
+    std::vector<QString> titles;
+    for (const auto& entry : shareEntries(file, QImage()))
+        titles.push_back(entry.first);
+    return titles;
+}
+
+void CapturePreviews::share(QWidget& anchor, const std::optional<std::filesystem::path>& file, const QImage& picture)
+{
+    auto* menu = new QMenu(&anchor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName("shareMenu");
+    for (auto& [title, action] : shareEntries(file, picture))
+        MenuAction::addItem(*menu, title, std::move(action));
     // A 30 × 30 square at the top-left corner; the menu opens to its left.
     const QPoint corner = anchor.mapToGlobal(QPoint(0, 0));
     const QSize size = menu->sizeHint();

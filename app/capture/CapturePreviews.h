@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quillmere {
@@ -58,8 +59,12 @@ public:
 
     // The quick menu "Share…" shows at the thumbnail's top-left corner.
     static void share(QWidget& anchor, const std::optional<std::filesystem::path>& file, const QImage& picture);
+    // The titles that menu shows for a saved file, or for a picture when none.
+    static std::vector<QString> shareTitles(const std::optional<std::filesystem::path>& file);
 
 private:
+    static std::vector<std::pair<QString, std::function<void()>>> shareEntries(
+        const std::optional<std::filesystem::path>& file, const QImage& picture);
     std::vector<PreviewButton> quickButtons(const QImage& picture, double scale, const desktop::Screen& screen,
                                             const std::optional<std::filesystem::path>& file,
                                             const std::optional<Taken>& taken,

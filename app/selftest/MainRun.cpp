@@ -1,5 +1,6 @@
 #include "app/selftest/MainRun.h"
 
+#include "app/selftest/MainRunSteps.h"
 #include "app/selftest/ScreenCaptureCheck.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/watermark/BitmapImage.h"
@@ -98,12 +99,14 @@ void runMain(const MainRunRig& rig)
         return;
     }
     sinks.check(picture->width() == 1200 && picture->height() == 700, "test picture is 1200×700");
-    picture->save(QString::fromStdString((rig.folder / "original.png").string()), "PNG");
 
     recognition(rig, *picture);
-    sinks.skip("editor model, undo, redo and the rendered marks", kNotBuilt);
-    sinks.skip("captures and captured text in the clipboard history", kNotBuilt);
-    sinks.skip("saving, countdown, quick action and sharing of the capture controller", kNotBuilt);
+    const auto annotated = editorModel(rig, *picture);
+    picture->save(QString::fromStdString((rig.folder / "original.png").string()), "PNG");
+    if (!annotated)
+        return;
+    clipboardHistory(rig, *annotated);
+    captureController(rig, *picture, *annotated);
 
     suites(rig, *picture);
 

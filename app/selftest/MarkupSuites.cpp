@@ -1,6 +1,6 @@
 #include "app/selftest/MarkupSuites.h"
 
-#include "app/editor/AnnotationRenderer.h"
+#include "app/editor/AnnotationModel.h"
 #include "app/editor/BackdropRenderer.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/SystemColors.h"
@@ -55,10 +55,14 @@ int truncated(double value)
 std::optional<QImage> finishedPicture(const QImage& picture, const std::vector<Annotation>& marks,
                                       const std::optional<Backdrop>& backdrop, double scale)
 {
-    auto marked = AnnotationRenderer::of(picture).render(marks);
-    if (!marked || !backdrop)
-        return marked;
-    return BackdropRenderer::render(*marked, *backdrop, scale, std::nullopt, std::nullopt);
+    AnnotationModel::Setup setup;
+    setup.image = picture;
+    setup.scale = scale;
+    setup.backdrop = backdrop;
+    AnnotationModel model(std::move(setup));
+    for (const Annotation& mark : marks)
+        model.add(mark);
+    return model.result(false);
 }
 
 BackdropRig BackdropRig::shipped(const SuiteContext& context)

@@ -16,7 +16,7 @@ namespace quillmere::SelfTest {
 using FinishPicture = std::function<std::optional<QImage>(const QImage& picture, const std::vector<Annotation>& marks,
                                                           const std::optional<Backdrop>& backdrop, double scale)>;
 
-// The finished picture as the editor's renderers draw it.
+// The finished picture as the editor makes it.
 std::optional<QImage> finishedPicture(const QImage& picture, const std::vector<Annotation>& marks,
                                       const std::optional<Backdrop>& backdrop, double scale);
 

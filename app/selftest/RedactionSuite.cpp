@@ -3,6 +3,8 @@
 
 #include "app/capture/CaptureDelivery.h"
 #include "app/capture/Redactor.h"
+#include "app/editor/AnnotationModel.h"
+#include "app/selftest/EditorSuites.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/watermark/BitmapImage.h"
 #include "platform/media/TextRecognizer.h"
@@ -66,6 +68,13 @@ RedactionRig RedactionRig::shipped(const SuiteContext& context)
         return Redacted{done.picture, done.count};
     };
     rig.recognizeText = [](const QImage& picture) { return TextRecognizer::recognize(toBitmap(picture)); };
+    rig.makeEditor = [](const QImage& page) {
+        AnnotationModel::Setup setup;
+        setup.image = page;
+        setup.scale = 2;
+        setup.watermarkContext = presentMoment();
+        return std::make_shared<AnnotationModel>(std::move(setup));
+    };
     return rig;
 }
 
@@ -117,7 +126,15 @@ void redaction(const RedactionRig& rig)
                 "after redacting the address and key no longer read (" + oneLine(text) + ")");
     sinks.check(QString::fromStdString(text).contains(QStringLiteral("invoice total"), Qt::CaseInsensitive),
                 "the ordinary line still reads");
-    sinks.skip("Redact in the editor", "the editor model is not part of this build yet");
+
+    const std::shared_ptr<AnnotationModel> editor = rig.makeEditor(*drawn);
+    auto added = std::make_shared<int>(-1);
+    editor->redact([added](int count) { *added = count; });
+    sinks.wait(15, [added] { return *added >= 0; });
+    sinks.check(*added >= 3 && editor->edit().annotations.size() == static_cast<std::size_t>(*added),
+                "Redact in the editor pixelates them (" + std::to_string(*added) + ")");
+    editor->undo();
+    sinks.check(editor->edit().annotations.empty(), "one undo takes the whole redaction back");
 }
 
 } // namespace quillmere::SelfTest

@@ -5,10 +5,15 @@
 #include "core/capture/SensitiveText.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace quillmere {
+class AnnotationModel;
+}
 
 namespace quillmere::SelfTest {
 
@@ -29,6 +34,8 @@ struct RedactionRig {
     std::function<std::vector<Region>(const QImage&)> find;
     std::function<Redacted(const QImage&)> redact;
     std::function<std::optional<std::string>(const QImage&)> recognizeText;
+    // An editor model for the page at scale 2, never shown.
+    std::function<std::shared_ptr<AnnotationModel>(const QImage&)> makeEditor;
 
     static RedactionRig shipped(const SuiteContext& context);
 };

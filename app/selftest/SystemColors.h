@@ -13,5 +13,6 @@ inline constexpr Colour green{0.204, 0.780, 0.349};
 inline constexpr Colour blue{0.0, 0.478, 1.0};
 inline constexpr Colour yellow{1.0, 0.8, 0.0};
 inline constexpr Colour purple{0.686, 0.322, 0.871};
+inline constexpr Colour teal{0.188, 0.690, 0.780};
 
 } // namespace quillmere::SelfTest::SystemColors

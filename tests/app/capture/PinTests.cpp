@@ -1,6 +1,8 @@
 #include "DeliveryFixture.h"
 
 #include "app/capture/CapturePins.h"
+#include "app/capture/CapturePreviews.h"
+#include "app/capture/DelayedCapture.h"
 #include "app/capture/PinView.h"
 #include "app/capture/PinnedImage.h"
 
@@ -104,6 +106,27 @@ TEST_F(PinTest, TwoPinsAreCentredOnTheScreenUnderThePointerAndCloseAllEmptiesThe
     EXPECT_TRUE(controller->pins().panelsForTesting().empty());
     controller->pins().closeAll();
     EXPECT_TRUE(controller->pins().pins().empty());
+}
+
+TEST_F(PinTest, ClosingEverythingEndsTheCountdownAndClosesThumbnailsPinsAndEditors)
+{
+    const Screen screen = screens::all()[0];
+    pin(picture());
+    ASSERT_TRUE(controller->previews().replaceCapture(picture(), screen));
+    controller->annotate(picture(), 1, std::nullopt, std::nullopt);
+    controller->captureAfterDelay(5);
+    ASSERT_TRUE(controller->delayPanel() && controller->delayPanel()->isVisible());
+    ASSERT_EQ(controller->previews().previews().size(), 1u);
+    ASSERT_EQ(controller->editors().size(), 1u);
+
+    controller->closeEverythingForTesting();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller->delayedCapture().counting());
+    EXPECT_TRUE(!controller->delayPanel() || !controller->delayPanel()->isVisible());
+    EXPECT_TRUE(controller->previews().previews().empty());
+    EXPECT_TRUE(controller->pins().pins().empty());
+    EXPECT_TRUE(controller->editors().empty());
+    EXPECT_TRUE(controller->previewQuickTitlesForTesting().empty());
 }
 
 TEST_F(PinTest, ZoomStopsAtItsLimitsAndKeepsTheCentre)

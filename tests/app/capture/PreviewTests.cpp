@@ -430,6 +430,7 @@ TEST_F(ThumbnailTest, ShareOffersTheFileToOtherProgramsOrCopiesThePictureWithout
     QMenu* menu = shareMenu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(titlesOf(*menu), (std::vector<QString>{"Open With…", "Send by E-mail…", "Copy File"}));
+    EXPECT_EQ(CapturePreviews::shareTitles(std::filesystem::path("/tmp/shot.png")), titlesOf(*menu));
     menu->actions()[1]->trigger();
     ASSERT_EQ(desktop::sharing::simRequests().size(), 1u);
     EXPECT_EQ(desktop::sharing::simRequests().front().service, desktop::sharing::Service::email);
@@ -442,6 +443,7 @@ TEST_F(ThumbnailTest, ShareOffersTheFileToOtherProgramsOrCopiesThePictureWithout
     menu = shareMenu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(titlesOf(*menu), std::vector<QString>{"Copy Image"});
+    EXPECT_EQ(CapturePreviews::shareTitles(std::nullopt), titlesOf(*menu));
     menu->actions()[0]->trigger();
     EXPECT_TRUE(board().data(desktop::pasteboardType::png).has_value());
     menu->close();

@@ -70,6 +70,13 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
 {
     testing::TempDir home;
     testing::TempDir base;
+    const fs::path settings = freshUser(home.path()).value("XDG_CONFIG_HOME").toStdString() + "/quillmere";
+    {
+        UserDefaults defaults("app.quillmere.Quillmere", settings);
+        defaults.setBool("monitor.battery", true);
+    }
+    const fs::path file = settings / "app.quillmere.Quillmere.plist";
+    const std::string before = testing::readFile(file);
     const BundleRun run = runBundle({"--self-test", QString::fromStdString(base.path().string())}, home.path(), 110000);
     const QStringList lines = run.lines();
     ASSERT_FALSE(lines.isEmpty());
@@ -84,12 +91,19 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     }
     EXPECT_TRUE(lines.contains("PASS  Feedback counts Unicode scalars"));
     EXPECT_TRUE(lines.contains("PASS  turned off, it leaves the menu bar and stops reading"));
+    for (const char* line : {"PASS  undo takes the crop back", "PASS  editors made for other uses leave the choice alone",
+                             "PASS  one undo takes the whole redaction back",
+                             "PASS  moving the signature to another corner is kept in its preset",
+                             "PASS  the editor opens with the automatic watermark on, and one click takes it off"})
+        EXPECT_TRUE(lines.contains(line)) << line;
     for (const char* file : {"original.png", "monitor-badge.png", "monitor-panel.png", "screen-1.png", "screen-2.png",
                              "backdrop.png", "spotlight-blur.png", "redacted.png", "rich-preview.png", "welcome.png",
-                             "magnifier.png", "Settings.quillmereconfig", "Watermark/corner-light.png"})
+                             "magnifier.png", "Settings.quillmereconfig", "Watermark/corner-light.png", "annotated.png"})
         EXPECT_TRUE(fs::exists(work / file) && !fs::is_empty(work / file)) << file;
-    for (const char* history : {"StackHistory", "RichHistory", "WatermarkHistory"})
+    for (const char* history : {"StackHistory", "RichHistory", "WatermarkHistory", "History", "History2"})
         EXPECT_TRUE(fs::exists(work / history / "History.sqlite")) << history;
+    EXPECT_EQ(std::distance(fs::directory_iterator(work / "Shots"), fs::directory_iterator()), 2);
+    EXPECT_EQ(testing::readFile(file), before) << "the user's settings file ends as it was";
     std::cout << "[ INFO     ] self-test took " << run.milliseconds << " ms\n";
 }
 

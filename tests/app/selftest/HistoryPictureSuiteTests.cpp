@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace quillmere {
 namespace {
 
@@ -46,6 +48,7 @@ struct HistorySuiteFixture : testing::ShellFixture {
             service->setPictureReading(reading);
             return service;
         };
+        rig.preferences = preferences.get();
         return rig;
     }
 };
@@ -55,14 +58,30 @@ TEST(HistoryPictureSuite, TheCodeReachesTheHistoryItsSearchAndItsCard)
     HistorySuiteFixture f;
     const testing::Untouched before(f.dir.path());
     SelfTest::qrInHistoryAndThumbnail(f.rig());
-    EXPECT_EQ(f.recorder.lines, (std::vector<std::string>{
-                                    "PASS  a QR code in a copied picture is read into the history",
-                                    "PASS  the picture is found by what its QR code says",
-                                    "PASS  its card offers to open the link",
-                                    "SKIP  QR code in a screenshot's thumbnail: not part of this build yet",
-                                }));
+    ASSERT_EQ(f.recorder.lines.size(), 4u) << f.recorder.all();
+    EXPECT_EQ(std::vector(f.recorder.lines.begin(), f.recorder.lines.begin() + 3),
+              (std::vector<std::string>{
+                  "PASS  a QR code in a copied picture is read into the history",
+                  "PASS  the picture is found by what its QR code says",
+                  "PASS  its card offers to open the link",
+              }));
+    EXPECT_TRUE(f.recorder.lines[3].starts_with("PASS  a screenshot's thumbnail offers to open its QR code (["));
+    EXPECT_TRUE(f.recorder.lines[3].ends_with(", \"Open example.com\"])")) << f.recorder.lines[3];
     EXPECT_EQ(ClipStore(f.work.path() / "QRHistory").items(ClipFilter::image, "", 10).size(), 1u);
+    EXPECT_EQ(ClipStore(f.work.path() / "QRThumbHistory").items(ClipFilter::image, "", 10).size(), 1u);
     EXPECT_TRUE(before.same());
+}
+
+TEST(HistoryPictureSuite, AThumbnailHistoryThatCannotBeOpenedIsAFailedCheck)
+{
+    HistorySuiteFixture f;
+    const testing::Untouched before(f.dir.path());
+    std::ofstream(f.work.path() / "QRThumbHistory") << "not a folder";
+    SelfTest::qrInHistoryAndThumbnail(f.rig());
+    const auto failures = f.recorder.failures();
+    ASSERT_EQ(failures.size(), 1u) << f.recorder.all();
+    EXPECT_TRUE(failures[0].starts_with("FAIL  open a history store: ")) << failures[0];
+    EXPECT_TRUE(before.same()) << "capture settings and pasteboard put back";
 }
 
 TEST(HistoryPictureSuite, BrokenCollaboratorsFailTheirNamedCheck)

@@ -1,6 +1,10 @@
 #include "SuiteFixture.h"
 
 #include "app/selftest/MainRun.h"
+#include "app/shell/Preferences.h"
+#include "platform/desktop/Pasteboard.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -33,24 +37,61 @@ struct MainRunFixture {
     }
 };
 
+// The user's copy, there before a run and expected back after it.
+SelfTest::SavedPasteboard seedPasteboard()
+{
+    desktop::PasteboardItem item;
+    item.setString(desktop::pasteboardType::string, "the user's own copy");
+    item.setData(desktop::pasteboardType::html, "<b>the user's own copy</b>");
+    desktop::Pasteboard::general().clearContents();
+    desktop::Pasteboard::general().writeItems({item});
+    return SelfTest::savePasteboard();
+}
+
+std::size_t filesIn(const std::filesystem::path& folder)
+{
+    std::size_t count = 0;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            count += entry.is_regular_file() && entry.path().filename().string().front() != '.';
+    return count;
+}
+
 TEST(MainRun, RunsTheBuiltStepsAndSuitesAndSaysWhatIsNotBuilt)
 {
     MainRunFixture f;
+    const SelfTest::SavedPasteboard pasteboard = seedPasteboard();
+    const bool paused = Preferences::shared().paused();
     SelfTest::runMain(f.rig());
     const auto& lines = f.recorder.lines;
-    ASSERT_EQ(lines.size(), 11u) << f.recorder.all();
+    ASSERT_GE(lines.size(), 3u) << f.recorder.all();
     EXPECT_EQ(lines[0], "PASS  test picture is 1200×700");
     EXPECT_EQ(lines[1].rfind("PASS  the QR reader warms up on a code of its own (", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("PASS  text capture reads the words (Invoice total", 0), 0u) << lines[2];
     EXPECT_TRUE(f.recorder.failures().empty()) << f.recorder.all();
-    EXPECT_EQ(f.recorder.starting("SKIP  ").size(), 5u) << "three step groups, one row and the UI flow";
+    for (const char* step : {"PASS  numbers count up (next is 3)", "PASS  redo puts it back",
+                             "PASS  rectangle is drawn in red at its edge (r", "PASS  pixelated area is made of flat blocks",
+                             "PASS  text mark is upright and readable", "PASS  capture is searchable by the words in it",
+                             "PASS  Resume in the history turns recording back on",
+                             "PASS  two saves in the same second get different names",
+                             "PASS  pressed again, the countdown is cancelled",
+                             "PASS  a thumbnail's quick action replaces the screenshot (clipboard 1320 px wide",
+                             "PASS  a screenshot can be shared from its thumbnail (Open With…"})
+        EXPECT_TRUE(f.recorder.has(step)) << step << "\n" << f.recorder.all();
+    EXPECT_EQ(f.recorder.starting("SKIP  ").size(), 2u) << "one row and the UI flow";
     EXPECT_TRUE(f.recorder.has("SKIP  unbuilt: not part of this build yet"));
     EXPECT_TRUE(f.recorder.has("SKIP  live user-interface flow: not part of this build yet"));
     EXPECT_EQ(f.ran, (std::vector<std::string>{"first 1200", "last"}));
     EXPECT_TRUE(f.recorder.has("INFO  screen recording permission: allowed"));
     EXPECT_TRUE(f.recorder.has("INFO  screens: [\""));
     EXPECT_EQ(f.screenChecks, 1);
-    EXPECT_FALSE(QImage(QString::fromStdString((f.work.path() / "original.png").string())).isNull());
+    for (const char* picture : {"original.png", "annotated.png"})
+        EXPECT_FALSE(QImage(QString::fromStdString((f.work.path() / picture).string())).isNull()) << picture;
+    EXPECT_EQ(filesIn(f.work.path() / "Shots"), 2u);
+    EXPECT_TRUE(std::filesystem::is_directory(f.work.path() / "History"));
+    EXPECT_TRUE(std::filesystem::is_directory(f.work.path() / "History2"));
+    EXPECT_EQ(SelfTest::savePasteboard(), pasteboard);
+    EXPECT_EQ(Preferences::shared().paused(), paused);
 }
 
 TEST(MainRun, BrokenPartsFailTheirCheckAndTheRunGoesOn)
@@ -64,7 +105,19 @@ TEST(MainRun, BrokenPartsFailTheirCheckAndTheRunGoesOn)
     const std::vector<Case> cases{
         {"an empty recognizer",
          [](SelfTest::MainRunRig& rig) { rig.recognizeText = [](const QImage&) { return std::optional<std::string>(""); }; },
-         {"FAIL  text capture reads the words ()"},
+         {"FAIL  text capture reads the words ()", "FAIL  text mark is upright and readable"},
+         {"first 1200", "last"}},
+        {"a history folder that is a file",
+         [](SelfTest::MainRunRig& rig) { std::ofstream(rig.folder / "History") << "not a folder"; },
+         {"FAIL  open a history store: "},
+         {"first 1200", "last"}},
+        {"a second history folder that is a file",
+         [](SelfTest::MainRunRig& rig) { std::ofstream(rig.folder / "History2") << "not a folder"; },
+         {"FAIL  open a history store: "},
+         {"first 1200", "last"}},
+        {"no screen for the thumbnail",
+         [](SelfTest::MainRunRig& rig) { rig.screens = [] { return std::vector<desktop::Screen>{}; }; },
+         {"FAIL  frame a screenshot for the quick action"},
          {"first 1200", "last"}},
         {"a suite that throws",
          [](SelfTest::MainRunRig& rig) {
@@ -82,8 +135,13 @@ TEST(MainRun, BrokenPartsFailTheirCheckAndTheRunGoesOn)
         MainRunFixture f;
         SelfTest::MainRunRig rig = f.rig();
         c.breakIt(rig);
+        const SelfTest::SavedPasteboard pasteboard = seedPasteboard();
         SelfTest::runMain(rig);
-        EXPECT_EQ(f.recorder.failures(), c.failures) << f.recorder.all();
+        const auto failures = f.recorder.failures();
+        ASSERT_EQ(failures.size(), c.failures.size()) << f.recorder.all();
+        for (std::size_t index = 0; index < failures.size(); ++index)
+            EXPECT_EQ(failures[index].rfind(c.failures[index], 0), 0u) << failures[index];
+        EXPECT_EQ(SelfTest::savePasteboard(), pasteboard);
         EXPECT_EQ(f.ran, c.ran);
     }
 }

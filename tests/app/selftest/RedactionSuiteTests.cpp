@@ -1,13 +1,30 @@
 #include "SuiteFixture.h"
 
+#include "app/editor/AnnotationModel.h"
 #include "app/selftest/RedactionSuite.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace quillmere {
 namespace {
 
 using testing::LineRecorder;
+
+// Editor models for the page whose search for private details is the one given.
+std::function<std::shared_ptr<AnnotationModel>(const QImage&)>
+editorFinding(std::function<std::vector<Rect>(const QImage&)> privateDetails)
+{
+    return [privateDetails](const QImage& page) {
+        AnnotationModel::Setup setup;
+        setup.image = page;
+        setup.scale = 2;
+        setup.readers.privateDetails = privateDetails;
+        return std::make_shared<AnnotationModel>(std::move(setup));
+    };
+}
 
 TEST(RedactionSuite, FindsCoversAndKeepsTheOrdinaryLine)
 {
@@ -17,7 +34,8 @@ TEST(RedactionSuite, FindsCoversAndKeepsTheOrdinaryLine)
     EXPECT_TRUE(recorder.failures().empty()) << recorder.all();
     EXPECT_TRUE(recorder.has("PASS  only the address itself is covered (")) << recorder.all();
     EXPECT_TRUE(recorder.has("PASS  the ordinary line still reads"));
-    EXPECT_TRUE(recorder.has("SKIP  Redact in the editor: the editor model is not part of this build yet"));
+    EXPECT_TRUE(recorder.has("PASS  Redact in the editor pixelates them (")) << recorder.all();
+    EXPECT_EQ(recorder.lines.back(), "PASS  one undo takes the whole redaction back");
     EXPECT_FALSE(QImage(QString::fromStdString((work.path() / "redacted.png").string())).isNull());
 }
 
@@ -44,6 +62,19 @@ TEST(RedactionSuite, BrokenCollaboratorsFailTheirNamedCheck)
              };
          },
          {"FAIL  nothing on the ordinary line is hidden"}},
+        {"an editor whose redaction finds nothing",
+         [](SelfTest::RedactionRig& rig) {
+             rig.makeEditor = editorFinding([](const QImage&) { return std::vector<Rect>{}; });
+         },
+         {"FAIL  Redact in the editor pixelates them (0)"}},
+        {"an editor whose redaction never comes back",
+         [](SelfTest::RedactionRig& rig) {
+             rig.makeEditor = editorFinding([](const QImage&) {
+                 std::this_thread::sleep_for(std::chrono::seconds(16));
+                 return std::vector<Rect>{};
+             });
+         },
+         {"FAIL  Redact in the editor pixelates them (-1)"}},
     };
     for (const Case& c : cases) {
         testing::TempDir work;

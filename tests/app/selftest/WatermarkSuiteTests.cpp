@@ -3,6 +3,7 @@
 #include "app/capture/CaptureController.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/selftest/WatermarkSuite.h"
+#include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
@@ -59,16 +60,38 @@ TEST(WatermarkSuite, EveryRendererCheckPassesAndTheUserIsPutBack)
     EXPECT_TRUE(before.same());
 }
 
-TEST(WatermarkSuite, EveryCaptureMarksTheCopyAndKeepsTheHistoryPlain)
+// Editor windows keep their choices in the shared settings, so the windowed
+// run is made over those.
+TEST(WatermarkSuite, TheEditorAndEveryCaptureMarkWhatTheyShould)
 {
     WatermarkSuiteFixture f;
-    const testing::Untouched before(f.dir.path());
-    WatermarkSelfTest::run(f.rig(true));
+    Preferences& shared = Preferences::shared();
+    testing::seedUser(shared);
+    const testing::Untouched before(shared.defaults().filePath().parent_path());
+    const auto logos = testing::logoFiles();
+    WatermarkSelfTest::Rig rig = f.rig(true);
+    rig.preferences = &shared;
+    rig.makeService = [&shared](std::unique_ptr<ClipStore> store) {
+        return std::make_unique<ClipboardService>(std::move(store), shared);
+    };
+    rig.makeController = [&shared](ClipboardService& service) {
+        return std::make_unique<CaptureController>(&service, &shared);
+    };
+    WatermarkSelfTest::run(rig);
     EXPECT_TRUE(f.recorder.failures().empty()) << f.recorder.all();
-    EXPECT_TRUE(f.recorder.has("PASS  with a watermark on every screenshot, the copy has it")) << f.recorder.all();
-    EXPECT_TRUE(f.recorder.has("PASS  and the history keeps the screenshot without it"));
-    EXPECT_TRUE(f.recorder.has("PASS  a 2880×1620 capture takes ")) << f.recorder.all();
+    for (const char* line : {"PASS  each of 3 presets gives a different picture",
+                             "PASS  switching presets: the watermark draws in at most ",
+                             "INFO  whole editor redraw while switching presets: at most ",
+                             "PASS  turning the watermark off in the editor gives the screenshot back without it",
+                             "PASS  moving the signature to another corner is kept in its preset",
+                             "PASS  with a watermark on every screenshot, the copy has it",
+                             "PASS  and the history keeps the screenshot without it",
+                             "PASS  the editor opens with the automatic watermark on, and one click takes it off",
+                             "PASS  a 2880×1620 capture takes "})
+        EXPECT_TRUE(f.recorder.has(line)) << line << "\n" << f.recorder.all();
+    // Both deliveries were of the same screenshot: the history keeps it once, unmarked.
     EXPECT_EQ(ClipStore(f.work.path() / "WatermarkHistory").items(ClipFilter::image, "", 10).size(), 1u);
+    EXPECT_EQ(testing::logoFiles(), logos) << "the logo preset's logo is gone";
     EXPECT_TRUE(before.same()) << "watermark and capture settings and the pasteboard as they were";
 }
 
