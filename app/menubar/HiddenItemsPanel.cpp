@@ -110,12 +110,7 @@ void HiddenItemsPanel::show(bool includeAlwaysHidden)
     model_.setContentVisible(false);
     place();
     panel_->setIgnoresMouseEvents(false);
-    auto& workspace = desktop::Workspace::shared();
-    const auto front = workspace.frontmostApplication();
-    if (!front)
-        previousApp_.reset();
-    else if (front->pid != workspace.currentApplication().pid)
-        previousApp_ = front;
+    previousApp_ = desktop::Workspace::shared().frontOtherThanSelf(previousApp_);
     activatedSelf_ = false;
     panel_->makeKey();
     panel_->orderFrontRegardless();

@@ -4,6 +4,7 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/TypingHelpers.h"
 #include "app/capture/CaptureController.h"
+#include "app/shelf/ShelfController.h"
 #include "app/capture/CapturePins.h"
 #include "app/recording/CaptureRecording.h"
 #include "app/scrolling/ScrollingCaptureStarter.h"
@@ -141,6 +142,13 @@ void AppDelegate::makeHistoryViews()
     // The history list panel and the shelf over the clipboard service (the
     // shelf's openFullHistory and hover watching), then their onEditImage.
     clipboardPanel_ = std::make_unique<ClipboardPanelController>(*clipboard_);
+    shelf_ = std::make_unique<ShelfController>(*clipboard_);
+    const QPointer<AppDelegate> self(this);
+    shelf_->openFullHistory = [self] {
+        if (self)
+            self->showHistoryPanel();
+    };
+    shelf_->watchHover();
 }
 
 void AppDelegate::makeStatusItem()
@@ -170,6 +178,8 @@ void AppDelegate::makeCaptureController()
         if (self && self->capture_)
             self->capture_->annotate(picture, 1, std::nullopt, std::nullopt);
     };
+    if (shelf_)
+        shelf_->onEditImage = clipboardPanel_->onEditImage;
     statusItem_->isRecording = [self] { return self && self->recording_ && self->recording_->recording(); };
     statusItem_->pinCount = [self] { return self && self->capture_ ? int(self->capture_->pins().pins().size()) : 0; };
     statusItem_->closeAllPins = [self] {
@@ -379,8 +389,11 @@ void AppDelegate::toggleHistory()
     if (!clipboardPanel_)
         return;
     // The shelf, unless the list panel is showing or chosen.
-    if (Preferences::shared().historyStyle() == Preferences::HistoryStyle::shelf && !clipboardPanel_->isVisible())
+    if (Preferences::shared().historyStyle() == Preferences::HistoryStyle::shelf && !clipboardPanel_->isVisible()) {
+        if (shelf_)
+            shelf_->toggle(HotKey::pressTime());
         return;
+    }
     if (clipboardPanel_->isVisible())
         clipboardPanel_->hide();
     else
@@ -398,8 +411,12 @@ void AppDelegate::openHistory()
     // 0.12 s later: the list panel or the shelf, by the history style; it
     // never closes anything.
     QTimer::singleShot(kOpenHistoryDelay, this, [self = QPointer(this)] {
-        if (self && Preferences::shared().historyStyle() == Preferences::HistoryStyle::window)
+        if (!self)
+            return;
+        if (Preferences::shared().historyStyle() == Preferences::HistoryStyle::window)
             self->showHistoryPanel();
+        else if (self->shelf_)
+            self->shelf_->show(false);
     });
 }
 

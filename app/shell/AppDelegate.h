@@ -19,6 +19,7 @@ class QWidget;
 namespace quillmere {
 
 class CaptureController;
+class ShelfController;
 class CaptureRecording;
 class ClipStore;
 class ClipboardPanelController;
@@ -92,6 +93,8 @@ public:
     ClipboardService* clipboard() const { return clipboard_.get(); }
     // The history list panel; null before launch and without a history.
     ClipboardPanelController* clipboardPanel() const { return clipboardPanel_.get(); }
+    // The shelf; null before launch and without a history.
+    ShelfController* shelf() const { return shelf_.get(); }
     // The system monitor's menu bar item; null before launch.
     MonitorStatusItem* monitorItem() const { return monitorItem_.get(); }
     // Null before launch.
@@ -140,6 +143,7 @@ private:
     std::unique_ptr<StatusItemController> statusItem_;
     // Goes before the clipboard service it shows.
     std::unique_ptr<ClipboardPanelController> clipboardPanel_;
+    std::unique_ptr<ShelfController> shelf_;
     std::unique_ptr<CaptureController> capture_;
     // Goes before the capture controller it works through.
     std::unique_ptr<CaptureRecording> recording_;

@@ -59,6 +59,8 @@ public:
     std::optional<ClipItem> find(std::span<const std::uint8_t> hash);
     std::optional<ClipItem> item(std::int64_t id);
     std::vector<ClipItem> items(ClipFilter filter, std::string_view search, int limit);
+    // The clip used last, pinned or not; on a tie the one listed first.
+    std::optional<ClipItem> mostRecentlyUsed();
     // The clips of one collection, newest addition first.
     std::vector<ClipItem> items(std::int64_t collectionID, std::string_view search, int limit);
     std::vector<ClipCollection> collections();

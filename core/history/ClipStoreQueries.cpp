@@ -77,6 +77,17 @@ std::optional<ClipItem> ClipStore::item(std::int64_t id)
     }
 }
 
+std::optional<ClipItem> ClipStore::mostRecentlyUsed()
+{
+    try {
+        return first(query("SELECT " + std::string(schema::clipColumns) +
+                               " FROM clip ORDER BY used DESC, pinned DESC LIMIT 1",
+                           [](sqlite::Statement&) {}));
+    } catch (const ClipStoreError&) {
+        return std::nullopt;
+    }
+}
+
 std::vector<ClipItem> ClipStore::items(ClipFilter filter, std::string_view search, int limit)
 {
     const ClipSearchWords words(search);

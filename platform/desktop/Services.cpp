@@ -25,6 +25,14 @@ bool Workspace::isSelfFront() const
     return front && front->pid == currentApplication().pid;
 }
 
+std::optional<RunningApplication> Workspace::frontOtherThanSelf(const std::optional<RunningApplication>& kept) const
+{
+    const auto front = frontmostApplication();
+    if (front && front->pid == currentApplication().pid)
+        return kept;
+    return front;
+}
+
 Permissions& Permissions::shared()
 {
     if (backend() == Backend::sim)

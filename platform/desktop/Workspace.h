@@ -75,6 +75,9 @@ public:
     // Activates this application, ignoring the others.
     void activateSelf() { activate(currentApplication().pid); }
     bool isSelfFront() const;
+    // The application a panel that takes the keyboard hands it back to:
+    // the one in front, or `kept` while this app is in front.
+    std::optional<RunningApplication> frontOtherThanSelf(const std::optional<RunningApplication>& kept) const;
 
 signals:
     // Another application (or this one) became the front application.

@@ -7,6 +7,7 @@
 #include "platform/desktop/KeyEvent.h"
 #include "platform/desktop/Screens.h"
 #include "tests/app/clipboard/HistoryFixture.h"
+#include "tests/support/KeyEvents.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,12 +27,7 @@ using namespace desktop;
 
 KeyEvent key(int keyCode, ModifierFlags modifiers = 0, std::string characters = "")
 {
-    KeyEvent event;
-    event.keyCode = keyCode;
-    event.modifiers = modifiers;
-    event.characters = characters;
-    event.charactersIgnoringModifiers = characters;
-    return event;
+    return testing::keyDown(keyCode, modifiers, std::move(characters));
 }
 
 class ClipboardPanelTest : public ::testing::Test, protected HistoryFixture {

@@ -5,6 +5,8 @@
 #include "app/editor/AnnotationWindowController.h"
 #include "app/monitor/MonitorStatusItem.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shelf/ShelfController.h"
+#include "app/shelf/ShelfPanel.h"
 #include "app/shell/AppPaths.h"
 #include "app/settings/SettingsView.h"
 #include "app/settings/SettingsWindow.h"
@@ -272,6 +274,33 @@ TEST_F(AppDelegateTest, TheHistoryHotKeyTogglesTheListPanelWhenTheListWindowIsCh
     delegate.openHistory();
     QTest::qWait(200);
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(AppDelegateTest, TheHistoryHotKeyTogglesTheShelfWhenTheShelfIsChosen)
+{
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    ShelfController* shelf = delegate.shelf();
+    ASSERT_TRUE(shelf);
+    Preferences::shared().setHistoryStyle(Preferences::HistoryStyle::shelf);
+    delegate.run(ShortcutAction::clipboardHistory);
+    EXPECT_TRUE(shelf->isOpen());
+    EXPECT_TRUE(shelf->hasKeyMonitor());
+    delegate.run(ShortcutAction::clipboardHistory);
+    EXPECT_TRUE(shelf->isClosing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shelf->panel().isVisible(); }, 2000));
+
+    // Its full history is the list panel.
+    delegate.run(ShortcutAction::clipboardHistory);
+    shelf->openFullHistory();
+    EXPECT_TRUE(delegate.clipboardPanel()->isVisible());
+    delegate.clipboardPanel()->hide();
+
+    // A picture from the shelf opens in the editor.
+    shelf->onEditImage(QImage(32, 20, QImage::Format_ARGB32));
+    EXPECT_EQ(delegate.captureController()->editorModelsForTesting().size(), 1u);
+    for (const auto& editor : delegate.captureController()->editors())
+        editor->window()->close();
 }
 
 TEST_F(AppDelegateTest, EditingAHistoryPictureOpensTheEditorAtScaleOne)
