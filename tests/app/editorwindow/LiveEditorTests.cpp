@@ -78,6 +78,8 @@ TEST(LiveEditorChild, ToolsShortcutsAndCopiesWorkWithARealPointerAndKeyboard)
     ASSERT_EQ(desktop::backend(), desktop::Backend::live);
     Preferences& settings = Preferences::shared();
     settings.setWelcomed(true);
+    // The shelf's peek after each copy stays out: this drives the editor alone.
+    settings.setPeekOnCopy(false);
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     CaptureController& controller = *delegate.captureController();
@@ -145,6 +147,8 @@ TEST(LiveEditorChild, ToolsShortcutsAndCopiesWorkWithARealPointerAndKeyboard)
 
     // Crop: the copy after Return is the part dragged over; never the remembered tool.
     ASSERT_TRUE(xdotool({"key", "c"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.tool() == AnnotationTool::crop; }, 3000))
+        << "the key c went elsewhere: " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
     ASSERT_TRUE(drag(screen({50, 50}), screen({450, 350})));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(xdotool({"key", "ctrl+shift+c"}));
