@@ -35,11 +35,11 @@ bool declaresExtension(const Bundle& bundle)
         if (!name || *name != ConfigPack::formatName)
             continue;
         const auto tags = entry->find("UTTypeTagSpecification");
-        const auto* specification = tags != entry->end() ? tags->second.get<PropertyValue::Dictionary>() : nullptr;
-        if (!specification)
+        const auto* typeTags = tags != entry->end() ? tags->second.get<PropertyValue::Dictionary>() : nullptr;
+        if (!typeTags)
             return false;
-        const auto extensions = specification->find("public.filename-extension");
-        const auto* names = extensions != specification->end() ? extensions->second.get<PropertyValue::Array>() : nullptr;
+        const auto extensions = typeTags->find("public.filename-extension");
+        const auto* names = extensions != typeTags->end() ? extensions->second.get<PropertyValue::Array>() : nullptr;
         if (!names)
             return false;
         return std::any_of(names->begin(), names->end(), [](const PropertyValue& value) {
