@@ -6,11 +6,11 @@
 #include "app/clipboard/ClipboardView.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/selftest/OffscreenView.h"
+#include "app/selftest/SelfTestPictures.h"
 #include "app/shell/Localization.h"
 #include "core/history/ClipStore.h"
 #include "core/support/Dates.h"
 
-#include <QBuffer>
 
 #include <algorithm>
 #include <set>
@@ -18,15 +18,6 @@
 namespace quillmere::SelfTest {
 
 namespace {
-
-std::optional<std::vector<std::uint8_t>> pngOf(const QImage& picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG") || bytes.isEmpty())
-        return std::nullopt;
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-}
 
 std::vector<std::int64_t> idsOf(const std::vector<ClipItem>& items)
 {
@@ -44,7 +35,7 @@ void editHistoryImageAndFitPreview(const ClipboardRig& rig)
     Preferences& preferences = *rig.preferences;
     std::unique_ptr<ClipStore> store = openStore(rig, "EditImageHistory");
     const auto picture = tealPicture(800, 20);
-    const auto png = picture ? pngOf(*picture) : std::nullopt;
+    const auto png = picture ? pngData(*picture) : std::nullopt;
     if (!store || !png) {
         sinks.check(false, "prepare a short screenshot in history");
         return;
@@ -53,7 +44,7 @@ void editHistoryImageAndFitPreview(const ClipboardRig& rig)
     try {
         // A placeholder digest: editing does not depend on it.
         const std::uint8_t digest[] = {0x01};
-        entry = store->add(ClipKind::image, "", std::nullopt, *png, digest, std::nullopt, std::nullopt, dates::now());
+        entry = store->add(ClipKind::image, "", std::nullopt, ClipStore::Bytes(png->begin(), png->end()), digest, std::nullopt, std::nullopt, dates::now());
     } catch (const std::exception&) {
     }
     if (!entry) {

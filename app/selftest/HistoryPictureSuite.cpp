@@ -7,27 +7,18 @@
 #include "app/selftest/PreferenceKeeper.h"
 #include "app/selftest/ResultText.h"
 #include "app/selftest/SelfTestPasteboard.h"
+#include "app/selftest/SelfTestPictures.h"
 #include "app/shell/L.h"
 #include "app/selftest/QrPage.h"
 #include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "core/history/SmartAction.h"
 
-#include <QBuffer>
 #include <QUrl>
 
 namespace quillmere::SelfTest {
 
 namespace {
-
-std::optional<CopiedBytes> png(const QImage& picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
-        return std::nullopt;
-    return CopiedBytes(bytes.begin(), bytes.end());
-}
 
 std::optional<ClipItem> newestPicture(ClipStore& store)
 {
@@ -110,7 +101,7 @@ void qrInHistoryAndThumbnail(const HistoryPictureRig& rig)
 {
     const Sinks& sinks = rig.sinks;
     const auto page = rig.makePage();
-    const auto bytes = page ? png(*page) : std::nullopt;
+    const auto bytes = page ? pngData(*page) : std::nullopt;
     std::unique_ptr<ClipStore> store;
     try {
         if (bytes)
@@ -124,7 +115,7 @@ void qrInHistoryAndThumbnail(const HistoryPictureRig& rig)
 
     const std::unique_ptr<ClipboardService> service = rig.makeService(std::move(store));
     ClipStore& history = service->store();
-    service->record(CopiedImage{*bytes}, std::nullopt);
+    service->record(CopiedImage{CopiedBytes(bytes->begin(), bytes->end())}, std::nullopt);
     sinks.wait(20, [&history] {
         const auto clip = newestPicture(history);
         return clip && clip->ocrText.has_value();

@@ -5,7 +5,6 @@
 #include "app/selftest/SystemColors.h"
 #include "core/capture/StrokeSize.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QTimeZone>
@@ -45,15 +44,6 @@ std::vector<Annotation::Shape> tenMarks(double textSize)
     };
 }
 
-std::optional<QByteArray> png(const QImage& picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
-        return std::nullopt;
-    return bytes;
-}
-
 bool readable(const MainRunRig& rig, const QImage& picture, const char* words)
 {
     const auto text = offMainThread<std::optional<std::string>>(rig.sinks, 60, [recognize = rig.recognizeText, picture] {
@@ -86,7 +76,7 @@ std::optional<QByteArray> editorModel(const MainRunRig& rig, const QImage& pictu
     sinks.check(model.edit().annotations.size() == 10 && model.redoStack().empty(), "redo puts it back");
 
     const auto rendered = model.result(true);
-    const auto encoded = rendered ? png(*rendered) : std::nullopt;
+    const auto encoded = rendered ? pngData(*rendered) : std::nullopt;
     if (!encoded) {
         sinks.check(false, "render the annotated picture");
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/SystemFont.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -185,6 +186,15 @@ std::optional<QImage> ScrollPage::view(int offset) const
     if (offset < 0 || offset + viewHeight > content.height())
         return std::nullopt;
     return stacked({bar, content.copy(0, offset, width, viewHeight)});
+}
+
+std::optional<QByteArray> pngData(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG") || bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace quillmere::SelfTest

@@ -46,6 +46,8 @@ std::optional<QImage> textPage(int width, int height, const std::vector<PageLine
 std::optional<QImage> stacked(const std::vector<QImage>& pictures);
 // Equal pixel for pixel, without tolerance.
 bool samePixels(const QImage& a, const QImage& b);
+// The picture as PNG bytes; none when it cannot be encoded.
+std::optional<QByteArray> pngData(const QImage& picture);
 
 // A long page of numbered word lines that repeats every 420 pixels, and a
 // sticky header to put on top of every scrolled view of it.

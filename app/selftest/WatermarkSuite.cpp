@@ -9,6 +9,7 @@
 #include "app/editor/AnnotationModel.h"
 #include "app/editor/AnnotationWindowController.h"
 #include "app/editor/BackdropRenderer.h"
+#include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/WatermarkKit.h"
 #include "app/shell/Preferences.h"
 #include "app/watermark/BitmapImage.h"
@@ -24,7 +25,6 @@
 #include "platform/desktop/Screens.h"
 #include "platform/media/TextRecognizer.h"
 
-#include <QBuffer>
 #include <QWidget>
 
 #include <algorithm>
@@ -318,15 +318,6 @@ void pause(const Run& run, double seconds)
     run.rig.sinks.wait(seconds, [] { return false; });
 }
 
-QByteArray pngOf(const QImage& picture)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return data;
-}
-
 // The first editor canvas in the view or below it, depth first.
 AnnotationCanvas* findCanvas(QWidget* view)
 {
@@ -393,7 +384,7 @@ void presetsInTheEditor(const Run& run, SavedSettings& saved)
 
     std::set<QByteArray> distinct;
     for (const QImage& picture : pictures)
-        distinct.insert(pngOf(picture));
+        distinct.insert(SelfTest::pngData(picture).value_or(QByteArray()));
     check(run, pictures.size() == presets.size() && distinct.size() == presets.size(),
           "each of " + std::to_string(presets.size()) + " presets gives a different picture");
 
