@@ -1,18 +1,14 @@
 #include "app/selftest/ClipboardRig.h"
 
 #include "app/capture/CaptureController.h"
-#include "app/capture/CapturePins.h"
-#include "app/capture/CapturePreviews.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
-#include "app/editor/AnnotationWindowController.h"
 #include "app/selftest/SystemColors.h"
 #include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 
 #include <QColor>
 #include <QColorSpace>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -70,11 +66,7 @@ std::optional<ClipItem> firstItem(ClipStore& store, const std::function<bool(con
 
 void closeEverything(CaptureController& controller, const Sinks& sinks)
 {
-    controller.previews().dismissAll();
-    controller.pins().closeAll();
-    for (const auto& editor : controller.editors())
-        if (QWidget* window = editor->window())
-            window->close();
+    controller.closeEverythingForTesting();
     sinks.wait(0.4, {});
 }
 

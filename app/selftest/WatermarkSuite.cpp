@@ -2,8 +2,6 @@
 
 #include "app/capture/CaptureController.h"
 #include "app/capture/CaptureDelivery.h"
-#include "app/capture/CapturePins.h"
-#include "app/capture/CapturePreviews.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/editor/AnnotationCanvas.h"
 #include "app/editor/AnnotationModel.h"
@@ -422,11 +420,7 @@ void presetsInTheEditor(const Run& run, SavedSettings& saved)
 // Previews, pins and editors the controller shows, as a user would close them.
 void closeEverything(const Run& run, CaptureController& controller, double seconds)
 {
-    controller.previews().dismissAll();
-    controller.pins().closeAll();
-    for (const auto& editor : controller.editors())
-        if (QWidget* window = editor->window())
-            window->close();
+    controller.closeEverythingForTesting();
     pause(run, seconds);
 }
 
