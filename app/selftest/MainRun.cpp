@@ -3,6 +3,7 @@
 #include "app/selftest/MainRunSteps.h"
 #include "app/selftest/ScreenCaptureCheck.h"
 #include "app/selftest/SelfTestPictures.h"
+#include "app/selftest/UiFlow.h"
 #include "app/watermark/BitmapImage.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/media/CodeReader.h"
@@ -116,7 +117,7 @@ void runMain(const MainRunRig& rig)
         rig.captureScreens();
 
     if (rig.arguments.contains(QStringLiteral("--ui")))
-        sinks.skip("live user-interface flow", kNotBuilt);
+        uiFlow(sinks, rig.folder);
     if (rig.arguments.contains(QStringLiteral("--shelf")))
         sinks.skip("shelf demonstration", kNotBuilt);
 }
