@@ -3,12 +3,16 @@
 #include "app/clipboard/SnippetExpander.h"
 #include "app/selftest/UiTypingFlow.h"
 #include "platform/desktop/KeyboardLayout.h"
+#include "platform/desktop/Backend.h"
 #include "platform/desktop/sim/SimDesktop.h"
+#include "tests/support/LiveX.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -175,6 +179,44 @@ TEST(UiTypingFlow, TypesEachCharacterOnTheKeyThatMakesIt)
         EXPECT_FALSE(down.carriesOwnMark()) << "the tap must see the typed keys";
         EXPECT_EQ(us.translate(c.keyCode, c.modifiers != 0) == c.character, c.keyCode != 0);
     }
+}
+
+// On a real X server the flow either types and checks, or says in one line
+// why it could not; it never hangs, and the clipboard and the snippets come
+// back either way.
+TEST(UiTypingFlowLiveChild, TypesOrSaysWhyNot)
+{
+    QUILLMERE_LIVE_CHILD_ONLY();
+    ASSERT_EQ(backend(), Backend::live);
+    Preferences& preferences = Preferences::shared();
+    preferences.setSnippets({{Uuid::random(), "sig", "Best, Ann"}});
+    preferences.setSnippetsEnabled(false);
+    Pasteboard::general().setString("the user's own copy");
+    ASSERT_TRUE(QTest::qWaitFor([] { return Pasteboard::general().string(pasteboardType::string) == "the user's own copy"; }, 2000));
+    const std::string defaultsBefore = bytesOf(preferences.defaults().filePath());
+
+    LineRecorder recorder;
+    SelfTest::typingFlow(SelfTest::TypingFlowRig::shipped(recorder.sinks()));
+
+    const std::vector<std::vector<std::string>> allowed{
+        {"PASS  " + expands + "Hi Kind regards, Quillmere)", "PASS  the clipboard is put back afterwards"},
+        {"SKIP  typing a snippet: Accessibility not allowed"},
+        {"SKIP  typing a snippet: another app kept the keyboard (someone is using the Mac)"},
+        {"SKIP  typing a snippet: the keyboard moved to another app; stopped typing"},
+    };
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), recorder.lines), allowed.end()) << recorder.all();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Pasteboard::general().string(pasteboardType::string) == "the user's own copy"; }, 2000));
+    EXPECT_EQ(bytesOf(preferences.defaults().filePath()), defaultsBefore);
+}
+
+TEST(UiTypingFlow, UnderXvfb)
+{
+    if (::quillmere::testing::isLiveChild())
+        GTEST_SKIP();
+    const ::quillmere::testing::XServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const auto child = ::quillmere::testing::runLiveChild(server, "UiTypingFlowLiveChild.*", 60000);
+    EXPECT_TRUE(child.passed()) << child.output.toStdString();
 }
 
 } // namespace
