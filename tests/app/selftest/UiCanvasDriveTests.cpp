@@ -15,7 +15,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 
 namespace quillmere {
@@ -23,12 +22,6 @@ namespace {
 
 using testing::LineRecorder;
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // An editor opened the way the live flow opens it, on the run's test
 // picture, with the user's editor choices and a copy of theirs around it.
@@ -50,7 +43,7 @@ struct CanvasDriveFixture {
         item.setString(desktop::pasteboardType::string, "the user's own copy");
         desktop::Pasteboard::general().clearContents();
         desktop::Pasteboard::general().writeItems({item});
-        defaultsBefore = bytesOf(defaultsFile());
+        defaultsBefore = testing::readFile(defaultsFile());
         pasteboardBefore = SelfTest::savePasteboard();
 
         controller = std::make_unique<CaptureController>();
@@ -85,7 +78,7 @@ struct CanvasDriveFixture {
     // The drive leaves nothing of the user's changed but what the keeper puts back.
     void expectUsersStateBack() const
     {
-        EXPECT_EQ(bytesOf(defaultsFile()), defaultsBefore);
+        EXPECT_EQ(testing::readFile(defaultsFile()), defaultsBefore);
         EXPECT_EQ(SelfTest::savePasteboard(), pasteboardBefore);
     }
 };

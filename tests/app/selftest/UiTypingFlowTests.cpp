@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 namespace quillmere {
@@ -21,12 +20,6 @@ namespace {
 
 using namespace desktop;
 using testing::LineRecorder;
-
-std::string bytesOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void pressMarked(int keyCode, ModifierFlags modifiers)
 {
@@ -59,7 +52,7 @@ struct TypingFlowFixture {
         item.setData("com.example.editor.private", QByteArray("\x01\x02 form", 7));
         Pasteboard::general().clearContents();
         Pasteboard::general().writeItems({item});
-        defaultsBefore = bytesOf(preferences.defaults().filePath());
+        defaultsBefore = testing::readFile(preferences.defaults().filePath());
         pasteboardBefore = SelfTest::savePasteboard();
     }
     ~TypingFlowFixture() { sim().reset(); }
@@ -69,7 +62,7 @@ struct TypingFlowFixture {
 
     void expectUsersStateBack() const
     {
-        EXPECT_EQ(bytesOf(preferences.defaults().filePath()), defaultsBefore);
+        EXPECT_EQ(testing::readFile(preferences.defaults().filePath()), defaultsBefore);
         EXPECT_EQ(SelfTest::savePasteboard(), pasteboardBefore);
         EXPECT_TRUE(sim().application(other)->received.empty()) << "no key reached another application";
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -193,7 +186,7 @@ TEST(UiTypingFlowLiveChild, TypesOrSaysWhyNot)
     preferences.setSnippetsEnabled(false);
     Pasteboard::general().setString("the user's own copy");
     ASSERT_TRUE(QTest::qWaitFor([] { return Pasteboard::general().string(pasteboardType::string) == "the user's own copy"; }, 2000));
-    const std::string defaultsBefore = bytesOf(preferences.defaults().filePath());
+    const std::string defaultsBefore = testing::readFile(preferences.defaults().filePath());
 
     LineRecorder recorder;
     SelfTest::typingFlow(SelfTest::TypingFlowRig::shipped(recorder.sinks()));
@@ -206,7 +199,7 @@ TEST(UiTypingFlowLiveChild, TypesOrSaysWhyNot)
     };
     EXPECT_NE(std::find(allowed.begin(), allowed.end(), recorder.lines), allowed.end()) << recorder.all();
     EXPECT_TRUE(QTest::qWaitFor([] { return Pasteboard::general().string(pasteboardType::string) == "the user's own copy"; }, 2000));
-    EXPECT_EQ(bytesOf(preferences.defaults().filePath()), defaultsBefore);
+    EXPECT_EQ(testing::readFile(preferences.defaults().filePath()), defaultsBefore);
 }
 
 TEST(UiTypingFlow, UnderXvfb)
