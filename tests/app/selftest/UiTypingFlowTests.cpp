@@ -2,12 +2,14 @@
 
 #include "app/clipboard/SnippetExpander.h"
 #include "app/selftest/UiTypingFlow.h"
+#include "app/shell/EditMenu.h"
 #include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "tests/support/LiveX.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -74,13 +76,20 @@ const std::string expands = "typing ;tst in a text field expands it (";
 
 TEST(UiTypingFlow, TypesTheAbbreviationAndGetsTheSnippetAndTheClipboardBack)
 {
-    TypingFlowFixture f;
-    SelfTest::typingFlow(f.rig());
-    EXPECT_EQ(f.recorder.lines, (std::vector<std::string>{"PASS  " + expands + "Hi Kind regards, Quillmere)",
-                                                          "PASS  the clipboard is put back afterwards"}));
-    f.expectUsersStateBack();
-    EXPECT_EQ(f.preferences.snippets().size(), 1u);
-    EXPECT_FALSE(f.preferences.snippetsEnabled());
+    // The self-test runs with the main menu, whose Paste takes the chord first.
+    for (const bool mainMenu : {false, true}) {
+        SCOPED_TRACE(mainMenu ? "with the main menu" : "without a main menu");
+        TypingFlowFixture f;
+        if (mainMenu)
+            EditMenu::install();
+        SelfTest::typingFlow(f.rig());
+        delete EditMenu::mainMenu();
+        EXPECT_EQ(f.recorder.lines, (std::vector<std::string>{"PASS  " + expands + "Hi Kind regards, Quillmere)",
+                                                              "PASS  the clipboard is put back afterwards"}));
+        f.expectUsersStateBack();
+        EXPECT_EQ(f.preferences.snippets().size(), 1u);
+        EXPECT_FALSE(f.preferences.snippetsEnabled());
+    }
 }
 
 TEST(UiTypingFlow, BrokenRunsReportWhatWentWrongAndPutEverythingBack)
