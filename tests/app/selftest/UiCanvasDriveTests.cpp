@@ -30,12 +30,15 @@ struct CanvasDriveFixture {
     testing::TempDir folder;
     std::unique_ptr<CaptureController> controller;
     Preferences& preferences = Preferences::shared();
+    // The next test finds the shared settings as this one did.
+    SelfTest::SettingsKeeper sharedSettings{preferences};
     std::string defaultsBefore;
     SelfTest::SavedPasteboard pasteboardBefore;
 
     CanvasDriveFixture()
     {
         desktop::SimDesktop::shared().reset();
+        keepEditorMemory(sharedSettings);
         preferences.setEditorTool(QStringLiteral("pen"));
         preferences.setEditorColor(3);
         preferences.setEditorSize(QStringLiteral("large"));
@@ -65,13 +68,18 @@ struct CanvasDriveFixture {
         return SelfTest::CanvasDriveRig::shipped(recorder.sinks(), window(), model(), folder.path());
     }
 
+    static void keepEditorMemory(SelfTest::SettingsKeeper& kept)
+    {
+        kept.keep("editor.tool", &Preferences::editorTool, &Preferences::setEditorTool)
+            .keep("editor.color", &Preferences::editorColor, &Preferences::setEditorColor)
+            .keep("editor.size", &Preferences::editorSize, &Preferences::setEditorSize);
+    }
+
     // Runs the drive inside the editor memory's keeper, as the live flow does.
     void drive(const SelfTest::CanvasDriveRig& rig)
     {
         SelfTest::SettingsKeeper kept(preferences);
-        kept.keep("editor.tool", &Preferences::editorTool, &Preferences::setEditorTool)
-            .keep("editor.color", &Preferences::editorColor, &Preferences::setEditorColor)
-            .keep("editor.size", &Preferences::editorSize, &Preferences::setEditorSize);
+        keepEditorMemory(kept);
         SelfTest::driveCanvas(rig);
     }
 

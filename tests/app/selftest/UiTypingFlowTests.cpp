@@ -1,6 +1,7 @@
 #include "SuiteFixture.h"
 
 #include "app/clipboard/SnippetExpander.h"
+#include "app/selftest/PreferenceKeeper.h"
 #include "app/selftest/UiTypingFlow.h"
 #include "app/shell/EditMenu.h"
 #include "platform/desktop/KeyboardLayout.h"
@@ -37,6 +38,8 @@ void pressMarked(int keyCode, ModifierFlags modifiers)
 struct TypingFlowFixture {
     LineRecorder recorder;
     Preferences& preferences = Preferences::shared();
+    // The next test finds the shared settings as this one did.
+    SelfTest::SettingsKeeper sharedSettings{preferences};
     std::int64_t other = 0;
     std::string defaultsBefore;
     SelfTest::SavedPasteboard pasteboardBefore;
@@ -46,6 +49,8 @@ struct TypingFlowFixture {
         sim().reset();
         other = sim().addApplication("Editor", "com.example.editor");
         sim().makeFront(other);
+        sharedSettings.keep("snippets.enabled", &Preferences::snippetsEnabled, &Preferences::setSnippetsEnabled)
+            .keep("snippets.list", &Preferences::snippets, &Preferences::setSnippets);
         preferences.setSnippets({{Uuid::random(), "sig", "Best, Ann"}});
         preferences.setSnippetsEnabled(false);
         PasteboardItem item;
