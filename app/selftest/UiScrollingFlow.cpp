@@ -93,12 +93,13 @@ std::vector<std::string> liveFrameSizes(const ScrollingFlowRig& rig)
     return sizes;
 }
 
-} // namespace
-
-desktop::FrameSource scrolledPageFrames(std::shared_ptr<const ScrollPage> page, std::shared_ptr<int> counter)
+// The page's frames as a scrolled window shows them: each call the next of
+// the page's scroll positions, the last one over and over once they run out.
+// Sources sharing the counter go on where the other stopped.
+desktop::FrameSource scrolledPageFrames(std::shared_ptr<const ScrollPage> page, std::shared_ptr<std::size_t> counter)
 {
     return [page = std::move(page), counter = std::move(counter)] {
-        const std::size_t index = std::min<std::size_t>(std::size_t(std::max(*counter, 0)), ScrollPage::scrolls.size() - 1);
+        const std::size_t index = std::min<std::size_t>(*counter, ScrollPage::scrolls.size() - 1);
         ++*counter;
         const std::optional<QImage> frame = page->view(ScrollPage::scrolls[index]);
         if (!frame)
@@ -107,6 +108,8 @@ desktop::FrameSource scrolledPageFrames(std::shared_ptr<const ScrollPage> page, 
         return *frame;
     };
 }
+
+} // namespace
 
 ScrollingFlowRig ScrollingFlowRig::shipped(const Sinks& sinks, CaptureController& controller,
                                            const desktop::Screen& screen, ClipStore& store)
@@ -139,7 +142,7 @@ void scrollingFlow(const ScrollingFlowRig& rig)
         return;
     }
     const auto page = std::make_shared<const ScrollPage>(std::move(*made));
-    const auto counter = std::make_shared<int>(0);
+    const auto counter = std::make_shared<std::size_t>(0);
     const auto frames = [&rig, &page, &counter] { return rig.frames(scrolledPageFrames(page, counter)); };
 
     ClipStore& store = *rig.store;

@@ -34,13 +34,9 @@ struct ScrollingFlowRig {
                                     ClipStore& store);
 };
 
-// The flow with that rig; what it changed on the pasteboard is put back and
-// no capture of its own is left running, on every way out.
+// The flow with that rig. On every way out the pasteboard is put back, no
+// scrolling capture is left running and the controller's thumbnails, pins
+// and editors are closed.
 void scrollingFlow(const ScrollingFlowRig& rig);
-
-// The page's frames as a scrolled window would show them: each call the
-// next of the page's scroll positions, the last one over and over once they
-// run out. The position goes on across sources sharing the counter.
-desktop::FrameSource scrolledPageFrames(std::shared_ptr<const ScrollPage> page, std::shared_ptr<int> counter);
 
 } // namespace quillmere::SelfTest
