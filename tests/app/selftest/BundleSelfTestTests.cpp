@@ -266,6 +266,14 @@ TEST(BundleSelfTest, TheWatermarkPictureRunDrawsItsPicturesAndPutsTheUserBack)
     EXPECT_EQ(testing::readFile(user.settingsFile), before) << "the user's settings file ends as it was";
     EXPECT_EQ(user.logoNames(), std::set<std::string>{"logo-mine.png"});
     std::cout << "[ INFO     ] picture run took " << run.milliseconds << " ms\n";
+
+    // Dates and times are fixed: a second run draws the same pixels.
+    const fs::path again = user.base.path() / "again";
+    ASSERT_EQ(runBundle(user.arguments(again), user.home.path(), 110000).exitCode, 0);
+    for (const auto& entry : fs::directory_iterator(user.out))
+        if (entry.path().extension() == ".png")
+            EXPECT_TRUE(testing::readFile(entry.path()) == testing::readFile(again / entry.path().filename()))
+                << entry.path().filename();
 }
 
 TEST(BundleSelfTest, AFolderThatCannotBeWrittenFailsEveryPicture)
