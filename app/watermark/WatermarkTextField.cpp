@@ -31,6 +31,9 @@ void WatermarkTextField::showText(const QString& text)
     setPlainText(text);
     moveCursor(QTextCursor::End);
     fitLines();
+    // Shown, not typed: the lines read from their start; typing brings the
+    // cursor back into sight.
+    horizontalScrollBar()->setValue(0);
 }
 
 void WatermarkTextField::fitLines()

@@ -137,6 +137,10 @@ TEST(WatermarkTextField, EveryLineShowsWhenTheFieldGrowsToHoldIt)
         QCoreApplication::processEvents();
         EXPECT_EQ(field.verticalScrollBar()->value(), 0) << text;
     }
+    // A line longer than the field reads from its start.
+    field.showText("{user} \u00B7 {date} {time}\nNur f\u00FCr den internen Gebrauch, bitte nicht weitergeben");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field.horizontalScrollBar()->value(), 0);
 }
 
 } // namespace
