@@ -9,8 +9,10 @@
 #include "app/shell/Preferences.h"
 #include "core/capture/RectMath.h"
 #include "core/history/ClipStore.h"
+#include "platform/desktop/Backend.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/sim/SimDesktop.h"
+#include "tests/support/LiveX.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -46,7 +48,7 @@ struct UserState {
 UserState seedUser()
 {
     Preferences& p = Preferences::shared();
-    p.setLastArea(LastArea{desktop::screens::all().at(1).displayID, makeRect(30, 40, 320, 180)});
+    p.setLastArea(LastArea{desktop::screens::all().back().displayID, makeRect(30, 40, 320, 180)});
     p.setEditorTool(QStringLiteral("pen"));
     p.setEditorColor(3);
     p.setEditorSize(QStringLiteral("large"));
@@ -83,6 +85,8 @@ struct UiFlowFixture {
 
     UiFlowFixture()
     {
+        if (desktop::backend() != desktop::Backend::sim)
+            return;
         desktop::SimDesktop::shared().reset();
         const desktop::Screen first = desktop::screens::all().front();
         desktop::SimDesktop::shared().movePointer({first.frame.midX(), first.frame.midY()});
@@ -223,6 +227,32 @@ TEST(UiFlow, ABrokenPieceFailsItsNamedCheckAndTheUserStillGetsEverythingBack)
         EXPECT_TRUE(UserState::now() == before) << "remembered area, editor choices and pasteboard come back";
         EXPECT_TRUE(shownFlowWindows().empty());
     }
+}
+
+// On a real X server with a window manager: real grabs, a real keyboard
+// focus and one screen.
+TEST(UiFlowLiveChild, TheCaptureWindowsWorkOnAnXServer)
+{
+    QUILLMERE_LIVE_CHILD_ONLY();
+    ASSERT_EQ(desktop::backend(), desktop::Backend::live);
+    UiFlowFixture f;
+    const UserState before = seedUser();
+    SelfTest::uiFlow(f.rig());
+    EXPECT_TRUE(f.recorder.failures().empty()) << f.recorder.all();
+    EXPECT_TRUE(f.recorder.has("SKIP  pin on a second screen: one screen")) << f.recorder.all();
+    EXPECT_TRUE(f.recorder.has("PASS  every Quillmere window closes")) << f.recorder.all();
+    EXPECT_EQ(f.handedOver.size(), 4u) << f.recorder.all();
+    EXPECT_TRUE(UserState::now() == before);
+}
+
+TEST(UiFlowLive, TheFlowRunsUnderXvfbWithAWindowManager)
+{
+    if (testing::isLiveChild())
+        GTEST_SKIP();
+    const testing::XServer server({QSize(1440, 900), true});
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const testing::ChildRun child = testing::runLiveChild(server, "UiFlowLiveChild.*", 90000);
+    EXPECT_TRUE(child.passed()) << child.output.toStdString();
 }
 
 } // namespace
