@@ -96,9 +96,12 @@ TEST(UiRecordingFlow, RecordsKeepsAndReadsBackEveryRecording)
     EXPECT_FALSE(RecordingFlowFixture::recordingStillRuns());
 }
 
+using RecorderFault = std::function<void(ScreenRecorder::Options&)>;
+
 struct BrokenRun {
     const char* what;
-    std::function<void(ScreenRecorder::Options&)> breakIt;
+    // A fresh fault for each run.
+    std::function<RecorderFault()> fault;
     std::vector<std::string> failures;
 };
 
@@ -109,7 +112,7 @@ TEST_P(UiRecordingFlowBroken, FailsItsNamedCheckAndStillPutsEverythingBack)
     RecordingFlowFixture f;
     const testing::Untouched before(f.dir.path());
     SelfTest::RecordingRig rig = f.rig();
-    rig.recorderOptions = GetParam().breakIt;
+    rig.recorderOptions = GetParam().fault();
     SelfTest::recordingFlow(rig);
 
     const auto failures = f.recorder.failures();
@@ -122,13 +125,23 @@ TEST_P(UiRecordingFlowBroken, FailsItsNamedCheckAndStillPutsEverythingBack)
 
 INSTANTIATE_TEST_SUITE_P(Faults, UiRecordingFlowBroken,
     ::testing::Values(
-        BrokenRun{"a stream that leaves this app's windows out",
-            [](ScreenRecorder::Options& options) { options.letThrough.clear(); },
+        BrokenRun{"StreamWithoutOwnWindows",
+            [] { return [](ScreenRecorder::Options& options) { options.letThrough.clear(); }; },
             {"FAIL  the keys are in the recorded movie (white text ", "FAIL  the clicks are in the recorded movie (ripple "}},
-        BrokenRun{"a recorder that keeps the paused frames",
-            [](ScreenRecorder::Options& options) { options.keepsPausedFrames = true; },
-            {"FAIL  the pause is left out of the movie ("}}),
-    [](const auto& info) { return info.index == 0 ? std::string("StreamWithoutOwnWindows") : std::string("RecorderKeepingPauses"); });
+        BrokenRun{"RecorderKeepingPauses",
+            [] { return [](ScreenRecorder::Options& options) { options.keepsPausedFrames = true; }; },
+            {"FAIL  the pause is left out of the movie ("}},
+        // The fifth recorder is the one to cancel; a movie that cannot be
+        // written never starts, and nothing thrown away proves nothing.
+        BrokenRun{"CancelWithoutARecording",
+            [] {
+                return [made = 0](ScreenRecorder::Options& options) mutable {
+                    if (++made == 5)
+                        options.size = QSize(1, 1);
+                };
+            },
+            {"FAIL  Cancel throws the recording away"}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(UiRecordingFlow, AStoppedRunLeavesNoRecordingRunningAndNoMovieBehind)
 {
