@@ -109,9 +109,10 @@ std::optional<std::filesystem::path> RecordingRun::recordWithPause()
     check(size.first == area.size.width * scale_ && size.second == area.size.height * scale_,
           "the movie has the area's full resolution (" + sizeText(size.first, size.second) + ")");
 
-    const std::optional<std::string> copied = desktop::Pasteboard::general().string(desktop::pasteboardType::fileURL);
-    const QUrl url(QString::fromStdString(copied.value_or("")));
-    check(copied && url.isLocalFile() && sameFile(url.toLocalFile().toStdString(), movie),
+    // One address per item, however the desktop carries the list.
+    const std::vector<std::string> copied = desktop::Pasteboard::general().strings(desktop::pasteboardType::fileURL);
+    const QUrl url(QString::fromStdString(copied.empty() ? std::string() : copied.front()));
+    check(url.isLocalFile() && sameFile(url.toLocalFile().toStdString(), movie),
           "the movie is on the clipboard as a file");
     check(!controller_.previews().previews().empty(), "a thumbnail of the recording appears");
     return movie;

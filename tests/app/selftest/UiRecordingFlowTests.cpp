@@ -2,14 +2,18 @@
 
 #include "app/capture/CaptureController.h"
 #include "app/selftest/UiRecordingFlow.h"
+#include "platform/desktop/Backend.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimFrameStream.h"
 #include "platform/media/GifReader.h"
 #include "platform/media/MovieReader.h"
+#include "tests/support/LiveX.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 
 namespace quillmere {
@@ -27,7 +31,8 @@ struct RecordingFlowFixture : testing::ShellFixture {
 
     RecordingFlowFixture()
     {
-        desktop::SimDesktop::shared().reset();
+        if (desktop::backend() == desktop::Backend::sim)
+            desktop::SimDesktop::shared().reset();
         testing::seedUser(start());
         preferences->setCaptureFolder(dir.path() / "Pictures");
         controller = std::make_unique<CaptureController>(nullptr, preferences.get());
@@ -56,6 +61,7 @@ struct RecordingFlowFixture : testing::ShellFixture {
         QCoreApplication::processEvents();
         return desktop::SimStreamClock::shared().runningStreams() > 0;
     }
+
 };
 
 TEST(UiRecordingFlow, RecordsKeepsAndReadsBackEveryRecording)
@@ -161,6 +167,38 @@ TEST(UiRecordingFlow, AStoppedRunLeavesNoRecordingRunningAndNoMovieBehind)
     EXPECT_FALSE(std::filesystem::exists(f.recorderFiles[0]));
     EXPECT_TRUE(before.defaultsBytes == testing::readFile(before.defaultsFile));
     EXPECT_EQ(f.preferences->captureFolder(), f.dir.path() / "Pictures");
+}
+
+// On a real X screen the grab shows every window of ours, and the system's
+// sound is the sound server's monitor when the session has one.
+TEST(UiRecordingFlowLiveChild, RecordsOnARealXScreen)
+{
+    QUILLMERE_LIVE_CHILD_ONLY();
+    ASSERT_EQ(desktop::backend(), desktop::Backend::live);
+    RecordingFlowFixture f;
+    QElapsedTimer clock;
+    clock.start();
+    SelfTest::recordingFlow(f.rig());
+    std::cout << "[bench] live recording flow: " << clock.elapsed() << " ms" << std::endl;
+
+    EXPECT_TRUE(f.recorder.failures().empty()) << f.recorder.all();
+    EXPECT_TRUE(f.recorder.has("PASS  the keys are in the recorded movie (")) << f.recorder.all();
+    EXPECT_TRUE(f.recorder.has("PASS  Cancel throws the recording away")) << f.recorder.all();
+    const bool heard = f.recorder.has("PASS  recording with the Mac's sound on works (1 sound track(s))");
+    EXPECT_NE(heard, f.recorder.has("SKIP  the system's sound in a recording: ")) << f.recorder.all();
+    EXPECT_EQ(f.recordingsByExtension(), (std::map<std::string, int>{{".gif", 1}, {".mp4", 3}}));
+    EXPECT_EQ(f.preferences->captureFolder(), f.dir.path() / "Pictures");
+}
+
+TEST(UiRecordingFlowLive, RecordsOnARealXScreen)
+{
+    if (testing::isLiveChild())
+        GTEST_SKIP();
+    const testing::XServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const testing::ChildRun child = testing::runLiveChild(server, "UiRecordingFlowLiveChild.*", 110000);
+    EXPECT_TRUE(child.passed()) << child.output.toStdString();
+    child.printBenchLine();
 }
 
 TEST(UiRecordingFlow, ColourCountsSampleAFixedGrid)
