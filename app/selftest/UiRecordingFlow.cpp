@@ -84,13 +84,19 @@ RecordingRun::RecordingRun(const RecordingRig& rig)
 RecordingRun::~RecordingRun()
 {
     // The recording still running goes with recording_, its movie thrown away.
-    if (SelectionSession* choosing = controller_.session())
-        choosing->finish(Selection::cancelled());
+    cancelChoosing();
     controller_.closeEverythingForTesting();
     // "Making GIF…" may still be up.
     if (FloatingPanel* toast = Toast::current())
         toast->orderOut();
     backdrop_->orderOut();
+}
+
+void RecordingRun::cancelChoosing()
+{
+    // The record action with nothing recording asks for an area instead.
+    if (SelectionSession* choosing = controller_.session())
+        choosing->finish(Selection::cancelled());
 }
 
 void RecordingRun::record(bool gif, int countdown)
@@ -135,6 +141,7 @@ bool RecordingRun::keptAfter(double seconds, const std::optional<std::filesystem
 
 void RecordingRun::closeEverything()
 {
+    cancelChoosing();
     controller_.closeEverythingForTesting();
     if (RecordingSession* session = running())
         session->finish(false);

@@ -46,6 +46,7 @@ private:
     // Waits for the running recording to end and a new one to be kept.
     bool keptAfter(double seconds, const std::optional<std::filesystem::path>& before);
     void closeEverything();
+    void cancelChoosing();
     double duration(const std::filesystem::path& movie) const;
     void check(bool passed, const std::string& name) const { rig_.sinks.check(passed, name); }
     void wait(double seconds, const std::function<bool()>& until = {}) const { rig_.sinks.wait(seconds, until); }
