@@ -1,7 +1,6 @@
 #include "app/selftest/UiRecordingRun.h"
 
 #include "app/capture/FloatingPanel.h"
-#include "app/recording/RecordingFiles.h"
 #include "app/recording/RecordingOverlay.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/SystemColors.h"
@@ -69,11 +68,7 @@ int entriesIn(const std::filesystem::path& folder)
 void RecordingRun::recordSound()
 {
     const std::optional<std::filesystem::path> before = last();
-    try {
-        recording_.startRecording(rig_.screen, area, false, 0, std::nullopt,
-                                  recorder(RecordingFiles::recordingURL(), ScreenRecorder::Sound::systemAudio, Windows::shownOnly));
-    } catch (const std::exception&) {
-    }
+    record(false, 0, ScreenRecorder::Sound::systemAudio);
     wait(2.5);
     const bool heard = running() && running()->recorder()
         && (running()->recorder()->sound() & ScreenRecorder::Sound::systemAudio) != 0;
@@ -101,11 +96,7 @@ void RecordingRun::recordSound()
 void RecordingRun::recordOverlay()
 {
     const std::optional<std::filesystem::path> before = last();
-    try {
-        recording_.startRecording(rig_.screen, area, false, 0, RecordingOverlay::Options{true, true},
-                                  recorder(RecordingFiles::recordingURL(), 0, Windows::givenAndShown));
-    } catch (const std::exception&) {
-    }
+    record(false, 0, 0, RecordingOverlay::Options{true, true});
     wait(3, [this] { return running() && running()->recorder() && running()->recorder()->frames() >= 1; });
     wait(1.2);
 

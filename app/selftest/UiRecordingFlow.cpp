@@ -99,7 +99,7 @@ void RecordingRun::cancelChoosing()
         choosing->finish(Selection::cancelled());
 }
 
-void RecordingRun::record(bool gif, int countdown)
+void RecordingRun::record(bool gif, int countdown, int sound, std::optional<RecordingOverlay::Options> overlay)
 {
     std::filesystem::path url;
     try {
@@ -107,8 +107,8 @@ void RecordingRun::record(bool gif, int countdown)
     } catch (const std::exception&) {
         return; // nothing starts; the step's check says so
     }
-    recording_.startRecording(rig_.screen, area, gif, countdown, std::nullopt,
-                              recorder(std::move(url), 0, Windows::shownOnly));
+    const Windows windows = overlay ? Windows::givenAndShown : Windows::shownOnly;
+    recording_.startRecording(rig_.screen, area, gif, countdown, overlay, recorder(std::move(url), sound, windows));
 }
 
 RecordingSession::Start RecordingRun::recorder(std::filesystem::path url, int sound, Windows windows) const

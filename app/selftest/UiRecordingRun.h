@@ -39,7 +39,8 @@ public:
 private:
     enum class Windows { shownOnly, givenAndShown };
 
-    void record(bool gif, int countdown);
+    // The overlay's window, when there is one, is let into the movie.
+    void record(bool gif, int countdown, int sound = 0, std::optional<RecordingOverlay::Options> overlay = std::nullopt);
     RecordingSession::Start recorder(std::filesystem::path url, int sound, Windows windows) const;
     RecordingSession* running() const { return recording_.recording(); }
     const std::optional<std::filesystem::path>& last() const { return recording_.lastRecordingForTesting(); }
