@@ -47,6 +47,11 @@ ShelfController::ShelfController(ClipboardService& service, Preferences* prefere
         });
     panel_->setContentView(view_);
     panel_->installEventFilter(this);
+    // Clear pixels beside the ribbon let presses through to the windows below.
+    connect(view_, &ShelfView::shapeChanged, this, [this] {
+        panel_->setHitRegion(view_->inputRegion());
+        panel_->setPaintedRegion(view_->paintedRegion());
+    });
 
     model_.onPaste = [self](const ClipItem& item, bool plain) {
         if (self)

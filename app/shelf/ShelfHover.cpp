@@ -8,7 +8,6 @@
 #include "platform/foundation/Log.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -24,9 +23,11 @@ constexpr double leaveSeconds = 0.45;
 constexpr double notchSlack = 6;
 constexpr double notchlessReach = 120;
 
+// Any window's press counts, not only ours. Asking costs a trip to the
+// window server, so the callers ask last.
 bool buttonPressed()
 {
-    return QGuiApplication::mouseButtons() != Qt::NoButton;
+    return desktop::pressedMouseButtons() != 0;
 }
 
 } // namespace
@@ -94,7 +95,7 @@ void ShelfController::pointerEvent(bool leftDown, bool insidePanel)
             watchLeaving(location);
         return;
     }
-    if (!preferences_.openShelfOnHover() || buttonPressed() || !inHotZone(location) || closing_) {
+    if (!preferences_.openShelfOnHover() || !inHotZone(location) || closing_ || buttonPressed()) {
         hoverTimer_.reset();
         return;
     }
