@@ -60,6 +60,8 @@ inline std::optional<QByteArray> clipboardText()
 // as it last reported them.
 class TextFieldPeer {
 public:
+    // The peer is the test of this program with that name.
+    explicit TextFieldPeer(QString test = "LiveTypingPeer.TextField") : test_(std::move(test)) {}
     ~TextFieldPeer()
     {
         process_.kill();
@@ -73,7 +75,7 @@ public:
         environment.insert(peerFlag, "1");
         environment.remove("QUILLMERE_LIVE_CHILD");
         process_.setProcessEnvironment(environment);
-        process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LiveTypingPeer.TextField"});
+        process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test_});
         return process_.waitForStarted(5000) && QTest::qWaitFor([&] { return read(), ready_; }, 10000);
     }
 
@@ -83,6 +85,8 @@ public:
             const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
             if (words.value(0) == "READY")
                 ready_ = true;
+            if (words.value(0) == "CLICKS" && words.size() == 2)
+                clicks_ = words[1].toInt();
             if (words.value(0) == "FIELD" && words.size() >= 2) {
                 caret_ = words[1].toInt();
                 text_ = words.size() > 2 ? QString::fromUtf8(QByteArray::fromBase64(words[2])) : QString();
@@ -92,12 +96,16 @@ public:
 
     const QString& text() const { return text_; }
     int caret() const { return caret_; }
+    // Presses the field took, for peers that report them.
+    int clicks() const { return clicks_; }
 
 private:
+    QString test_;
     QProcess process_;
     bool ready_ = false;
     QString text_;
     int caret_ = 0;
+    int clicks_ = 0;
 };
 
 } // namespace quillmere::testing::live
