@@ -65,9 +65,9 @@ void ShelfController::watchHover()
         return;
     const QPointer<ShelfController> self(this);
     pointerMonitor_ = std::make_unique<desktop::GlobalPointerMonitor>(
-        [self](desktop::Point) {
+        [self](desktop::Point location) {
             if (self)
-                self->pointerEvent(false);
+                self->pointerEvent(false, false, location);
         },
         [self](desktop::Point location, desktop::PointerButton button) {
             if (!self || button != desktop::PointerButton::left)
@@ -80,7 +80,7 @@ void ShelfController::watchHover()
         logging::app().error("The pointer cannot be watched here; the shelf opens only by its hot key.");
 }
 
-void ShelfController::pointerEvent(bool leftDown, bool insidePanel)
+void ShelfController::pointerEvent(bool leftDown, bool insidePanel, std::optional<desktop::Point> moved)
 {
     if (leftDown) {
         // A press on the shelf itself makes a rested-open shelf stay.
@@ -89,7 +89,7 @@ void ShelfController::pointerEvent(bool leftDown, bool insidePanel)
         hoverTimer_.reset();
         return;
     }
-    const desktop::Point location = desktop::screens::pointerLocation();
+    const desktop::Point location = moved ? *moved : desktop::screens::pointerLocation();
     if (isOpen()) {
         if (openedByHover_)
             watchLeaving(location);

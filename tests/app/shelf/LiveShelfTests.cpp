@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 
 // The shelf of the whole app on a real X server with a window manager, over
 // another client's text field: a copy peeks without taking the keyboard or
@@ -211,6 +212,27 @@ TEST_F(LiveShelfChild, RestingAtTheTopMiddleOpensAndLeavingCloses)
     ASSERT_TRUE(moveTo(800));
     EXPECT_TRUE(closed()) << "leaving did not close the shelf";
     EXPECT_TRUE(peerHasTheKeyboard("b"));
+
+    // What a move costs away from the zone and beside the middle of the top
+    // edge, and what the app spends while the pointer rests.
+    constexpr int moves = 500;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < moves; ++i)
+        shelf().pointerEvent(false, false, desktop::Point{screen.midX() + 121 + i % 200, screen.maxY() - i % 3});
+    const double perMove = clock.nsecsElapsed() / 1e6 / moves;
+    const auto cpuSeconds = [] {
+        timespec used{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+        return used.tv_sec + used.tv_nsec / 1e9;
+    };
+    const double before = cpuSeconds();
+    QTest::qWait(1000);
+    const double resting = cpuSeconds() - before;
+    std::printf("[bench] shelf pointer move away from the zone: %.4f ms; app CPU in 1 s of rest: %.1f ms\n", perMove,
+                resting * 1000);
+    std::fflush(stdout);
+    EXPECT_FALSE(shelf().isHoverWaiting());
 }
 
 TEST(LiveShelf, PeeksOpensAndPastesUnderXvfbWithAWindowManager)
@@ -223,6 +245,7 @@ TEST(LiveShelf, PeeksOpensAndPastesUnderXvfbWithAWindowManager)
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     const auto child = ::quillmere::testing::runLiveChild(server, "LiveShelfChild.*", 110000);
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
+    child.printBenchLine();
 }
 
 } // namespace
