@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 namespace quillmere {
 
 FloatingPanel::FloatingPanel(QSize size)
@@ -71,13 +73,15 @@ void FloatingPanel::applyInputRegion(bool again)
 
 void FloatingPanel::applyPaintedRegion()
 {
-    if (compositing_ || !paintedRegion_) {
-        if (!mask().isEmpty())
+    // A panel that masks itself keeps its own mask.
+    if (!paintedRegion_ || compositing_) {
+        if (std::exchange(clipped_, false))
             clearMask();
         return;
     }
-    if (mask() != *paintedRegion_)
+    if (!clipped_ || mask() != *paintedRegion_)
         setMask(*paintedRegion_);
+    clipped_ = true;
 }
 
 void FloatingPanel::setContentView(QWidget* content)

@@ -71,6 +71,8 @@ private:
     // What the window server was last told; unset until the first shaping.
     std::optional<std::optional<QRegion>> appliedInput_;
     bool compositing_ = true;
+    // The mask is the painted region's, set here.
+    bool clipped_ = false;
 };
 
 } // namespace quillmere
