@@ -136,6 +136,11 @@ TEST_F(LiveShelfChild, ACopyPeeksWithoutTakingKeysOrClicksAndGoes)
     ASSERT_TRUE(desktop::inputRegion(&panel));
     EXPECT_TRUE(desktop::inputRegion(&panel)->isEmpty());
 
+    if (const QString folder = qEnvironmentVariable("QUILLMERE_SHELF_PICTURES"); !folder.isEmpty()) {
+        QTest::qWait(500); // the ribbon has dropped
+        run("import", {"-window", "root", QDir(folder).filePath("LivePeek.png")});
+    }
+
     // A press on the field below the peeking window reaches the field.
     const QPoint target = peerAt + QPoint(300, 20);
     ASSERT_TRUE(panel.geometry().contains(target)) << "the field is not under the shelf's window";
