@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
+#include <cstdio>
 #include <optional>
 
 // X clients the live clipboard tests drive: xdotool types, xclip plays the
@@ -54,6 +57,44 @@ inline std::optional<QByteArray> clipboardText()
     if (!run("xclip", {"-selection", "clipboard", "-o"}, {}, &text))
         return std::nullopt;
     return text;
+}
+
+// The peer's side: shows a text field with the keyboard where asked (else
+// where the window manager puts it) and reports its text and caret on each
+// change and every press on it, until the test that started it ends it.
+inline void serveTextField(const QString& title, std::optional<QRect> geometry = std::nullopt)
+{
+    QLineEdit field;
+    field.setWindowTitle(title);
+    if (geometry)
+        field.setGeometry(*geometry);
+    else
+        field.resize(600, 40);
+    const auto report = [&field] {
+        std::printf("FIELD %d %s\n", field.cursorPosition(), field.text().toUtf8().toBase64().constData());
+        std::fflush(stdout);
+    };
+    QObject::connect(&field, &QLineEdit::textChanged, report);
+    QObject::connect(&field, &QLineEdit::cursorPositionChanged, report);
+    struct Presses : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress) {
+                std::printf("CLICKS %d\n", ++count);
+                std::fflush(stdout);
+            }
+            return false;
+        }
+    } presses;
+    field.installEventFilter(&presses);
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    QTest::qWaitForWindowActive(&field);
+    std::printf("READY\n");
+    std::fflush(stdout);
+    QTest::qWaitFor([] { return false; }, 120000);
 }
 
 // The other client's text field, started and followed: its text and caret

@@ -4,17 +4,14 @@
 #include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Backend.h"
-#include "platform/desktop/SyntheticEvents.h"
 #include "platform/desktop/Screens.h"
+#include "platform/desktop/SyntheticEvents.h"
 #include "platform/desktop/WindowShape.h"
 #include "tests/app/clipboard/LiveClients.h"
 #include "tests/support/LiveX.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -42,34 +39,7 @@ TEST(LiveShelfPeer, TextField)
 {
     if (!qEnvironmentVariableIsSet(peerFlag))
         GTEST_SKIP() << "the text field another live test starts";
-    QLineEdit field;
-    field.setWindowTitle("Shelf peer");
-    field.setGeometry(QRect(peerAt, QSize(600, 40)));
-    const auto report = [&field] {
-        std::printf("FIELD %d %s\n", field.cursorPosition(), field.text().toUtf8().toBase64().constData());
-        std::fflush(stdout);
-    };
-    QObject::connect(&field, &QLineEdit::textChanged, report);
-    QObject::connect(&field, &QLineEdit::cursorPositionChanged, report);
-    struct Presses : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::MouseButtonPress) {
-                std::printf("CLICKS %d\n", ++count);
-                std::fflush(stdout);
-            }
-            return false;
-        }
-    } presses;
-    field.installEventFilter(&presses);
-    field.show();
-    field.activateWindow();
-    field.setFocus();
-    QTest::qWaitForWindowActive(&field);
-    std::printf("READY\n");
-    std::fflush(stdout);
-    QTest::qWaitFor([] { return false; }, 120000); // ended by the test that started it
+    serveTextField("Shelf peer", QRect(peerAt, QSize(600, 40)));
 }
 
 class LiveShelfChild : public ::testing::Test {
