@@ -4,6 +4,7 @@
 #include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Backend.h"
+#include "platform/desktop/PointerMonitor.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/SyntheticEvents.h"
 #include "platform/desktop/WindowShape.h"
@@ -171,6 +172,13 @@ TEST_F(LiveShelfChild, RestingAtTheTopMiddleOpensAndLeavingCloses)
     const auto moveTo = [&](double yDown) {
         return desktop::events::postMouse({desktop::events::MouseEvent::Type::moved, {screen.midX(), screen.maxY() - yDown}});
     };
+
+    // A button held in another client counts as pressed desktop-wide.
+    ASSERT_TRUE(xdotool({"mousemove", "720", "600", "mousedown", "1"}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return desktop::pressedMouseButtons() == 1; }, 3000));
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return desktop::pressedMouseButtons() == 0; }, 3000));
+    ASSERT_TRUE(moveTo(100));
 
     ASSERT_TRUE(moveTo(0));
     QElapsedTimer rested;
