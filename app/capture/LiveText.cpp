@@ -73,4 +73,36 @@ std::string LiveText::text(const std::vector<std::size_t>& chosen) const
     return joined;
 }
 
+namespace {
+
+std::string withoutSpaces(std::string_view text)
+{
+    std::string kept;
+    for (char c : text)
+        if (c != ' ')
+            kept += c;
+    return kept;
+}
+
+} // namespace
+
+std::vector<std::size_t> LiveText::find(std::string_view phrase) const
+{
+    // Each word's bytes in the words run together, spaces left out.
+    std::string joined;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (const Word& word : words) {
+        const std::string bare = withoutSpaces(word.text);
+        ranges.emplace_back(joined.size(), joined.size() + bare.size());
+        joined += bare;
+    }
+    const std::string wanted = withoutSpaces(phrase);
+    const std::size_t at = wanted.empty() ? std::string::npos : joined.find(wanted);
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (at == std::string::npos || (ranges[i].second > at && ranges[i].first < at + wanted.size()))
+            chosen.push_back(i);
+    return chosen;
+}
+
 } // namespace quillmere

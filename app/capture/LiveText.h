@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmere {
@@ -35,6 +36,9 @@ struct LiveText {
     std::vector<std::size_t> span(std::size_t from, std::size_t to) const;
     // Those words as text: spaces within a line, line feeds between lines.
     std::string text(const std::vector<std::size_t>& chosen) const;
+    // The words that hold the phrase (case-sensitive; spaces the reader put
+    // between ideographs do not count); every word when it is not there.
+    std::vector<std::size_t> find(std::string_view phrase) const;
 };
 
 } // namespace quillmere

@@ -2,6 +2,7 @@
 // and INFO lines; a run whose features are not part of this build says so.
 #include "app/selftest/FeedbackSelfTest.h"
 #include "app/selftest/MainRun.h"
+#include "app/selftest/MarketingShots.h"
 #include "app/selftest/SelfTest.h"
 
 #include <QCoreApplication>
@@ -24,13 +25,13 @@ void runWatermarkShots(const std::filesystem::path&, const CheckFunction&, const
     skip("watermark pictures", kNotBuilt);
 }
 
-bool shotsOnly(const QStringList& arguments, const std::filesystem::path&)
+bool shotsOnly(const QStringList& arguments, const std::filesystem::path& folder)
 {
     // "--shots" followed by the output folder.
-    const qsizetype index = arguments.indexOf(QStringLiteral("--shots"));
-    if (index < 0 || index + 1 >= arguments.size())
+    const auto request = parse(arguments);
+    if (!request || request->mode != Request::Mode::shots || !request->output)
         return false;
-    skip("product pictures", kNotBuilt);
+    runMarketingShots(MarketingShotsRig::shipped(Sinks::standard(), arguments), *request->output, folder);
     return true;
 }
 
