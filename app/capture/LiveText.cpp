@@ -9,10 +9,28 @@ namespace quillmere {
 
 std::optional<LiveText> LiveText::analyse(const QImage& picture)
 {
+    return analyse(picture, std::string());
+}
+
+std::string LiveText::languagesFor(std::string_view interfaceLanguage)
+{
+    if (interfaceLanguage == "en")
+        return "eng";
+    if (interfaceLanguage == "zh-Hans")
+        return "chi_sim+eng";
+    if (interfaceLanguage == "ja")
+        return "jpn+eng";
+    if (interfaceLanguage == "de")
+        return "deu+eng";
+    return {};
+}
+
+std::optional<LiveText> LiveText::analyse(const QImage& picture, const std::string& languages)
+{
     const Bitmap bitmap = toBitmap(picture);
     if (bitmap.empty())
         return std::nullopt;
-    const auto recognised = TextRecognizer::recognizeLines(bitmap);
+    const auto recognised = TextRecognizer::recognizeLines(bitmap, TextRecognizer::Correction::language, languages);
     if (!recognised)
         return std::nullopt;
     LiveText text;

@@ -27,6 +27,12 @@ struct LiveText {
     // Recognises the picture; none when recognition cannot run. Blocks:
     // call it away from the interface thread.
     static std::optional<LiveText> analyse(const QImage& picture);
+    // The same, read with these recognition languages ("jpn+eng"; empty for
+    // the usual ones).
+    static std::optional<LiveText> analyse(const QImage& picture, const std::string& languages);
+    // The recognition languages for an interface language: its own and
+    // English; empty (the usual ones) when it has no model of its own.
+    static std::string languagesFor(std::string_view interfaceLanguage);
 
     // The lines joined by line feeds.
     std::string transcript() const;

@@ -6,6 +6,7 @@
 #include "app/capture/PinnedImage.h"
 #include "app/capture/FloatingPanel.h"
 #include "app/capture/ScreenCapturer.h"
+#include "app/capture/Toast.h"
 #include "app/editor/AnnotationModel.h"
 #include "app/editor/AnnotationWindowController.h"
 #include "app/recording/CaptureRecording.h"
@@ -77,6 +78,9 @@ void Shots::closeEverything()
     if (parts_.recording && parts_.recording->recording())
         parts_.recording->recording()->finish(false);
     parts_.controller->closeEverythingForTesting();
+    // A recording delivered late says so in a toast; it belongs to no picture.
+    if (FloatingPanel* toast = Toast::current())
+        toast->orderOut();
 }
 
 desktop::Rect Shots::ownArea() const
@@ -292,9 +296,12 @@ std::optional<QImage> Shots::recording(const QImage& page)
     const auto elapsed = [&recording] { return recording.recording() ? recording.recording()->state().elapsed() : 0.0; };
     waitUntil(8, [&] { return elapsed() > 4.2; });
     std::optional<QImage> picture = grabOwn(ownArea());
+    const auto delivered = recording.lastRecordingForTesting();
     if (recording.recording())
         recording.record(true);
     waitUntil(20, [&recording] { return !recording.recording(); });
+    // The GIF is made after the session ends; let it land before the next picture.
+    waitUntil(20, [&recording, delivered] { return recording.lastRecordingForTesting() != delivered; });
     closeEverything();
     window->close();
     return picture;
