@@ -1,7 +1,6 @@
 #include "app/shell/Localization.h"
 
 #include "app/shell/StandardDefaults.h"
-#include "platform/desktop/SystemFont.h"
 
 #include <filesystem>
 #include <system_error>
@@ -23,17 +22,14 @@ Localization& Localization::shared()
 
 const std::string& Localization::currentLanguage()
 {
-    if (!currentLanguage_) {
+    if (!currentLanguage_)
         currentLanguage_ = defaults_.stringForKey("app.language").value_or("");
-        desktop::SystemFont::preferFacesFor(*currentLanguage_);
-    }
     return *currentLanguage_;
 }
 
 void Localization::setCurrentLanguage(std::string code)
 {
     currentLanguage_ = std::move(code);
-    desktop::SystemFont::preferFacesFor(*currentLanguage_);
 }
 
 std::vector<std::string> Localization::preferredLocalizations()

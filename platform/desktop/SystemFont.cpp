@@ -1,8 +1,6 @@
 #include "platform/desktop/SystemFont.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <QStringList>
 #include <QImage>
 
 #include <algorithm>
@@ -60,20 +58,6 @@ QFont font(double pixels, double weight, const QPaintDevice* device)
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
     return f;
-}
-
-void preferFacesFor(const std::string& languageCode)
-{
-    const QString simplified = QStringLiteral("Noto Sans CJK SC");
-    const QString japanese = QStringLiteral("Noto Sans CJK JP");
-    const QStringList order = languageCode == "zh-Hans" ? QStringList{simplified, japanese} : QStringList{japanese, simplified};
-    QStringList faces{family()};
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && !faces.contains(QGuiApplication::font().family()))
-        faces << QGuiApplication::font().family();
-    for (const QString& face : faces) {
-        QFont::removeSubstitutions(face);
-        QFont::insertSubstitutions(face, order);
-    }
 }
 
 } // namespace quillmere::desktop::SystemFont

@@ -3,8 +3,6 @@
 #include <QFont>
 #include <QString>
 
-#include <string>
-
 class QPaintDevice;
 
 // The system interface font: the face the platform draws its own interface
@@ -26,11 +24,5 @@ QFont font(double pixels, double weight, const QPaintDevice* device = nullptr);
 
 // A 72-dpi device for measuring fonts made without a device.
 const QPaintDevice& referenceDevice();
-
-// The faces drawn for letters the interface font lacks, for an interface
-// language: Simplified Chinese takes its own shapes of the Han characters
-// before the Japanese ones, every other language the Japanese first. Fonts
-// made afterwards follow it.
-void preferFacesFor(const std::string& languageCode);
 
 } // namespace quillmere::desktop::SystemFont

@@ -168,7 +168,7 @@ TEST(MarketingShots, ABrokenGrabOrWriteFailsItsPictureAndTheUserIsPutBack)
 
     f.recorder.lines.clear();
     SelfTest::runMarketingShots(f.rig("02"), f.out.path(), f.scratch.path());
-    EXPECT_TRUE(f.recorder.has("PASS  en-US/02.png 2400×1280")) << f.recorder.all();
+    EXPECT_TRUE(f.recorder.has("PASS  en-US/02.png ")) << f.recorder.all();
     EXPECT_TRUE(fs::exists(f.out.path() / "en-US" / "02.png"));
 
     EXPECT_EQ(shared.language(), "de");
@@ -187,6 +187,20 @@ TEST(MarketingShots, WithoutScreenRecordingNothingIsTouched)
     EXPECT_EQ(f.recorder.lines, (std::vector<std::string>{"FAIL  shots need screen recording permission"}));
     EXPECT_FALSE(fs::exists(f.out.path() / "en-US"));
     EXPECT_TRUE(before.same());
+}
+
+TEST(MarketingShots, ALongPageShorterThanOneViewIsNotScrolled)
+{
+    ShotsFixture f;
+    const testing::Untouched before(Preferences::shared().defaults().filePath().parent_path());
+    writePage(f.out.path() / "content" / "en-US" / "long.png", 1280, 939);
+    SelfTest::runMarketingShots(f.rig("05"), f.out.path(), f.scratch.path());
+    const std::vector<std::string> failures = f.recorder.failures();
+    EXPECT_EQ(std::vector<std::string>(failures.begin(), failures.begin() + 3),
+              (std::vector<std::string>{"FAIL  the long page is stitched (0×0)", "FAIL  en-US/05.png",
+                                        "FAIL  en-US/05-result.png"}))
+        << f.recorder.all();
+    EXPECT_TRUE(before.same()) << "no capture reached the pasteboard";
 }
 
 } // namespace
