@@ -100,12 +100,11 @@ desktop::Rect Shots::ownArea() const
     return ShotsPlan::ownArea(windows, parts_.screen.frame, parts_.screen.visibleFrame);
 }
 
-std::optional<QImage> Shots::grab(QWidget& window)
+std::optional<QImage> Shots::awaitGrab(std::function<void(std::function<void(std::optional<QImage>)>)> start)
 {
     auto outcome = std::make_shared<GrabOutcome>();
-    const auto number = static_cast<std::uint32_t>(window.winId());
-    QTimer::singleShot(0, QCoreApplication::instance(), [grab = parts_.grabWindow, number, outcome] {
-        grab(number, [outcome](std::optional<QImage> picture) {
+    QTimer::singleShot(0, QCoreApplication::instance(), [start = std::move(start), outcome] {
+        start([outcome](std::optional<QImage> picture) {
             outcome->picture = std::move(picture);
             outcome->done = true;
         });
@@ -115,17 +114,22 @@ std::optional<QImage> Shots::grab(QWidget& window)
     return outcome->done ? outcome->picture : std::nullopt;
 }
 
+std::optional<QImage> Shots::grab(QWidget& window)
+{
+    const auto number = static_cast<std::uint32_t>(window.winId());
+    return awaitGrab([grab = parts_.grabWindow, number](auto done) { grab(number, std::move(done)); });
+}
+
 std::optional<QImage> Shots::grabOwn(const desktop::Rect& area)
 {
-    auto outcome = std::make_shared<GrabOutcome>();
-    QTimer::singleShot(0, QCoreApplication::instance(), [grab = parts_.grabOwn, area, outcome] {
-        grab(area, [outcome](std::optional<QImage> picture) {
-            outcome->picture = std::move(picture);
-            outcome->done = true;
-        });
-    });
-    parts_.sinks.wait(kGrabSeconds, [outcome] { return outcome->done; });
-    return outcome->done ? outcome->picture : std::nullopt;
+    return awaitGrab([grab = parts_.grabOwn, area](auto done) { grab(area, std::move(done)); });
+}
+
+desktop::Rect Shots::contentArea(const QWidget& window) const
+{
+    const desktop::Rect content = desktop::screens::fromQt(QRectF(window.geometry()));
+    return desktop::Rect{{content.minX() - parts_.screen.frame.minX(), content.minY() - parts_.screen.frame.minY()},
+                         content.size};
 }
 
 std::optional<Shots::Editor> Shots::editor(const QImage& page)
@@ -221,10 +225,8 @@ Shots::Scrolled Shots::scrolling(const QImage& longPage)
     const std::unique_ptr<QWidget> window = ShotsPageWindow::show(top, QStringLiteral("Field Notes"), QSize(640, 470),
                                                                   pointOf(visible.midX(), visible.midY() + 30));
     pause(0.6);
-    // The content in the screen's own points, y up.
-    const desktop::Rect content = desktop::screens::fromQt(QRectF(window->geometry()));
-    const Rect area{{content.minX() - parts_.screen.frame.minX(), content.minY() - parts_.screen.frame.minY()},
-                    {content.size.width, content.size.height}};
+    const desktop::Rect content = contentArea(*window);
+    const Rect area{{content.minX(), content.minY()}, {content.size.width, content.size.height}};
     const int view = int(std::lround(area.height() * 2));
     auto calls = std::make_shared<std::size_t>(0);
     const auto cuts = std::make_shared<std::vector<QImage>>();
@@ -275,9 +277,7 @@ std::optional<QImage> Shots::recording(const QImage& page)
     const std::unique_ptr<QWidget> window = ShotsPageWindow::show(page, QStringLiteral("Studio"), QSize(1000, 450),
                                                                   pointOf(visible.midX(), visible.midY() + 30));
     pause(0.6);
-    const desktop::Rect content = desktop::screens::fromQt(QRectF(window->geometry()));
-    const desktop::Rect area{{content.minX() - parts_.screen.frame.minX(), content.minY() - parts_.screen.frame.minY()},
-                             content.size};
+    const desktop::Rect area = contentArea(*window);
     CaptureRecording& recording = *parts_.recording;
     if (!recording.recording()) {
         try {

@@ -66,7 +66,11 @@ private:
         AnnotationModel* model;
     };
     std::optional<Editor> editor(const QImage& page);
+    // Starts a grab on the next turn and waits for its answer, at most 10 s.
+    std::optional<QImage> awaitGrab(std::function<void(std::function<void(std::optional<QImage>)>)> start);
     std::optional<QImage> grab(QWidget& window);
+    // The window's content in the staging screen's own points, y up.
+    desktop::Rect contentArea(const QWidget& window) const;
     std::optional<QImage> grabOwn(const desktop::Rect& area);
     void pause(double seconds) const;
     void waitUntil(double seconds, const std::function<bool()>& until) const;
