@@ -85,7 +85,9 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     }
     const fs::path file = settings / "app.quillmere.Quillmere.plist";
     const std::string before = testing::readFile(file);
-    const BundleRun run = runBundle({"--self-test", QString::fromStdString(base.path().string())}, home.path(), 110000);
+    // With the live interface flow, as CI runs it; the whole run has five minutes.
+    const BundleRun run =
+        runBundle({"--self-test", QString::fromStdString(base.path().string()), "--ui"}, home.path(), 300000);
     const QStringList lines = run.lines();
     ASSERT_FALSE(lines.isEmpty());
     const fs::path work = base.path() / "quillmere-self-test";
@@ -99,6 +101,8 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     }
     EXPECT_TRUE(lines.contains("PASS  Feedback counts Unicode scalars"));
     EXPECT_TRUE(lines.contains("PASS  turned off, it leaves the menu bar and stops reading"));
+    for (const char* line : {"PASS  ⏎ in the overlay takes the last area again", "PASS  every Quillmere window closes"})
+        EXPECT_TRUE(lines.contains(line)) << line;
     for (const char* line : {"PASS  undo takes the crop back", "PASS  editors made for other uses leave the choice alone",
                              "PASS  one undo takes the whole redaction back",
                              "PASS  moving the signature to another corner is kept in its preset",
@@ -106,9 +110,10 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
         EXPECT_TRUE(lines.contains(line)) << line;
     for (const char* file : {"original.png", "monitor-badge.png", "monitor-panel.png", "screen-1.png", "screen-2.png",
                              "backdrop.png", "spotlight-blur.png", "redacted.png", "rich-preview.png", "welcome.png",
-                             "magnifier.png", "Settings.quillmereconfig", "Watermark/corner-light.png", "annotated.png"})
+                             "magnifier.png", "Settings.quillmereconfig", "Watermark/corner-light.png", "annotated.png",
+                             "ui-editor.png", "ui-editor-backdrop.png"})
         EXPECT_TRUE(fs::exists(work / file) && !fs::is_empty(work / file)) << file;
-    for (const char* history : {"StackHistory", "RichHistory", "WatermarkHistory", "History", "History2"})
+    for (const char* history : {"StackHistory", "RichHistory", "WatermarkHistory", "History", "History2", "UIHistory"})
         EXPECT_TRUE(fs::exists(work / history / "History.sqlite")) << history;
     EXPECT_EQ(std::distance(fs::directory_iterator(work / "Shots"), fs::directory_iterator()), 2);
     EXPECT_EQ(testing::readFile(file), before) << "the user's settings file ends as it was";
