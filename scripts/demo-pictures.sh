@@ -40,6 +40,41 @@ draw_watermarks() {
 }
 
 section "Watermarks" "." draw_watermarks
+
+# Runs that draw every language in one go, before the sections: each is
+# "title|function", called once as `function FOLDER BASE` in a throwaway home
+# with FOLDER = OUT/<folder of its own>. A section then shows each language's
+# share. The shelf demo (--shelf) joins here the same way.
+once_runs=()
+once() { once_runs+=("$1|$2|$3"); }
+
+# The product pictures: the sample pages first (a program of the build, not
+# of the bundle), then one --shots run that switches through the languages.
+shots_content="$build/bin/shots-content"
+draw_product() {
+  if [ ! -x "$shots_content" ]; then
+    echo "no page maker at $shots_content: build it first (cmake --build build --target shots-content)" >&2
+    return 2
+  fi
+  "$shots_content" "$1" >/dev/null
+  "$app" --self-test "$2" --shots "$1"
+}
+once "Product pictures" "product" draw_product
+
+# The product run's folder of a language.
+product_folder() {
+  case "$1" in
+    en) echo en-US ;;
+    de) echo de-DE ;;
+    *) echo "$1" ;;
+  esac
+}
+show_product() {
+  local from
+  from="$out/product/$(product_folder "$DEMO_LANGUAGE")"
+  [ -d "$from" ] && cp "$from"/*.png "$1"/
+}
+section "Product pictures" "product" show_product
 # ---------------------------------------------------------------------------
 
 # A settings domain holding only the language, as the program reads it.
@@ -69,7 +104,7 @@ run_section() {
   (
     unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
     export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
-    export XDG_STATE_HOME="$home/state" XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home"
+    export XDG_STATE_HOME="$home/state" XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home" DEMO_LANGUAGE="$language"
     "$function" "$folder" "$home/base"
   ) | sed "s/^/[$language] /" || status=$?
   rm -rf "$home"
@@ -153,6 +188,14 @@ EOF
 }
 
 failed=0
+for entry in "${once_runs[@]}"; do
+  IFS='|' read -r title folder function <<<"$entry"
+  echo "== $title → $out/$folder"
+  if ! run_section en "$out/$folder" "$function"; then
+    echo "== $title FAILED" >&2
+    failed=1
+  fi
+done
 for language in "${languages[@]}"; do
   for entry in "${sections[@]}"; do
     IFS='|' read -r title folder function <<<"$entry"

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QWidget>
 
 #include <cmath>
 #include <utility>
@@ -143,9 +144,13 @@ void CaptureController::closeEverythingForTesting()
     delay_->cancel();
     previews_->dismissAll();
     pins_->closeAll();
-    // Freed on the next turn, as a window closing itself is.
-    for (auto& editor : std::exchange(editors_, {}))
+    // Freed on the next turn, as a window closing itself is; hidden now, as
+    // a wait that only handles events never frees it.
+    for (auto& editor : std::exchange(editors_, {})) {
+        if (QWidget* window = editor->window())
+            window->hide();
         editor.release()->deleteLater();
+    }
 }
 
 Preferences& CaptureController::preferences() const

@@ -9,10 +9,28 @@ namespace quillmere {
 
 std::optional<LiveText> LiveText::analyse(const QImage& picture)
 {
+    return analyse(picture, std::string());
+}
+
+std::string LiveText::languagesFor(std::string_view interfaceLanguage)
+{
+    if (interfaceLanguage == "en")
+        return "eng";
+    if (interfaceLanguage == "zh-Hans")
+        return "chi_sim+eng";
+    if (interfaceLanguage == "ja")
+        return "jpn+eng";
+    if (interfaceLanguage == "de")
+        return "deu+eng";
+    return {};
+}
+
+std::optional<LiveText> LiveText::analyse(const QImage& picture, const std::string& languages)
+{
     const Bitmap bitmap = toBitmap(picture);
     if (bitmap.empty())
         return std::nullopt;
-    const auto recognised = TextRecognizer::recognizeLines(bitmap);
+    const auto recognised = TextRecognizer::recognizeLines(bitmap, TextRecognizer::Correction::language, languages);
     if (!recognised)
         return std::nullopt;
     LiveText text;
@@ -71,6 +89,38 @@ std::string LiveText::text(const std::vector<std::size_t>& chosen) const
         line = word.line;
     }
     return joined;
+}
+
+namespace {
+
+std::string withoutSpaces(std::string_view text)
+{
+    std::string kept;
+    for (char c : text)
+        if (c != ' ')
+            kept += c;
+    return kept;
+}
+
+} // namespace
+
+std::vector<std::size_t> LiveText::find(std::string_view phrase) const
+{
+    // Each word's bytes in the words run together, spaces left out.
+    std::string joined;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (const Word& word : words) {
+        const std::string bare = withoutSpaces(word.text);
+        ranges.emplace_back(joined.size(), joined.size() + bare.size());
+        joined += bare;
+    }
+    const std::string wanted = withoutSpaces(phrase);
+    const std::size_t at = wanted.empty() ? std::string::npos : joined.find(wanted);
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (at == std::string::npos || (ranges[i].second > at && ranges[i].first < at + wanted.size()))
+            chosen.push_back(i);
+    return chosen;
 }
 
 } // namespace quillmere

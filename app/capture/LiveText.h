@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmere {
@@ -26,6 +27,12 @@ struct LiveText {
     // Recognises the picture; none when recognition cannot run. Blocks:
     // call it away from the interface thread.
     static std::optional<LiveText> analyse(const QImage& picture);
+    // The same, read with these recognition languages ("jpn+eng"; empty for
+    // the usual ones).
+    static std::optional<LiveText> analyse(const QImage& picture, const std::string& languages);
+    // The recognition languages for an interface language: its own and
+    // English; empty (the usual ones) when it has no model of its own.
+    static std::string languagesFor(std::string_view interfaceLanguage);
 
     // The lines joined by line feeds.
     std::string transcript() const;
@@ -35,6 +42,9 @@ struct LiveText {
     std::vector<std::size_t> span(std::size_t from, std::size_t to) const;
     // Those words as text: spaces within a line, line feeds between lines.
     std::string text(const std::vector<std::size_t>& chosen) const;
+    // The words that hold the phrase (case-sensitive; spaces the reader put
+    // between ideographs do not count); every word when it is not there.
+    std::vector<std::size_t> find(std::string_view phrase) const;
 };
 
 } // namespace quillmere

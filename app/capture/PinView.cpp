@@ -199,4 +199,10 @@ void PinView::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
+void PinView::selectWords(std::vector<std::size_t> words)
+{
+    selected_ = std::move(words);
+    update();
+}
+
 } // namespace quillmere

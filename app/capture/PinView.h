@@ -26,6 +26,8 @@ public:
     bool showsTextHighlights() const { return textHighlights_; }
     void setTextHighlights(bool on);
     const std::vector<std::size_t>& selectedWords() const { return selected_; }
+    // Makes these recognised words the only ones selected.
+    void selectWords(std::vector<std::size_t> words);
     // Copies the selected words; false when none are.
     bool copySelection();
 

@@ -7,6 +7,7 @@
 #include "app/capture/PreviewButton.h"
 #include "app/capture/Toast.h"
 #include "app/shell/L.h"
+#include "app/shell/Localization.h"
 #include "app/watermark/BitmapImage.h"
 #include "core/capture/CaptureGeometry.h"
 #include "platform/desktop/Pasteboard.h"
@@ -115,8 +116,10 @@ void PinnedImage::startLiveText()
                 self->codes_ = std::move(codes);
         }, Qt::QueuedConnection);
     });
-    backgroundPool().start([self, picture] {
-        std::optional<LiveText> text = LiveText::analyse(picture);
+    // Read with the interface language's model, so its letters come out whole.
+    const std::string languages = LiveText::languagesFor(Localization::shared().currentLanguage());
+    backgroundPool().start([self, picture, languages] {
+        std::optional<LiveText> text = LiveText::analyse(picture, languages);
         if (text)
             QMetaObject::invokeMethod(QCoreApplication::instance(), [self, text = std::move(*text)]() mutable {
                 if (!self)

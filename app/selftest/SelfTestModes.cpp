@@ -2,6 +2,7 @@
 // and INFO lines; a run whose features are not part of this build says so.
 #include "app/selftest/FeedbackSelfTest.h"
 #include "app/selftest/MainRun.h"
+#include "app/selftest/MarketingShots.h"
 #include "app/selftest/SelfTest.h"
 #include "app/selftest/SuiteRig.h"
 #include "app/selftest/WatermarkShots.h"
@@ -29,13 +30,13 @@ void runWatermarkShots(const std::filesystem::path& output, const CheckFunction&
     WatermarkSelfTest::shots(WatermarkSelfTest::ShotsRig::shipped(sinks, output, QCoreApplication::arguments()));
 }
 
-bool shotsOnly(const QStringList& arguments, const std::filesystem::path&)
+bool shotsOnly(const QStringList& arguments, const std::filesystem::path& folder)
 {
     // "--shots" followed by the output folder.
-    const qsizetype index = arguments.indexOf(QStringLiteral("--shots"));
-    if (index < 0 || index + 1 >= arguments.size())
+    const auto request = parse(arguments);
+    if (!request || request->mode != Request::Mode::shots || !request->output)
         return false;
-    skip("product pictures", kNotBuilt);
+    runMarketingShots(MarketingShotsRig::shipped(Sinks::standard(), arguments), *request->output, folder);
     return true;
 }
 

@@ -107,6 +107,21 @@ public:
 
     // The desktop picture of a screen; none when the desktop shows none.
     virtual std::optional<DesktopPicture> desktopPicture(const Screen& screen) = 0;
+
+    // Only this app's visible windows, back to front over transparency, in a
+    // rectangle of global points at the screen's scale. The same on a live
+    // desktop, where a grab of the screen could not leave the others out.
+    QImage grabOwn(const Screen& screen, const Rect& rect);
+
+protected:
+    // One of this app's windows as it shows on screen, and where its content
+    // lies in that picture (in points): what a window manager adds around it
+    // lies outside. The widget's own drawing, unless a backend adds a frame.
+    struct OwnPicture {
+        QImage image;
+        QPointF contentAt;
+    };
+    virtual OwnPicture ownWindowPicture(QWidget& window);
 };
 
 // The windows a user may pick: other processes' windows on layer 0 of at

@@ -122,11 +122,12 @@ std::string joinWords(const std::vector<TextRecognizer::Word>& words)
 }
 
 std::unique_ptr<TesseractEngine> TesseractEngine::start(TextRecognizer::Correction correction,
-                                                        const std::string& dataPath)
+                                                        const std::string& dataPath, const std::string& languages)
 {
     auto api = std::make_unique<tesseract::TessBaseAPI>();
     const bool uncorrected = correction == TextRecognizer::Correction::none;
-    const int status = api->Init(dataPath.empty() ? nullptr : dataPath.c_str(), recognitionLanguages,
+    const int status = api->Init(dataPath.empty() ? nullptr : dataPath.c_str(),
+                                 languages.empty() ? recognitionLanguages : languages.c_str(),
                                  tesseract::OEM_LSTM_ONLY, nullptr, 0,
                                  uncorrected ? &uncorrectedNames : &correctedNames,
                                  uncorrected ? &uncorrectedValues : &correctedValues, false);

@@ -32,8 +32,10 @@ public:
     // Nothing when Tesseract cannot start, for instance because the language
     // data is missing. An empty `dataPath` means the system's (or the folder
     // TESSDATA_PREFIX names).
+    // `languages` as Tesseract names them ("jpn+eng"); empty reads the
+    // languages every engine reads.
     static std::unique_ptr<TesseractEngine> start(TextRecognizer::Correction correction,
-                                                  const std::string& dataPath = {});
+                                                  const std::string& dataPath = {}, const std::string& languages = {});
     ~TesseractEngine();
     TesseractEngine(const TesseractEngine&) = delete;
     TesseractEngine& operator=(const TesseractEngine&) = delete;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 namespace quillmere::TextRecognizer {
@@ -63,18 +64,19 @@ void reportUnavailable()
 // This worker thread's engine of that kind, started on first use and ended
 // with the thread. A failed start is tried again next time: the language
 // data may have been installed since.
-media::TesseractEngine* engine(Correction correction)
+media::TesseractEngine* engine(Correction correction, const std::string& languages = {})
 {
-    thread_local std::unique_ptr<media::TesseractEngine> corrected;
-    thread_local std::unique_ptr<media::TesseractEngine> uncorrected;
-    auto& slot = correction == Correction::language ? corrected : uncorrected;
+    thread_local std::map<std::pair<Correction, std::string>, std::unique_ptr<media::TesseractEngine>> engines;
+    auto& slot = engines[{correction, languages}];
     if (!slot && exiting)
         return nullptr;
     if (!slot) {
         media::useOneOpenMpThread();
-        slot = media::TesseractEngine::start(correction);
+        slot = media::TesseractEngine::start(correction, {}, languages);
         if (slot)
             stopAtExit();
+        else if (!languages.empty())
+            return engine(correction);
         else
             reportUnavailable();
     }
@@ -85,9 +87,14 @@ media::TesseractEngine* engine(Correction correction)
 
 std::optional<std::vector<Line>> recognizeLines(const Bitmap& picture, Correction correction)
 {
+    return recognizeLines(picture, correction, std::string());
+}
+
+std::optional<std::vector<Line>> recognizeLines(const Bitmap& picture, Correction correction, const std::string& languages)
+{
     return pool().run([&]() -> std::optional<std::vector<Line>> {
         try {
-            media::TesseractEngine* reader = engine(correction);
+            media::TesseractEngine* reader = engine(correction, languages);
             if (!reader)
                 return std::nullopt;
             return reader->recognize(picture);

@@ -80,6 +80,9 @@ enum class Correction { language, none };
 std::optional<std::string> recognize(const Bitmap& picture);
 
 std::optional<std::vector<Line>> recognizeLines(const Bitmap& picture, Correction correction = Correction::language);
+// The same with the languages named as Tesseract names them ("jpn+eng");
+// the usual languages when those cannot be read.
+std::optional<std::vector<Line>> recognizeLines(const Bitmap& picture, Correction correction, const std::string& languages);
 
 // The picture's lines as observations, in reading order; nothing when
 // recognition failed or cannot start.

@@ -69,6 +69,32 @@ SimDesktop::SimDesktop()
     if (qApp)
         qApp->installEventFilter(this);
     reset();
+    // A headless run may start with permissions taken away, as a user can.
+    applyPermissionList(permissions, qEnvironmentVariable("QUILLMERE_SIM_PERMISSIONS").toStdString());
+}
+
+void SimDesktop::applyPermissionList(PermissionFlags& flags, std::string_view list)
+{
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        const std::string_view entry = list.substr(start, end - start);
+        start = end + 1;
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const std::string_view name = entry.substr(0, equals);
+        const std::string_view value = entry.substr(equals + 1);
+        if (value != "granted" && value != "denied")
+            continue;
+        const bool granted = value == "granted";
+        if (name == "screen-recording")
+            flags.screenRecording = granted;
+        else if (name == "accessibility")
+            flags.accessibility = granted;
+        else if (name == "event-tap")
+            flags.eventTap = granted;
+    }
 }
 
 SimDesktop::~SimDesktop() = default;

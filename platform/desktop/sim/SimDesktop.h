@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -114,6 +115,10 @@ public:
 
     // Permissions.
     PermissionFlags permissions;
+    // Sets the flags a list such as "screen-recording=denied,accessibility=denied"
+    // names (also event-tap; values granted or denied); others stay. At start
+    // the list in QUILLMERE_SIM_PERMISSIONS is applied.
+    static void applyPermissionList(PermissionFlags& flags, std::string_view list);
     int accessibilityPrompts = 0;
     int screenRecordingRequests = 0;
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
 #include <QUrl>
@@ -260,6 +261,53 @@ void SimWindowServer::requirePermission() const
             "The user declined screen recording for this application.");
 }
 
+namespace {
+
+bool isDecorated(const QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && !window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// A plain bar: close and minimise buttons on the left, the title in the middle.
+void paintTitleBar(QPainter& painter, const QRectF& bar, const QString& title, const QFont& font)
+{
+    painter.fillRect(bar, QColor(0xec, 0xec, 0xec));
+    painter.fillRect(QRectF(bar.left(), bar.bottom() - 1, bar.width(), 1), QColor(0xc8, 0xc8, 0xc8));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const double middle = bar.center().y();
+    painter.setBrush(QColor(0xff, 0x5f, 0x57));
+    painter.drawEllipse(QPointF(bar.left() + 16, middle), 6, 6);
+    painter.setBrush(QColor(0xfe, 0xbc, 0x2e));
+    painter.drawEllipse(QPointF(bar.left() + 36, middle), 6, 6);
+    painter.setPen(QColor(0x4a, 0x4a, 0x4a));
+    painter.setFont(font);
+    painter.drawText(bar.adjusted(56, 0, -56, 0), Qt::AlignCenter,
+                     QFontMetrics(font).elidedText(title, Qt::ElideRight, int(bar.width() - 112)));
+}
+
+} // namespace
+
+ScreenCapture::OwnPicture SimWindowServer::ownWindowPicture(QWidget& window)
+{
+    QImage content = window.grab().toImage();
+    if (!isDecorated(window) || content.isNull())
+        return {content, QPointF(0, 0)};
+    const double ratio = content.devicePixelRatio();
+    const QSizeF points(window.width(), window.height() + titleBarHeight);
+    QImage framed((points * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    framed.setDevicePixelRatio(ratio);
+    framed.fill(Qt::white);
+    QPainter painter(&framed);
+    QFont font = window.font();
+    font.setPointSizeF(13 * 72.0 / 96);
+    font.setWeight(QFont::DemiBold);
+    paintTitleBar(painter, QRectF(0, 0, points.width(), titleBarHeight), window.windowTitle(), font);
+    painter.drawImage(QRectF(0, titleBarHeight, window.width(), window.height()), content);
+    return {framed, QPointF(0, titleBarHeight)};
+}
+
 bool SimWindowServer::displayPresent(const Screen& screen) const
 {
     return screen.displayID != 0 && !missingDisplays_.contains(screen.displayID) && screens::qtScreen(screen);
@@ -326,7 +374,7 @@ QImage SimWindowServer::grabWindow(std::uint32_t number)
         removeWindow(number);
     for (QWidget* own : ownWindows())
         if (static_cast<std::uint32_t>(own->winId()) == number)
-            return own->grab().toImage();
+            return ownWindowPicture(*own).image;
     const SimWindow* found = window(number);
     if (!found)
         throw ScreenCaptureError(ScreenCaptureError::Kind::noWindow, "No window on screen has that number.");

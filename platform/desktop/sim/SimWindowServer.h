@@ -104,8 +104,13 @@ public:
     std::vector<WindowInfo> windowList() override;
     std::optional<DesktopPicture> desktopPicture(const Screen& screen) override;
 
+    // The title bar painted over this app's decorated windows in grabs:
+    // offscreen there is no window manager to draw one.
+    static constexpr double titleBarHeight = 28;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    OwnPicture ownWindowPicture(QWidget& window) override;
 
 private:
     struct Wallpaper {

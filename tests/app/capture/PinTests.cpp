@@ -312,5 +312,45 @@ TEST_F(PinTest, TheRecogniserFindsTheWordsOfAPinnedPicture)
     EXPECT_TRUE(p.codes()->empty());
 }
 
+TEST(LiveTextFind, FindsThePhraseAmongTheWordsOrTakesThemAll)
+{
+    LiveText text;
+    text.lines = {"Note: Make room for", "what matters.", "大切な こと"};
+    text.words = {{"Note:", {0, 0, 10, 10}, 0},  {"Make", {0, 0, 10, 10}, 0},     {"room", {0, 0, 10, 10}, 0},
+                  {"for", {0, 0, 10, 10}, 0},    {"what", {0, 0, 10, 10}, 1},     {"matters.", {0, 0, 10, 10}, 1},
+                  {"大切な", {0, 0, 10, 10}, 2}, {"こと", {0, 0, 10, 10}, 2}};
+    struct Case {
+        const char* phrase;
+        std::vector<std::size_t> words;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Make room for what matters.", {1, 2, 3, 4, 5}},
+             {"room", {2}},
+             {"大切なこと", {6, 7}},
+             {"make room", {0, 1, 2, 3, 4, 5, 6, 7}},
+             {"", {0, 1, 2, 3, 4, 5, 6, 7}},
+         })
+        EXPECT_EQ(text.find(c.phrase), c.words) << c.phrase;
+    EXPECT_TRUE(LiveText{}.find("room").empty());
+}
+
+TEST_F(PinTest, ChosenWordsBecomeTheOnlySelection)
+{
+    PinnedImage& p = pin(picture(400, 100));
+    p.view().selectWords({0, 2});
+    EXPECT_EQ(p.view().selectedWords(), (std::vector<std::size_t>{0, 2}));
+    p.view().selectWords({1});
+    EXPECT_EQ(p.view().selectedWords(), (std::vector<std::size_t>{1}));
+}
+
+TEST(LiveTextLanguages, EachInterfaceLanguageReadsWithItsOwnModelAndEnglish)
+{
+    EXPECT_EQ(LiveText::languagesFor("en"), "eng");
+    EXPECT_EQ(LiveText::languagesFor("zh-Hans"), "chi_sim+eng");
+    EXPECT_EQ(LiveText::languagesFor("ja"), "jpn+eng");
+    EXPECT_EQ(LiveText::languagesFor("de"), "deu+eng");
+    EXPECT_EQ(LiveText::languagesFor(""), "") << "following the system keeps the usual languages";
+}
+
 } // namespace
 } // namespace quillmere

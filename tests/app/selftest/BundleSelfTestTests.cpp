@@ -50,10 +50,14 @@ QProcessEnvironment freshUser(const fs::path& home)
 }
 
 // Runs the bundle's program, letting this process's events flow meanwhile.
-BundleRun runBundle(const QStringList& arguments, const fs::path& home, int timeoutMs)
+BundleRun runBundle(const QStringList& arguments, const fs::path& home, int timeoutMs,
+                    const std::vector<std::pair<QString, QString>>& extraEnvironment = {})
 {
     QProcess program;
-    program.setProcessEnvironment(freshUser(home));
+    QProcessEnvironment environment = freshUser(home);
+    for (const auto& [name, value] : extraEnvironment)
+        environment.insert(name, value);
+    program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
@@ -182,6 +186,64 @@ TEST(BundleSelfTest, StoppedBySignalItPutsTheSettingsBackAndFails)
     EXPECT_TRUE(lines.last().endsWith(" CHECK(S) FAILED"));
     EXPECT_FALSE(lines.contains("PASS  Feedback counts Unicode scalars")) << "nothing ran after the stop";
     EXPECT_EQ(testing::readFile(file), before);
+}
+
+// The sample pages, as the developer makes them before the product pictures.
+void makeContent(const fs::path& out)
+{
+    QProcess content;
+    content.start(QStringLiteral(QUILLMERE_SHOTS_CONTENT), {QString::fromStdString(out.string())});
+    ASSERT_TRUE(content.waitForFinished(60000));
+    ASSERT_EQ(content.exitCode(), 0);
+}
+
+TEST(BundleSelfTest, TheProductPicturesSkipALanguageWithoutItsPagesAndMakeOnlyThoseAskedFor)
+{
+    testing::TempDir home;
+    testing::TempDir base;
+    testing::TempDir out;
+    makeContent(out.path());
+    fs::remove(out.path() / "content" / "ja" / "work.png");
+    const BundleRun run = runBundle({"--self-test", QString::fromStdString(base.path().string()), "--shots",
+                                     QString::fromStdString(out.path().string()), "--only", "03,07"},
+                                    home.path(), 110000);
+    const QStringList lines = run.lines();
+    for (const QString folder : {"en-US", "zh-Hans", "de-DE"}) {
+        QStringList pictures;
+        for (const QString& line : lines)
+            if (line.startsWith("PASS  " + folder + "/"))
+                pictures << line.section(' ', 2, 2);
+        EXPECT_EQ(pictures, (QStringList{folder + "/03.png", folder + "/07.png"})) << run.output.toStdString();
+        EXPECT_TRUE(fs::exists(out.path() / folder.toStdString() / "07.png"));
+        EXPECT_FALSE(fs::exists(out.path() / folder.toStdString() / "02.png"));
+    }
+    EXPECT_TRUE(lines.contains("FAIL  ja: pages to open (run content first)")) << run.output.toStdString();
+    EXPECT_FALSE(fs::exists(out.path() / "ja"));
+    EXPECT_EQ(lines.filter("FAIL  ").size(), 1) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(BundleSelfTest, TheProductPicturesNeedScreenRecordingAndTouchNothingWithout)
+{
+    testing::TempDir home;
+    testing::TempDir base;
+    testing::TempDir out;
+    const fs::path settings = freshUser(home.path()).value("XDG_CONFIG_HOME").toStdString() + "/quillmere";
+    {
+        UserDefaults defaults("app.quillmere.Quillmere", settings);
+        defaults.setString("app.language", "de");
+    }
+    const fs::path file = settings / "app.quillmere.Quillmere.plist";
+    const std::string before = testing::readFile(file);
+    const BundleRun run = runBundle({"--self-test", QString::fromStdString(base.path().string()), "--shots",
+                                     QString::fromStdString(out.path().string())},
+                                    home.path(), 60000,
+                                    {{"QUILLMERE_SIM_PERMISSIONS", "screen-recording=denied,accessibility=denied"}});
+    QStringList results = run.lines().filter(QRegularExpression("^(PASS|FAIL)  "));
+    EXPECT_EQ(results, QStringList{"FAIL  shots need screen recording permission"}) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(testing::readFile(file), before);
+    EXPECT_TRUE(fs::is_empty(out.path()));
 }
 
 void writeText(const fs::path& file, const std::string& text)

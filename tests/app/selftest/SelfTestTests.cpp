@@ -63,8 +63,12 @@ TEST(SelfTestArguments, ShotsOnlyNeedsAFolderAfterTheSwitch)
     testing::TempDir work;
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(SelfTest::shotsOnly({"Quillmere", "--self-test", "--shots"}, work.path()));
-    EXPECT_TRUE(SelfTest::shotsOnly({"Quillmere", "--self-test", "--shots", "/out"}, work.path()));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "SKIP  product pictures: not part of this build yet\n");
+    const QString out = QString::fromStdString((work.path() / "out").string());
+    EXPECT_TRUE(SelfTest::shotsOnly({"Quillmere", "--self-test", "--shots", out}, work.path()));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "FAIL  en-US: pages to open (run content first)\n"
+                                                         "FAIL  zh-Hans: pages to open (run content first)\n"
+                                                         "FAIL  ja: pages to open (run content first)\n"
+                                                         "FAIL  de-DE: pages to open (run content first)\n");
 }
 
 TEST(SelfTestLines, ChecksAreCountedAndTheSummarySaysHowMany)

@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QTest>
+#include "platform/desktop/sim/SimWindowServer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -111,7 +113,9 @@ TEST(UiCanvasDrive, DrawsMovesUndoesCropsAndPicturesTheEditor)
 
     const QImage picture(QString::fromStdString((f.folder.path() / "ui-editor-crop.png").string()));
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), f.window().size() * f.window().devicePixelRatio());
+    // The grab carries the title bar the simulated desktop paints above the window.
+    const QSize framed(f.window().width(), f.window().height() + int(desktop::SimWindowServer::titleBarHeight));
+    EXPECT_EQ(picture.size(), framed * f.window().devicePixelRatio());
     f.expectUsersStateBack();
 }
 

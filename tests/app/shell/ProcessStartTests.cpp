@@ -238,22 +238,25 @@ TEST(ProcessStart, TheSelfTestRunsInAnyShellAndReportsEveryLine)
     struct Case {
         QStringList arguments;
         QString firstLines; // after the banner
+        QString lastLine = "ALL CHECKS PASSED";
+        int status = 0;
     };
     const QString banner = "Quillmere self-test → " + QString::fromStdString((base / "quillmere-self-test").string()) + "\n";
     const std::vector<Case> cases{
         {{"--self-test", QString::fromStdString(base.string())}, "PASS  test picture is 1200×700\n"},
         {{"--self-test", QString::fromStdString(base.string()), "--feedback-only"},
          "PASS  Feedback defaults to diagnostics and requires a message\n"},
+        // No pages there: each language says so.
         {{"--self-test", QString::fromStdString(base.string()), "--shots", "/nonexistent/out"},
-         "SKIP  product pictures: not part of this build yet\n"},
+         "FAIL  en-US: pages to open (run content first)\n", "4 CHECK(S) FAILED", 1},
     };
     for (const Case& c : cases) {
         RunningApp run(account, kBuiltProgram, c.arguments);
         ASSERT_TRUE(run.finish(90000));
-        EXPECT_EQ(run.process().exitCode(), 0);
+        EXPECT_EQ(run.process().exitCode(), c.status);
         const QString output = QString::fromUtf8(run.process().readAllStandardOutput());
         EXPECT_TRUE(output.startsWith(banner + c.firstLines)) << output.toStdString();
-        EXPECT_TRUE(output.endsWith("\nALL CHECKS PASSED\n")) << output.toStdString();
+        EXPECT_TRUE(output.endsWith("\n" + c.lastLine + "\n")) << output.toStdString();
     }
     EXPECT_FALSE(account.lockHolder()) << "a self-test run never becomes the running copy";
 }

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace quillmere::desktop {
 namespace {
 
@@ -262,6 +264,30 @@ TEST_F(SimDesktopTest, PostedKeysReachTheAppsFocusedFieldWhenItIsFront)
     EXPECT_EQ(field.text(), "qW");
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].keyCode, keycode::w);
+}
+
+TEST(SimPermissionList, NamesThePermissionsARunStartsWithout)
+{
+    using Flags = SimDesktop::PermissionFlags;
+    struct Case {
+        const char* list;
+        bool screenRecording;
+        bool accessibility;
+        bool eventTap;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"", true, true, true},
+             {"screen-recording=denied,accessibility=denied", false, false, true},
+             {"event-tap=denied", true, true, false},
+             {"screen-recording=denied,screen-recording=granted", true, true, true},
+             {"screen-recording=no,,=denied,accessibility", true, true, true},
+         }) {
+        Flags flags;
+        SimDesktop::applyPermissionList(flags, c.list);
+        EXPECT_EQ(flags.screenRecording, c.screenRecording) << c.list;
+        EXPECT_EQ(flags.accessibility, c.accessibility) << c.list;
+        EXPECT_EQ(flags.eventTap, c.eventTap) << c.list;
+    }
 }
 
 } // namespace

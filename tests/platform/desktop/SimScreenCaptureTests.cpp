@@ -312,5 +312,54 @@ TEST_F(SimScreenCaptureTest, TheDesktopPictureIsTheWallpaperUnderAKeyThatFollows
     EXPECT_EQ(QColor(frozen.pixel(1000, 1000)), QColor(0, 128, 255));
 }
 
+TEST_F(SimScreenCaptureTest, OwnGrabsShowOnlyThisAppsWindowsBackToFrontOverTransparency)
+{
+    const Screen primary = screens::all().front();
+    server().clearWindows();
+    addPlainWindow({{0, 0}, {1440, 900}}, Qt::red);
+    Panel back(Qt::blue);
+    Panel front(Qt::yellow);
+    front.widget.move(200, 100);
+    back.widget.show();
+    front.widget.show();
+    // Qt (100, 80) to (500, 240): around both panels, y down.
+    const Rect area = screens::fromQt(QRectF(100, 80, 400, 160));
+
+    const QImage picture = capture().grabOwn(primary, area);
+    EXPECT_EQ(picture.size(), QSize(800, 320)) << "at the screen's scale";
+    const auto at = [&](double x, double y) { return QColor::fromRgba(picture.pixel(int(2 * (x - 100)), int(2 * (y - 80)))); };
+    EXPECT_EQ(at(150, 150), QColor(Qt::blue));
+    EXPECT_EQ(at(250, 150), QColor(Qt::yellow)) << "the later window lies on top";
+    EXPECT_EQ(at(350, 150), QColor(Qt::yellow));
+    EXPECT_EQ(at(450, 150).alpha(), 0) << "other applications stay out";
+    EXPECT_EQ(at(150, 90).alpha(), 0);
+    EXPECT_EQ(at(150, 230).alpha(), 0);
+}
+
+TEST_F(SimScreenCaptureTest, DecoratedWindowsOfThisAppCarryAPaintedTitleBar)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Notes"));
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::green);
+    window.setPalette(palette);
+    window.setGeometry(300, 300, 200, 100);
+    window.show();
+    Panel panel(Qt::blue);
+    panel.widget.show();
+
+    const double bar = SimWindowServer::titleBarHeight;
+    const QImage decorated = capture().grabWindow(std::uint32_t(window.winId()));
+    EXPECT_EQ(decorated.size(), QSize(400, int(2 * (100 + bar))));
+    EXPECT_EQ(QColor(decorated.pixel(200, int(2 * bar) + 100)), QColor(Qt::green));
+    EXPECT_NE(QColor(decorated.pixel(200, 10)), QColor(Qt::green)) << "the bar stands above the content";
+    EXPECT_EQ(capture().grabWindow(std::uint32_t(panel.widget.winId())).size(), QSize(400, 200)) << "panels have none";
+
+    const QImage own = capture().grabOwn(screens::all().front(), screens::fromQt(QRectF(300, 300 - bar, 200, 100 + bar)));
+    EXPECT_EQ(own.size(), decorated.size());
+    EXPECT_EQ(own.pixel(200, 10), decorated.pixel(200, 10));
+}
+
 } // namespace
 } // namespace quillmere::desktop
