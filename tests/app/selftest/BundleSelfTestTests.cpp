@@ -175,5 +175,35 @@ TEST(BundleSelfTest, StoppedBySignalItPutsTheSettingsBackAndFails)
     EXPECT_EQ(testing::readFile(file), before);
 }
 
+TEST(BundleSelfTest, TheShelfDemoEndsTheRunAndLeavesTheUsersChoices)
+{
+    testing::TempDir home;
+    testing::TempDir base;
+    const fs::path settings = freshUser(home.path()).value("XDG_CONFIG_HOME").toStdString() + "/quillmere";
+    {
+        UserDefaults defaults("app.quillmere.Quillmere", settings);
+        defaults.setString("app.language", "de");
+        defaults.setBool("capture.openEditor", true);
+        defaults.setBool("history.peek", false);
+    }
+    const fs::path file = settings / "app.quillmere.Quillmere.plist";
+    const std::string before = testing::readFile(file);
+    const BundleRun run =
+        runBundle({"--self-test", QString::fromStdString(base.path().string()), "--shelf"}, home.path(), 110000);
+    const QStringList lines = run.lines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), "ALL CHECKS PASSED") << run.output.toStdString();
+    for (const char* line : {"PASS  shelf opens and takes the keyboard", "PASS  every kind of card is on the shelf (8)",
+                             "PASS  captured 13 frames of the shelf",
+                             "PASS  Shift-Return annotates the selected image and closes the shelf"})
+        EXPECT_TRUE(lines.contains(line)) << line;
+    const fs::path work = base.path() / "quillmere-self-test";
+    int frames = 0;
+    for (const auto& entry : fs::directory_iterator(work))
+        frames += entry.path().filename().string().starts_with("shelf-") && entry.path().extension() == ".png";
+    EXPECT_EQ(frames, 13);
+    EXPECT_EQ(testing::readFile(file), before) << "German, the editor on and the peek off, as the user had them";
+}
+
 } // namespace
 } // namespace quillmere
