@@ -353,6 +353,11 @@ void CaptureController::captureLastArea()
 
 void CaptureController::startScrolling(const desktop::Screen& screen, const Rect& rect)
 {
+    startScrolling(screen, rect, {});
+}
+
+void CaptureController::startScrolling(const desktop::Screen& screen, const Rect& rect, desktop::FrameSource source)
+{
     const Rect onScreen = intersection(rect, Rect{{0, 0}, sizeOf(screen)});
     if (busy_ || scrolling_ || isNull(onScreen))
         return;
@@ -360,14 +365,15 @@ void CaptureController::startScrolling(const desktop::Screen& screen, const Rect
     if (whole.width() < 20 || whole.height() < 40)
         return;
     busy_ = true;
-    desktop::FrameSource source;
-    try {
-        source = screenCapturer::regionSource(screen,
-            desktop::Rect{{whole.minX(), whole.minY()}, {whole.width(), whole.height()}});
-    } catch (const std::exception& error) {
-        busy_ = false;
-        report(error);
-        return;
+    if (!source) {
+        try {
+            source = screenCapturer::regionSource(screen,
+                desktop::Rect{{whole.minX(), whole.minY()}, {whole.width(), whole.height()}});
+        } catch (const std::exception& error) {
+            busy_ = false;
+            report(error);
+            return;
+        }
     }
     if (!startScrolling_) {
         // No scrolling capture in this build: nothing may stay busy.

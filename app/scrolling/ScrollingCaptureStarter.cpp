@@ -15,6 +15,14 @@ ScrollingCaptureStarter& ScrollingCaptureStarter::install(CaptureController& con
     return *starter;
 }
 
+ScrollingCaptureStarter* ScrollingCaptureStarter::of(const CaptureController& controller)
+{
+    for (QObject* child : controller.children())
+        if (auto* starter = dynamic_cast<ScrollingCaptureStarter*>(child))
+            return starter;
+    return nullptr;
+}
+
 ScrollingCaptureStarter::ScrollingCaptureStarter(CaptureController& controller, Timers& timers)
     : controller_(controller)
     , timers_(timers)

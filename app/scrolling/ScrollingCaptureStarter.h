@@ -17,6 +17,8 @@ class CaptureController;
 class ScrollingCaptureStarter final : public QObject {
 public:
     static ScrollingCaptureStarter& install(CaptureController& controller, Timers& timers = Timers::real());
+    // The starter installed on the controller; none before install().
+    static ScrollingCaptureStarter* of(const CaptureController& controller);
 
     // Starts a capture of a rectangle (screen points, y up) with its own
     // frame source, as the controller does with a grab of the screen.
