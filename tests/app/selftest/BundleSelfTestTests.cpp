@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -191,12 +192,15 @@ TEST(BundleSelfTest, TheShelfDemoEndsTheRunAndLeavesTheUsersChoices)
     const BundleRun run =
         runBundle({"--self-test", QString::fromStdString(base.path().string()), "--shelf"}, home.path(), 110000);
     const QStringList lines = run.lines();
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.last(), "ALL CHECKS PASSED") << run.output.toStdString();
-    for (const char* line : {"PASS  shelf opens and takes the keyboard", "PASS  every kind of card is on the shelf (8)",
-                             "PASS  captured 13 frames of the shelf",
+    // The demo is the run's last flow: its lines run from its first check to the summary.
+    const qsizetype first = lines.indexOf("PASS  shelf opens and takes the keyboard");
+    ASSERT_GE(first, 0) << run.output.toStdString();
+    const QStringList demo = lines.mid(first, lines.size() - first - 1);
+    EXPECT_EQ(demo.filter(QRegularExpression("^PASS  ")).size(), 15) << demo.join('\n').toStdString();
+    EXPECT_EQ(demo.filter(QRegularExpression("^(FAIL|SKIP)  ")), QStringList());
+    for (const char* line : {"PASS  every kind of card is on the shelf (8)", "PASS  captured 13 frames of the shelf",
                              "PASS  Shift-Return annotates the selected image and closes the shelf"})
-        EXPECT_TRUE(lines.contains(line)) << line;
+        EXPECT_TRUE(demo.contains(line)) << line;
     const fs::path work = base.path() / "quillmere-self-test";
     int frames = 0;
     for (const auto& entry : fs::directory_iterator(work))
