@@ -24,7 +24,7 @@ media::MediaTime movieTime(std::int64_t ns)
 
 ScreenRecorder::ScreenRecorder(Options options)
     : url_(std::move(options.url)), size_(options.size), fps_(options.fps < 1 ? 30 : options.fps),
-      guard_(std::make_unique<QObject>())
+      keepsPausedFrames_(options.keepsPausedFrames), guard_(std::make_unique<QObject>())
 {
     if (QCoreApplication::instance())
         guard_->moveToThread(QCoreApplication::instance()->thread());
@@ -100,6 +100,8 @@ SoundSamples ScreenRecorder::shifted(SoundSamples sound, media::MediaTime gap)
 
 void ScreenRecorder::setPaused(bool paused)
 {
+    if (keepsPausedFrames_)
+        return;
     std::lock_guard lock(mutex_);
     if (paused == paused_)
         return;

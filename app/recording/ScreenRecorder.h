@@ -57,6 +57,9 @@ public:
         // x264's speed preset; a slower one shows how the recorder copes
         // with an encoder that cannot keep up.
         std::string preset = "superfast";
+        // A faulty recorder that records on through pauses: what a check
+        // of the pause must catch.
+        bool keepsPausedFrames = false;
     };
 
     // Opens the stream and makes the file. Throws RecordingFailure or
@@ -111,6 +114,7 @@ private:
     QSize size_;
     int fps_;
     int sound_ = 0;
+    bool keepsPausedFrames_ = false;
     std::unique_ptr<desktop::FrameStream> stream_;
     std::unique_ptr<media::MovieWriter> writer_;
     int systemTrack_ = -1;

@@ -89,6 +89,7 @@ MainRunRig MainRunRig::shipped(const std::filesystem::path& folder, const QStrin
     rig.mayRecordScreen = [] { return desktop::Permissions::shared().screenRecordingPreflight(); };
     rig.screens = [] { return desktop::screens::all(); };
     rig.captureScreens = [sinks = rig.sinks, folder] { SelfTest::captureScreens(ScreenCaptureRig::shipped(sinks, folder)); };
+    rig.uiFlow = [](const Sinks& sinks, const std::filesystem::path& folder) { SelfTest::uiFlow(sinks, folder); };
     return rig;
 }
 
@@ -118,7 +119,7 @@ void runMain(const MainRunRig& rig)
         rig.captureScreens();
 
     if (rig.arguments.contains(QStringLiteral("--ui")))
-        uiFlow(sinks, rig.folder);
+        rig.uiFlow(sinks, rig.folder);
     if (rig.arguments.contains(QStringLiteral("--shelf")))
         shelfDemo(sinks, rig.folder);
 }

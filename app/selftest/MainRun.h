@@ -27,6 +27,8 @@ struct MainRunRig {
     std::function<bool()> mayRecordScreen;
     std::function<std::vector<desktop::Screen>()> screens;
     std::function<void()> captureScreens;
+    // The live interface flow ("--ui").
+    std::function<void(const Sinks&, const std::filesystem::path&)> uiFlow;
 
     static MainRunRig shipped(const std::filesystem::path& folder, const QStringList& arguments);
 };

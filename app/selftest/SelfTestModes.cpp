@@ -3,6 +3,8 @@
 #include "app/selftest/FeedbackSelfTest.h"
 #include "app/selftest/MainRun.h"
 #include "app/selftest/SelfTest.h"
+#include "app/selftest/SuiteRig.h"
+#include "app/selftest/WatermarkShots.h"
 
 #include <QCoreApplication>
 
@@ -19,9 +21,12 @@ void runFeedback(const std::filesystem::path& folder, const CheckFunction& check
     FeedbackSelfTest::run(folder, check, QCoreApplication::arguments());
 }
 
-void runWatermarkShots(const std::filesystem::path&, const CheckFunction&, const WaitFunction&)
+void runWatermarkShots(const std::filesystem::path& output, const CheckFunction& check, const WaitFunction& wait)
 {
-    skip("watermark pictures", kNotBuilt);
+    Sinks sinks = Sinks::standard();
+    sinks.check = check;
+    sinks.wait = wait;
+    WatermarkSelfTest::shots(WatermarkSelfTest::ShotsRig::shipped(sinks, output, QCoreApplication::arguments()));
 }
 
 bool shotsOnly(const QStringList& arguments, const std::filesystem::path&)

@@ -2,6 +2,7 @@
 
 #include "app/capture/CaptureController.h"
 #include "app/capture/CaptureDelivery.h"
+#include "app/capture/CapturePreviews.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/editor/AnnotationCanvas.h"
 #include "app/editor/AnnotationModel.h"
@@ -458,7 +459,9 @@ void everyCapture(const Run& run)
 
     ClipStore& history = service->store();
     delivery.deliverImage(run.light, capture, std::nullopt);
-    sinks.wait(5, [&history] { return history.items(ClipFilter::image, "", 200).size() == 1; });
+    sinks.wait(5, [&history, &controller] {
+        return history.items(ClipFilter::image, "", 200).size() == 1 && controller->previews().previews().size() == 1;
+    });
     const auto copy = copiedPicture();
     const auto kept = keptPicture(history);
     check(run, copy && copy->width() == run.light.width() && changed(run.light, *copy, std::nullopt, 0.02) > 0,

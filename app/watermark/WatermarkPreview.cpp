@@ -101,6 +101,12 @@ void WatermarkPreview::setUserName(const QString& userName)
     redraw();
 }
 
+void WatermarkPreview::setMoment(double secondsSince1970, std::string timeZone)
+{
+    moment_.emplace(secondsSince1970, std::move(timeZone));
+    redraw();
+}
+
 QSize WatermarkPreview::sizeHint() const
 {
     return {kSample.width() * kHeight / kSample.height(), kHeight};
@@ -116,9 +122,11 @@ void WatermarkPreview::changeEvent(QEvent* event)
 WatermarkContext WatermarkPreview::context() const
 {
     // The moment of drawing, as a capture now would show it.
-    return {static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0,
-            QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString(), userName_.toStdString(),
-            std::string("Safari"), Size{double(kSample.width()), double(kSample.height())}};
+    const auto [seconds, zone] = moment_.value_or(std::pair{
+        static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0,
+        QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString()});
+    return {seconds, zone, userName_.toStdString(), std::string("Safari"),
+            Size{double(kSample.width()), double(kSample.height())}};
 }
 
 void WatermarkPreview::redraw()

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace quillmere {
 
@@ -21,13 +23,16 @@ public:
 
     void setWatermark(const Watermark& watermark);
     void setUserName(const QString& userName);
+    // Draws the date and time of that moment in that zone instead of now,
+    // for pictures that must come out the same every time.
+    void setMoment(double secondsSince1970, std::string timeZone);
 
     // The sample window, 960 × 540 pixels, drawn once per appearance and
     // kept for the process (main thread only); none when it cannot be drawn.
     static std::optional<QImage> sample(bool dark);
 
-    // The placeholder values of the sample: now, here, the user's name,
-    // "Safari" and the sample's size.
+    // The placeholder values of the sample: now and here (or the moment
+    // set), the user's name, "Safari" and the sample's size.
     WatermarkContext context() const;
 
     // What the thumbnail shows now: the watermarked sample, or the bare one.
@@ -46,6 +51,7 @@ private:
 
     Watermark watermark_;
     QString userName_;
+    std::optional<std::pair<double, std::string>> moment_;
     QImage picture_;
     bool dark_ = false;
 };

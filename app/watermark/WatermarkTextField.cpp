@@ -1,5 +1,6 @@
 #include "app/watermark/WatermarkTextField.h"
 
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 
@@ -30,6 +31,9 @@ void WatermarkTextField::showText(const QString& text)
     setPlainText(text);
     moveCursor(QTextCursor::End);
     fitLines();
+    // Shown, not typed: the lines read from their start; typing brings the
+    // cursor back into sight.
+    horizontalScrollBar()->setValue(0);
 }
 
 void WatermarkTextField::fitLines()
@@ -42,6 +46,10 @@ void WatermarkTextField::fitLines()
     const QMargins margins = contentsMargins();
     const int padding = static_cast<int>(std::ceil(2 * document()->documentMargin())) + margins.top() + margins.bottom();
     setFixedHeight(static_cast<int>(std::ceil(lines * line)) + padding + 2);
+    // Up to three lines all show: none stays scrolled out of sight from
+    // while the field was still lower.
+    if (count <= 3)
+        verticalScrollBar()->setValue(0);
 }
 
 } // namespace quillmere

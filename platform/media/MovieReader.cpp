@@ -4,11 +4,14 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace quillmere::media {
 namespace {
@@ -17,6 +20,7 @@ constexpr double tolerance = 1.0 / 60;
 // Past this much ahead a seek is cheaper than decoding on (a key frame
 // comes at least every two seconds).
 constexpr double seekAhead = 2.0;
+constexpr int bufferAlignment = 64;
 
 } // namespace
 
@@ -143,6 +147,15 @@ bool MovieReader::hasVideo() const
     return state_->streamIndex >= 0;
 }
 
+int MovieReader::soundTracks() const
+{
+    int tracks = 0;
+    for (unsigned i = 0; i < state_->format->nb_streams; ++i)
+        if (state_->format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            ++tracks;
+    return tracks;
+}
+
 int MovieReader::width() const
 {
     return hasVideo() ? state_->codec->width : 0;
@@ -186,10 +199,19 @@ std::optional<Bitmap> MovieReader::frameAt(double seconds, int maxWidth, int max
     const int* matrix = sws_getCoefficients(bt709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
     sws_setColorspaceDetails(s.scaler, matrix, s.shown->color_range == AVCOL_RANGE_JPEG ? 1 : 0, matrix, 1, 0,
         1 << 16, 1 << 16);
-    Bitmap out(outW, outH);
-    std::uint8_t* planes[1] = {out.pixels.data()};
-    const int strides[1] = {static_cast<int>(out.rowBytes())};
+    // The scaler's vector code writes whole blocks past a row's end: it gets
+    // an aligned, padded buffer of its own and the rows are copied out.
+    const int stride = FFALIGN(outW * 4, bufferAlignment);
+    const std::unique_ptr<std::uint8_t, void (*)(void*)> scaled(
+        static_cast<std::uint8_t*>(av_malloc(static_cast<std::size_t>(stride) * (outH + 1))), av_free);
+    if (!scaled)
+        return std::nullopt;
+    std::uint8_t* planes[1] = {scaled.get()};
+    const int strides[1] = {stride};
     sws_scale(s.scaler, s.shown->data, s.shown->linesize, 0, h, planes, strides);
+    Bitmap out(outW, outH);
+    for (int y = 0; y < outH; ++y)
+        std::memcpy(out.row(y), scaled.get() + static_cast<std::size_t>(stride) * y, out.rowBytes());
     return out;
 }
 

@@ -31,6 +31,8 @@ public:
     bool hasVideo() const;
     int width() const; // pixels, display size
     int height() const;
+    // How many sound tracks the file holds.
+    int soundTracks() const;
 
     // The picture shown at `seconds` (within 1/60 s), scaled to fit into
     // maxWidth × maxHeight keeping its shape (never enlarged); none when the

@@ -12,6 +12,9 @@
 
 #include <set>
 
+#include <csignal>
+#include <fstream>
+
 // The built program's own self-test, as a script or CI runs it: a fresh
 // home, no display, the lines on standard output and the exit status.
 namespace quillmere {
@@ -78,7 +81,9 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     }
     const fs::path file = settings / "app.quillmere.Quillmere.plist";
     const std::string before = testing::readFile(file);
-    const BundleRun run = runBundle({"--self-test", QString::fromStdString(base.path().string())}, home.path(), 110000);
+    // With the live interface flow, as CI runs it; the whole run has five minutes.
+    const BundleRun run =
+        runBundle({"--self-test", QString::fromStdString(base.path().string()), "--ui"}, home.path(), 300000);
     const QStringList lines = run.lines();
     ASSERT_FALSE(lines.isEmpty());
     const fs::path work = base.path() / "quillmere-self-test";
@@ -92,6 +97,8 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     }
     EXPECT_TRUE(lines.contains("PASS  Feedback counts Unicode scalars"));
     EXPECT_TRUE(lines.contains("PASS  turned off, it leaves the menu bar and stops reading"));
+    for (const char* line : {"PASS  ⏎ in the overlay takes the last area again", "PASS  every Quillmere window closes"})
+        EXPECT_TRUE(lines.contains(line)) << line;
     for (const char* line : {"PASS  undo takes the crop back", "PASS  editors made for other uses leave the choice alone",
                              "PASS  one undo takes the whole redaction back",
                              "PASS  moving the signature to another corner is kept in its preset",
@@ -99,9 +106,10 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
         EXPECT_TRUE(lines.contains(line)) << line;
     for (const char* file : {"original.png", "monitor-badge.png", "monitor-panel.png", "screen-1.png", "screen-2.png",
                              "backdrop.png", "spotlight-blur.png", "redacted.png", "rich-preview.png", "welcome.png",
-                             "magnifier.png", "Settings.quillmereconfig", "Watermark/corner-light.png", "annotated.png"})
+                             "magnifier.png", "Settings.quillmereconfig", "Watermark/corner-light.png", "annotated.png",
+                             "ui-editor.png", "ui-editor-backdrop.png"})
         EXPECT_TRUE(fs::exists(work / file) && !fs::is_empty(work / file)) << file;
-    for (const char* history : {"StackHistory", "RichHistory", "WatermarkHistory", "History", "History2"})
+    for (const char* history : {"StackHistory", "RichHistory", "WatermarkHistory", "History", "History2", "UIHistory"})
         EXPECT_TRUE(fs::exists(work / history / "History.sqlite")) << history;
     EXPECT_EQ(std::distance(fs::directory_iterator(work / "Shots"), fs::directory_iterator()), 2);
     EXPECT_EQ(testing::readFile(file), before) << "the user's settings file ends as it was";
@@ -207,6 +215,146 @@ TEST(BundleSelfTest, TheShelfDemoEndsTheRunAndLeavesTheUsersChoices)
         frames += entry.path().filename().string().starts_with("shelf-") && entry.path().extension() == ".png";
     EXPECT_EQ(frames, 13);
     EXPECT_EQ(testing::readFile(file), before) << "German, the editor on and the peek off, as the user had them";
+}
+
+void writeText(const fs::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// The watermark picture run as the demonstration script drives it: its own
+// home, a folder to fill, no windows.
+struct PictureRunUser {
+    testing::TempDir home;
+    testing::TempDir base;
+    testing::TempDir elsewhere;
+    QProcessEnvironment environment = freshUser(home.path());
+    fs::path settings = fs::path(environment.value("XDG_CONFIG_HOME").toStdString()) / "quillmere";
+    fs::path settingsFile = settings / "app.quillmere.Quillmere.plist";
+    fs::path logos = fs::path(environment.value("XDG_DATA_HOME").toStdString()) / "Quillmere" / "Watermarks";
+    fs::path out = base.path() / "pictures";
+
+    PictureRunUser()
+    {
+        {
+            UserDefaults defaults("app.quillmere.Quillmere", settings);
+            defaults.setBool("watermark.always", false);
+            defaults.setBool("capture.sound", true);
+            defaults.setString("watermark.name", "Someone Else");
+        }
+        fs::create_directories(logos);
+        writeText(logos / "logo-mine.png", "a logo of the user's");
+    }
+
+    QStringList arguments(const fs::path& output) const
+    {
+        return {"--self-test", QString::fromStdString(base.path().string()), "--watermark-shots",
+                QString::fromStdString(output.string()), "--no-windows"};
+    }
+    std::set<std::string> logoNames() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(logos))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+};
+
+const std::vector<std::string> kPictureLines = {
+    "drew settings-light.png (1120×1440)",      "drew bar-light.png (2360×88)",
+    "drew popover-style-light.png (720×500)",   "drew popover-position-light.png (600×300)",
+    "drew popover-pattern-light.png (600×340)", "drew settings-dark.png (1120×1440)",
+    "drew bar-dark.png (2360×88)",              "drew popover-style-dark.png (720×500)",
+    "drew popover-position-dark.png (600×300)", "drew popover-pattern-dark.png (600×340)",
+};
+
+TEST(BundleSelfTest, TheWatermarkPictureRunDrawsItsPicturesAndPutsTheUserBack)
+{
+    PictureRunUser user;
+    const std::string before = testing::readFile(user.settingsFile);
+    // An old picture of a suite name is replaced; a linked scratch folder
+    // loses only the link.
+    fs::create_directories(user.out);
+    writeText(user.out / "corner-light.png", "an old picture");
+    writeText(user.elsewhere.path() / "keep.txt", "not ours");
+    fs::create_directory_symlink(user.elsewhere.path(), user.out / "scratch.noindex");
+
+    const BundleRun run = runBundle(user.arguments(user.out), user.home.path(), 110000);
+    const QStringList lines = run.lines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), "ALL CHECKS PASSED") << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    // The suite first, without windows, then the pictures, light before dark.
+    const qsizetype skip = lines.indexOf("SKIP  watermark in the editor and on every capture: --no-windows");
+    ASSERT_GT(skip, 1) << run.output.toStdString();
+    EXPECT_EQ(lines[1], "PASS  the two ready-made presets: a corner signature and an internal-only pattern with date and name");
+    EXPECT_TRUE(lines.contains("PASS  a corner mark on a long screenshot is sized by its width (20 px words)"));
+    for (std::size_t index = 0; index < kPictureLines.size(); ++index)
+        EXPECT_EQ(lines.value(skip + 1 + qsizetype(index)).toStdString(), "PASS  " + kPictureLines[index]);
+    EXPECT_TRUE(lines.value(skip + 1 + qsizetype(kPictureLines.size())).startsWith("PASS  every text in the en pictures has its glyphs"));
+
+    for (const char* name : {"corner-light.png", "corner-dark.png", "corner-3x.png", "tiled-light.png", "tiled-dark.png",
+                             "long-tiled.png", "long-corner.png", "logo-text-light.png", "logo-text-dark.png",
+                             "backdrop-corner.png", "backdrop-tiled.png", "tiled-light.jpg", "settings-light.png",
+                             "bar-dark.png", "popover-pattern-dark.png"})
+        EXPECT_TRUE(fs::is_regular_file(user.out / name) && !fs::is_empty(user.out / name)) << name;
+    EXPECT_EQ(testing::readFile(user.out / "corner-light.png").substr(1, 3), "PNG");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(user.out / "scratch.noindex")));
+    EXPECT_EQ(testing::readFile(user.elsewhere.path() / "keep.txt"), "not ours");
+    EXPECT_EQ(testing::readFile(user.settingsFile), before) << "the user's settings file ends as it was";
+    EXPECT_EQ(user.logoNames(), std::set<std::string>{"logo-mine.png"});
+    std::cout << "[ INFO     ] picture run took " << run.milliseconds << " ms\n";
+
+    // Dates and times are fixed: a second run draws the same pixels.
+    const fs::path again = user.base.path() / "again";
+    ASSERT_EQ(runBundle(user.arguments(again), user.home.path(), 110000).exitCode, 0);
+    for (const auto& entry : fs::directory_iterator(user.out))
+        if (entry.path().extension() == ".png")
+            EXPECT_TRUE(testing::readFile(entry.path()) == testing::readFile(again / entry.path().filename()))
+                << entry.path().filename();
+}
+
+TEST(BundleSelfTest, AFolderThatCannotBeWrittenFailsEveryPicture)
+{
+    PictureRunUser user;
+    const std::string before = testing::readFile(user.settingsFile);
+    // A file where the folder should be: nothing can go below it.
+    writeText(user.out, "not a folder");
+    const BundleRun run = runBundle(user.arguments(user.out), user.home.path(), 110000);
+    const QStringList lines = run.lines();
+    for (const std::string& picture : kPictureLines)
+        EXPECT_TRUE(lines.contains(QString::fromStdString("FAIL  " + picture))) << picture << "\n" << run.output.toStdString();
+    EXPECT_FALSE(lines.filter(QRegularExpression("^PASS  drew ")).size() > 0) << run.output.toStdString();
+    EXPECT_TRUE(lines.last().endsWith(" CHECK(S) FAILED"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(testing::readFile(user.settingsFile), before);
+    EXPECT_EQ(user.logoNames(), std::set<std::string>{"logo-mine.png"});
+}
+
+TEST(BundleSelfTest, InterruptedWhileDrawingThePictureRunPutsTheUserBack)
+{
+    PictureRunUser user;
+    const std::string before = testing::readFile(user.settingsFile);
+    QProcess program;
+    program.setProcessEnvironment(user.environment);
+    program.start(QStringLiteral(QUILLMERE_BUNDLE_DIR "/Contents/MacOS/Quillmere"), user.arguments(user.out));
+    QByteArray output;
+    // By the first picture the run has put its own watermark settings in place.
+    const bool drawing = QTest::qWaitFor([&] {
+        output += program.readAllStandardOutput();
+        return output.contains("drew settings-light.png");
+    }, 90000);
+    ASSERT_TRUE(drawing) << output.toStdString();
+    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
+    output += program.readAllStandardOutput();
+    const QStringList lines = QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(lines.contains("FAIL  the run finished (stopped by signal 2)")) << output.toStdString();
+    EXPECT_FALSE(lines.contains("PASS  drew popover-pattern-dark.png (600×340)")) << "nothing ran after the stop";
+    EXPECT_EQ(testing::readFile(user.settingsFile), before);
+    EXPECT_EQ(user.logoNames(), std::set<std::string>{"logo-mine.png"});
+    EXPECT_FALSE(fs::exists(user.out / "scratch.noindex"));
 }
 
 } // namespace

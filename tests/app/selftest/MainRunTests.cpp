@@ -18,6 +18,7 @@ struct MainRunFixture {
     LineRecorder recorder;
     std::vector<std::string> ran;
     int screenChecks = 0;
+    std::vector<std::filesystem::path> uiFlows;
 
     SelfTest::MainRunRig rig()
     {
@@ -33,6 +34,10 @@ struct MainRunFixture {
         };
         rig.mayRecordScreen = [] { return true; };
         rig.captureScreens = [this] { ++screenChecks; };
+        rig.uiFlow = [this](const SelfTest::Sinks& sinks, const std::filesystem::path& folder) {
+            uiFlows.push_back(folder);
+            sinks.check(true, "the UI flow reports through the run");
+        };
         return rig;
     }
 };
@@ -78,9 +83,10 @@ TEST(MainRun, RunsTheBuiltStepsAndSuitesAndSaysWhatIsNotBuilt)
                              "PASS  a thumbnail's quick action replaces the screenshot (clipboard 1320 px wide",
                              "PASS  a screenshot can be shared from its thumbnail (Open With…"})
         EXPECT_TRUE(f.recorder.has(step)) << step << "\n" << f.recorder.all();
-    EXPECT_EQ(f.recorder.starting("SKIP  ").size(), 2u) << "one row and the UI flow";
+    EXPECT_EQ(f.recorder.starting("SKIP  ").size(), 1u) << "one row";
     EXPECT_TRUE(f.recorder.has("SKIP  unbuilt: not part of this build yet"));
-    EXPECT_TRUE(f.recorder.has("SKIP  live user-interface flow: not part of this build yet"));
+    EXPECT_EQ(f.uiFlows, std::vector<std::filesystem::path>{f.work.path()}) << "\"--ui\" runs the flow in the work folder";
+    EXPECT_TRUE(f.recorder.has("PASS  the UI flow reports through the run"));
     EXPECT_EQ(f.ran, (std::vector<std::string>{"first 1200", "last"}));
     EXPECT_TRUE(f.recorder.has("INFO  screen recording permission: allowed"));
     EXPECT_TRUE(f.recorder.has("INFO  screens: [\""));

@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QScrollBar>
 #include <QTest>
 
 namespace quillmere {
@@ -112,6 +114,33 @@ TEST_F(WatermarkBarTest, EachButtonTogglesItsOwnPopover)
     bar.layoutPopover()->close();
     settle();
     EXPECT_FALSE(bar.layoutPopover()) << "closing it elsewhere clears its flag";
+}
+
+TEST(WatermarkTextField, EveryLineShowsWhenTheFieldGrowsToHoldIt)
+{
+    // In a row, as in the bar: the row gives the field its new height later.
+    QWidget row;
+    row.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* layout = new QHBoxLayout(&row);
+    auto* shown = new WatermarkTextField(&row);
+    layout->addWidget(shown);
+    QFont font = row.font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    font.setPointSizeF(11);
+    row.setFont(font);
+    row.show();
+    WatermarkTextField& field = *shown;
+    field.showText("@{user}");
+    QCoreApplication::processEvents();
+    for (const char* text : {"{user} \u00B7 {date} {time}\n\u4EC5\u4F9B\u5185\u90E8\u4F7F\u7528", "one\ntwo\nthree"}) {
+        field.showText(text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field.verticalScrollBar()->value(), 0) << text;
+    }
+    // A line longer than the field reads from its start.
+    field.showText("{user} \u00B7 {date} {time}\nNur f\u00FCr den internen Gebrauch, bitte nicht weitergeben");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field.horizontalScrollBar()->value(), 0);
 }
 
 } // namespace

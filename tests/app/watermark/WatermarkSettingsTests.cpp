@@ -182,5 +182,22 @@ TEST_F(WatermarkPreviewTest, DrawsOnASampleWindowOfTheAppearance)
     EXPECT_NE(preview.picture().cacheKey(), dark.cacheKey());
 }
 
+TEST_F(WatermarkPreviewTest, AMomentGivenFixesTheDateAndTimeItDraws)
+{
+    Watermark dated;
+    dated.text = "{date} {time}";
+    WatermarkPreview preview(dated, "Ada");
+    preview.setMoment(1'796'864'700, "Asia/Shanghai");
+    const WatermarkContext context = preview.context();
+    EXPECT_EQ(context.date, 1'796'864'700);
+    EXPECT_EQ(context.timeZone, "Asia/Shanghai");
+    EXPECT_EQ(context.userName, std::optional<std::string>("Ada"));
+    EXPECT_EQ(WatermarkText::resolvedText(dated, context), "2026-12-10 09:05");
+    // The same pixels for every preview given that moment, whenever it draws.
+    WatermarkPreview later(dated, "Ada");
+    later.setMoment(1'796'864'700, "Asia/Shanghai");
+    EXPECT_EQ(later.picture(), preview.picture());
+}
+
 } // namespace
 } // namespace quillmere

@@ -69,6 +69,7 @@ TEST_P(MovieWriterTable, FileReadsBackAsHighProfileBt709WithItsTracks)
         EXPECT_EQ(movie->audio[t].sampleRate, 48000);
         EXPECT_EQ(movie->audio[t].channels, c.audio[t]);
     }
+    EXPECT_EQ(MovieReader(path).soundTracks(), static_cast<int>(c.audio.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MovieWriterTable,
@@ -188,6 +189,32 @@ TEST(MovieWriter, OddSizesAreRefused)
     testing::TempDir dir;
     EXPECT_THROW(MovieWriter(dir.path() / "odd.mp4", MovieSettings{33, 32, 30, 1'000'000, {}}), MovieWriteError);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "odd.mp4"));
+}
+
+TEST(MovieReader, FramesOfWidthsOffTheScalersBlockSizeReadBackWhole)
+{
+    // The scaler writes whole blocks: rows whose width is no multiple of its
+    // block must neither spill past the picture nor lose their last pixels.
+    for (const int width : {600, 602, 66}) {
+        testing::TempDir dir;
+        const auto path = dir.path() / "wide.mp4";
+        MovieWriter writer(path, MovieSettings{width, 40, 10, 2'000'000, {}});
+        writer.startSession(MediaTime::zero());
+        const auto pixels = solidFrame(width, 40, 40, 200, 60);
+        for (int i = 0; i < 3; ++i)
+            writer.appendVideo(pixels.data(), width * 4, MediaTime{i, 10});
+        writer.finish(MediaTime{3, 10});
+
+        MovieReader reader(path);
+        for (int i = 0; i < 3; ++i) {
+            const auto frame = reader.frameAt(i * 0.1, width, 40);
+            ASSERT_TRUE(frame.has_value()) << width;
+            ASSERT_EQ(frame->width, width);
+            const Rgba last = frame->at(width - 1, 39);
+            EXPECT_NEAR(last.g, 200, 8) << width;
+            EXPECT_NEAR(last.r, 40, 8) << width;
+        }
+    }
 }
 
 TEST(MovieReader, AFileThatIsNoMovieDoesNotOpen)
