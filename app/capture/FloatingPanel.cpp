@@ -2,12 +2,15 @@
 
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/Screens.h"
+#include "platform/desktop/WindowShape.h"
 #include "platform/desktop/WindowTraits.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <utility>
 
 namespace quillmere {
 
@@ -40,6 +43,45 @@ void FloatingPanel::setIgnoresMouseEvents(bool ignore)
         window->setFlag(Qt::WindowTransparentForInput, ignore);
     else
         setWindowFlag(Qt::WindowTransparentForInput, ignore);
+    // The flag resets the window's input shape to its whole size: shape it again.
+    applyInputRegion(true);
+}
+
+void FloatingPanel::setHitRegion(const std::optional<QRegion>& region)
+{
+    hitRegion_ = region;
+    applyInputRegion();
+}
+
+void FloatingPanel::setPaintedRegion(const std::optional<QRegion>& region)
+{
+    paintedRegion_ = region;
+    applyPaintedRegion();
+}
+
+void FloatingPanel::applyInputRegion(bool again)
+{
+    const std::optional<QRegion> wanted = ignoresMouseEvents_ ? std::optional(QRegion()) : hitRegion_;
+    // A panel never shaped keeps the window server's default.
+    if (!appliedInput_ && !wanted)
+        return;
+    if (!again && appliedInput_ && *appliedInput_ == wanted)
+        return;
+    appliedInput_ = wanted;
+    desktop::setInputRegion(this, wanted);
+}
+
+void FloatingPanel::applyPaintedRegion()
+{
+    // A panel that masks itself keeps its own mask.
+    if (!paintedRegion_ || compositing_) {
+        if (std::exchange(clipped_, false))
+            clearMask();
+        return;
+    }
+    if (!clipped_ || mask() != *paintedRegion_)
+        setMask(*paintedRegion_);
+    clipped_ = true;
 }
 
 void FloatingPanel::setContentView(QWidget* content)
@@ -94,6 +136,15 @@ void FloatingPanel::mousePressEvent(QMouseEvent* event)
 {
     makeKey();
     QWidget::mousePressEvent(event);
+}
+
+void FloatingPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window may be new, and a compositing manager may have come or gone.
+    compositing_ = desktop::compositing();
+    applyInputRegion(true);
+    applyPaintedRegion();
 }
 
 void FloatingPanel::hideEvent(QHideEvent* event)

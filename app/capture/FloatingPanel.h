@@ -2,7 +2,10 @@
 
 #include "platform/desktop/Geometry.h"
 
+#include <QRegion>
 #include <QWidget>
+
+#include <optional>
 
 namespace quillmere {
 
@@ -27,6 +30,13 @@ public:
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
     // Clicks then pass through to whatever lies below.
     void setIgnoresMouseEvents(bool ignore);
+    // Where the content can be hit, in the panel's points; presses elsewhere
+    // reach the window below. None: the whole panel.
+    void setHitRegion(const std::optional<QRegion>& region);
+    const std::optional<QRegion>& hitRegion() const { return hitRegion_; }
+    // What the content paints. Without a compositing manager clear pixels
+    // would paint black, so there the window is clipped to it.
+    void setPaintedRegion(const std::optional<QRegion>& region);
 
     // Replaces the content, which fills the panel.
     void setContentView(QWidget* content);
@@ -46,12 +56,23 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void applyInputRegion(bool again = false);
+    void applyPaintedRegion();
+
     QWidget* content_ = nullptr;
     int level_ = floatingLevel;
     bool hasShadow_ = true;
     bool ignoresMouseEvents_ = false;
+    std::optional<QRegion> hitRegion_;
+    std::optional<QRegion> paintedRegion_;
+    // What the window server was last told; unset until the first shaping.
+    std::optional<std::optional<QRegion>> appliedInput_;
+    bool compositing_ = true;
+    // The mask is the painted region's, set here.
+    bool clipped_ = false;
 };
 
 } // namespace quillmere

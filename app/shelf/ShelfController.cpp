@@ -6,6 +6,7 @@
 #include "app/shelf/ShelfView.h"
 #include "app/shell/Localization.h"
 #include "app/shell/Preferences.h"
+#include "platform/desktop/Backend.h"
 #include "platform/desktop/EventMonitors.h"
 #include "platform/desktop/MenuBarExtras.h"
 #include "platform/desktop/PointerMonitor.h"
@@ -47,6 +48,11 @@ ShelfController::ShelfController(ClipboardService& service, Preferences* prefere
         });
     panel_->setContentView(view_);
     panel_->installEventFilter(this);
+    // Clear pixels beside the ribbon let presses through to the windows below.
+    connect(view_, &ShelfView::shapeChanged, this, [this] {
+        panel_->setHitRegion(view_->inputRegion());
+        panel_->setPaintedRegion(view_->paintedRegion());
+    });
 
     model_.onPaste = [self](const ClipItem& item, bool plain) {
         if (self)
@@ -131,16 +137,19 @@ void ShelfController::show(bool byHover, std::uint32_t eventTime)
 
     previousApp_ = desktop::Workspace::shared().frontOtherThanSelf(previousApp_);
 
-    activatedSelf_ = false;
+    const bool selfWasFront = desktop::Workspace::shared().isSelfFront();
     panel_->orderFrontRegardless();
     takeKeyboard(eventTime);
     installKeyMonitor();
+    // On X11 a window that takes the keyboard makes its application active,
+    // and on closing the window manager may hand the focus to anyone.
+    activatedSelf_ = desktop::backend() == desktop::Backend::live && !selfWasFront;
 
     MenuBarClock::shared().after(60, this, [this, eventTime] {
         if (!state_.expanded() || closing_ || panel_->isActiveWindow())
             return;
         auto& workspace = desktop::Workspace::shared();
-        activatedSelf_ = !workspace.isSelfFront();
+        activatedSelf_ = activatedSelf_ || !workspace.isSelfFront();
         workspace.activateSelf();
         takeKeyboard(eventTime);
     });

@@ -80,8 +80,9 @@ public:
     bool isLeaveWaiting() const { return leaveTimer_ != nullptr; }
 
     // A pointer move or left-down seen by the monitors; `insidePanel` for a
-    // press on the shelf itself.
-    void pointerEvent(bool leftDown, bool insidePanel = false);
+    // press on the shelf itself. A move brings the place the monitor read,
+    // else the pointer is asked where it is.
+    void pointerEvent(bool leftDown, bool insidePanel = false, std::optional<desktop::Point> location = std::nullopt);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,7 +8,6 @@
 #include "platform/foundation/Log.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -24,9 +23,11 @@ constexpr double leaveSeconds = 0.45;
 constexpr double notchSlack = 6;
 constexpr double notchlessReach = 120;
 
+// Any window's press counts, not only ours. Asking costs a trip to the
+// window server, so the callers ask last.
 bool buttonPressed()
 {
-    return QGuiApplication::mouseButtons() != Qt::NoButton;
+    return desktop::pressedMouseButtons() != 0;
 }
 
 } // namespace
@@ -64,9 +65,9 @@ void ShelfController::watchHover()
         return;
     const QPointer<ShelfController> self(this);
     pointerMonitor_ = std::make_unique<desktop::GlobalPointerMonitor>(
-        [self](desktop::Point) {
+        [self](desktop::Point location) {
             if (self)
-                self->pointerEvent(false);
+                self->pointerEvent(false, false, location);
         },
         [self](desktop::Point location, desktop::PointerButton button) {
             if (!self || button != desktop::PointerButton::left)
@@ -79,7 +80,7 @@ void ShelfController::watchHover()
         logging::app().error("The pointer cannot be watched here; the shelf opens only by its hot key.");
 }
 
-void ShelfController::pointerEvent(bool leftDown, bool insidePanel)
+void ShelfController::pointerEvent(bool leftDown, bool insidePanel, std::optional<desktop::Point> moved)
 {
     if (leftDown) {
         // A press on the shelf itself makes a rested-open shelf stay.
@@ -88,13 +89,13 @@ void ShelfController::pointerEvent(bool leftDown, bool insidePanel)
         hoverTimer_.reset();
         return;
     }
-    const desktop::Point location = desktop::screens::pointerLocation();
+    const desktop::Point location = moved ? *moved : desktop::screens::pointerLocation();
     if (isOpen()) {
         if (openedByHover_)
             watchLeaving(location);
         return;
     }
-    if (!preferences_.openShelfOnHover() || buttonPressed() || !inHotZone(location) || closing_) {
+    if (!preferences_.openShelfOnHover() || !inHotZone(location) || closing_ || buttonPressed()) {
         hoverTimer_.reset();
         return;
     }

@@ -359,6 +359,14 @@ QRegion ShelfView::inputRegion() const
     return QRegion(ribbonRect().toAlignedRect());
 }
 
+QRegion ShelfView::paintedRegion() const
+{
+    const QRectF ribbon = ribbonRect();
+    const double t = now();
+    const QPainterPath outline = effects::ribbonPath(rect(), ribbon.width(), ribbon.height(), radius_.value(t), shoulder_.value(t));
+    return QRegion(outline.toFillPolygon().toPolygon());
+}
+
 void ShelfView::retargetRibbon(const ShelfAnimation& animation)
 {
     const QSizeF size = ribbonSize();
@@ -378,6 +386,7 @@ void ShelfView::finishAnimations()
         *tween = Tween{tween->to, tween->to, t, {}};
     carousel_->finishAnimations();
     relayout();
+    emit shapeChanged();
     update();
 }
 
@@ -529,6 +538,7 @@ void ShelfView::relayout()
 void ShelfView::resizeEvent(QResizeEvent*)
 {
     relayout();
+    emit shapeChanged();
 }
 
 void ShelfView::tick()
@@ -544,6 +554,7 @@ void ShelfView::tick()
     running = running || (state_.expanded() && state_.contentVisible() && state_.motion && isVisible());
     burstLayer_->update();
     update();
+    emit shapeChanged();
     if (running && !ticker_.isActive())
         ticker_.start();
     else if (!running)

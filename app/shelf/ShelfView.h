@@ -60,6 +60,8 @@ public:
     QColor tint() const;
     // Where clicks land: the whole panel while open, else only the ribbon.
     QRegion inputRegion() const;
+    // The ribbon as it is drawn now, flared top corners included.
+    QRegion paintedRegion() const;
 
     ShelfActions& actions() { return actions_; }
     QLineEdit* search() const { return search_; }
@@ -75,6 +77,10 @@ public:
 
     // Runs every animation to its end (tests, still pictures).
     void finishAnimations();
+
+signals:
+    // The ribbon moved or the click catcher came or went.
+    void shapeChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

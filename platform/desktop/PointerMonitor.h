@@ -40,4 +40,8 @@ private:
     bool active_ = false;
 };
 
+// The buttons held anywhere on the desktop, whichever window has them:
+// bit 0 left, bit 1 right, bit 2 middle; 0 when none (or nobody can tell).
+unsigned pressedMouseButtons();
+
 } // namespace quillmere::desktop

@@ -86,6 +86,8 @@ void SimDesktop::reset()
     revealedFiles.clear();
     postedMouseEvents.clear();
     postedScrolls.clear();
+    pressedButtons_ = 0;
+    compositing = true;
     pasteboard_.reset();
     if (layout_)
         retiredLayouts_.push_back(layout_);
@@ -190,6 +192,12 @@ void SimDesktop::clickPointer(PointerButton button)
     const std::vector<GlobalPointerMonitor*> monitors = pointerMonitors_;
     for (const GlobalPointerMonitor* monitor : monitors)
         monitor->pressed(pointer_, button);
+}
+
+void SimDesktop::holdButton(PointerButton button, bool held)
+{
+    const unsigned bit = button == PointerButton::left ? 1u : button == PointerButton::right ? 2u : 4u;
+    pressedButtons_ = held ? pressedButtons_ | bit : pressedButtons_ & ~bit;
 }
 
 void SimDesktop::timeOutTaps()

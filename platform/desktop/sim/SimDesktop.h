@@ -94,6 +94,12 @@ public:
     Point pointerLocation() const { return pointer_; }
     void movePointer(Point location);
     void clickPointer(PointerButton button = PointerButton::left);
+    // A button held down, or let go, without a click reaching anyone.
+    void holdButton(PointerButton button, bool held);
+    // The held buttons: bit 0 left, bit 1 right, bit 2 middle.
+    unsigned pressedButtons() const { return pressedButtons_; }
+    // A compositing manager blends see-through windows (on after a reset).
+    bool compositing = true;
 
     // The session switches every tap off for a time-out, telling each.
     void timeOutTaps();
@@ -176,6 +182,7 @@ private:
     std::int64_t nextPid_ = 0;
     std::int64_t frontPid_ = 0;
     Point pointer_;
+    unsigned pressedButtons_ = 0;
     std::map<std::tuple<int, std::uint32_t>, std::int64_t> takenChords_;
     struct Posted {
         KeyEvent event;

@@ -1,5 +1,6 @@
 #include "app/capture/FloatingPanel.h"
 #include "app/capture/MenuAction.h"
+#include "platform/desktop/WindowShape.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
@@ -86,6 +87,21 @@ TEST_F(FloatingPanelTest, ClicksPassThroughAPanelThatIgnoresThem)
     panel.setIgnoresMouseEvents(true);
     EXPECT_TRUE(panel.testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(panel.windowFlags() & Qt::WindowTransparentForInput);
+    ASSERT_TRUE(desktop::inputRegion(&panel));
+    EXPECT_TRUE(desktop::inputRegion(&panel)->isEmpty());
+
+    // On screen: the panel stays there while it changes its mind.
+    panel.setIgnoresMouseEvents(false);
+    panel.setHitRegion(QRegion(10, 0, 40, 20));
+    panel.orderFrontRegardless();
+    panel.setIgnoresMouseEvents(true);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(desktop::inputRegion(&panel)->isEmpty());
+    panel.setIgnoresMouseEvents(false);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(*desktop::inputRegion(&panel), QRegion(10, 0, 40, 20));
+    panel.setHitRegion(std::nullopt);
+    EXPECT_FALSE(desktop::inputRegion(&panel));
 }
 
 TEST(MenuAction, ItemRunsItsClosureAfterTheBuilderReturned)

@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
+#include <cstdio>
 #include <optional>
 
 // X clients the live clipboard tests drive: xdotool types, xclip plays the
@@ -56,10 +59,50 @@ inline std::optional<QByteArray> clipboardText()
     return text;
 }
 
+// The peer's side: shows a text field with the keyboard where asked (else
+// where the window manager puts it) and reports its text and caret on each
+// change and every press on it, until the test that started it ends it.
+inline void serveTextField(const QString& title, std::optional<QRect> geometry = std::nullopt)
+{
+    QLineEdit field;
+    field.setWindowTitle(title);
+    if (geometry)
+        field.setGeometry(*geometry);
+    else
+        field.resize(600, 40);
+    const auto report = [&field] {
+        std::printf("FIELD %d %s\n", field.cursorPosition(), field.text().toUtf8().toBase64().constData());
+        std::fflush(stdout);
+    };
+    QObject::connect(&field, &QLineEdit::textChanged, report);
+    QObject::connect(&field, &QLineEdit::cursorPositionChanged, report);
+    struct Presses : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress) {
+                std::printf("CLICKS %d\n", ++count);
+                std::fflush(stdout);
+            }
+            return false;
+        }
+    } presses;
+    field.installEventFilter(&presses);
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    QTest::qWaitForWindowActive(&field);
+    std::printf("READY\n");
+    std::fflush(stdout);
+    QTest::qWaitFor([] { return false; }, 120000);
+}
+
 // The other client's text field, started and followed: its text and caret
 // as it last reported them.
 class TextFieldPeer {
 public:
+    // The peer is the test of this program with that name.
+    explicit TextFieldPeer(QString test = "LiveTypingPeer.TextField") : test_(std::move(test)) {}
     ~TextFieldPeer()
     {
         process_.kill();
@@ -73,7 +116,7 @@ public:
         environment.insert(peerFlag, "1");
         environment.remove("QUILLMERE_LIVE_CHILD");
         process_.setProcessEnvironment(environment);
-        process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LiveTypingPeer.TextField"});
+        process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test_});
         return process_.waitForStarted(5000) && QTest::qWaitFor([&] { return read(), ready_; }, 10000);
     }
 
@@ -83,6 +126,8 @@ public:
             const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
             if (words.value(0) == "READY")
                 ready_ = true;
+            if (words.value(0) == "CLICKS" && words.size() == 2)
+                clicks_ = words[1].toInt();
             if (words.value(0) == "FIELD" && words.size() >= 2) {
                 caret_ = words[1].toInt();
                 text_ = words.size() > 2 ? QString::fromUtf8(QByteArray::fromBase64(words[2])) : QString();
@@ -92,12 +137,16 @@ public:
 
     const QString& text() const { return text_; }
     int caret() const { return caret_; }
+    // Presses the field took, for peers that report them.
+    int clicks() const { return clicks_; }
 
 private:
+    QString test_;
     QProcess process_;
     bool ready_ = false;
     QString text_;
     int caret_ = 0;
+    int clicks_ = 0;
 };
 
 } // namespace quillmere::testing::live

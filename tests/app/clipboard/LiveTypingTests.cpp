@@ -6,13 +6,10 @@
 #include "tests/app/clipboard/LiveClients.h"
 #include "tests/support/LiveX.h"
 
-#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 // The typing aids of the whole app on a real X server: another client's
 // text field (a second copy of this program) takes the keys xdotool types,
@@ -28,22 +25,7 @@ TEST(LiveTypingPeer, TextField)
 {
     if (!qEnvironmentVariableIsSet(peerFlag))
         GTEST_SKIP() << "the text field another live test starts";
-    QLineEdit field;
-    field.setWindowTitle("Typing peer");
-    field.resize(600, 40);
-    const auto report = [&field] {
-        std::printf("FIELD %d %s\n", field.cursorPosition(), field.text().toUtf8().toBase64().constData());
-        std::fflush(stdout);
-    };
-    QObject::connect(&field, &QLineEdit::textChanged, report);
-    QObject::connect(&field, &QLineEdit::cursorPositionChanged, report);
-    field.show();
-    field.activateWindow();
-    field.setFocus();
-    QTest::qWaitForWindowActive(&field);
-    std::printf("READY\n");
-    std::fflush(stdout);
-    QTest::qWaitFor([] { return false; }, 120000); // ended by the test that started it
+    serveTextField("Typing peer");
 }
 
 class LiveTypingChild : public ::testing::Test {

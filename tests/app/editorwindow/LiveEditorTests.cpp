@@ -4,6 +4,7 @@
 #include "app/editor/AnnotationCanvas.h"
 #include "app/editor/AnnotationEditorView.h"
 #include "app/editor/AnnotationWindowController.h"
+#include "app/shelf/ShelfController.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/Preferences.h"
 #include "platform/desktop/Backend.h"
@@ -78,8 +79,8 @@ TEST(LiveEditorChild, ToolsShortcutsAndCopiesWorkWithARealPointerAndKeyboard)
     ASSERT_EQ(desktop::backend(), desktop::Backend::live);
     Preferences& settings = Preferences::shared();
     settings.setWelcomed(true);
-    // The shelf's peek after each copy stays out: this drives the editor alone.
-    settings.setPeekOnCopy(false);
+    // Each copy peeks: its window over the editor lets the presses through.
+    settings.setPeekOnCopy(true);
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     CaptureController& controller = *delegate.captureController();
@@ -146,6 +147,8 @@ TEST(LiveEditorChild, ToolsShortcutsAndCopiesWorkWithARealPointerAndKeyboard)
     EXPECT_EQ(model.edit().annotations.size(), 2u);
 
     // Crop: the copy after Return is the part dragged over; never the remembered tool.
+    // The second copy peeks over the editor while the pointer drags on.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.shelf()->state().peek().has_value(); }, 3000));
     ASSERT_TRUE(xdotool({"key", "c"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.tool() == AnnotationTool::crop; }, 3000))
         << "the key c went elsewhere: " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");

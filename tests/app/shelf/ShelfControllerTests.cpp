@@ -5,6 +5,7 @@
 #include "app/shelf/ShelfView.h"
 #include "platform/desktop/KeyEvent.h"
 #include "platform/desktop/VirtualKeys.h"
+#include "platform/desktop/WindowShape.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimStatusBar.h"
 #include "tests/app/shelf/ShelfFixture.h"
@@ -349,6 +350,62 @@ TEST_F(ShelfControllerTest, NewCopiesPeekWithoutTheKeyboard)
     EXPECT_FALSE(shelfState().peek());
 }
 
+TEST_F(ShelfControllerTest, PressesLandOnlyWhereTheShelfCanBeHit)
+{
+    ShelfPanel& panel = controller->panel();
+    const auto region = [&] { return inputRegion(&panel); };
+
+    // A peek lets every press through, and setting that keeps it on screen.
+    copied("peeked");
+    ASSERT_TRUE(panel.isVisible());
+    ASSERT_TRUE(region());
+    EXPECT_TRUE(region()->isEmpty());
+    controller->view().finishAnimations();
+    panel.setIgnoresMouseEvents(true);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(region()->isEmpty());
+
+    // Open: the click catcher beside the cards takes the whole panel.
+    controller->show(false);
+    clock.advance(120);
+    ASSERT_TRUE(region());
+    EXPECT_EQ(*region(), QRegion(panel.rect()));
+
+    // Closing: only the shrinking ribbon, hanging from the top middle.
+    controller->hide();
+    clock.advance(80);
+    controller->view().finishAnimations();
+    ASSERT_TRUE(region());
+    const QRect ribbon = region()->boundingRect();
+    EXPECT_EQ(ribbon.top(), 0);
+    EXPECT_EQ(ribbon.width(), 190);
+    EXPECT_NEAR(ribbon.center().x(), panel.width() / 2.0, 1);
+    EXPECT_TRUE(panel.mask().isEmpty()); // a compositing manager blends the clear pixels
+    clock.advance(1000);
+}
+
+TEST_F(ShelfControllerTest, WithoutACompositorTheWindowIsClippedToTheRibbon)
+{
+    sim().compositing = false;
+    ShelfPanel& panel = controller->panel();
+    controller->show(false);
+    clock.advance(120);
+    controller->view().finishAnimations();
+    const QRect open = panel.mask().boundingRect();
+    EXPECT_FALSE(open.isEmpty());
+    EXPECT_LT(open.width(), panel.width());
+    EXPECT_LT(open.height(), panel.height());
+    EXPECT_EQ(open.top(), 0);
+    EXPECT_NEAR(open.center().x(), panel.width() / 2.0, 2);
+
+    // The clip follows the ribbon as it shrinks back to the notch.
+    controller->hide();
+    clock.advance(80);
+    controller->view().finishAnimations();
+    EXPECT_LT(panel.mask().boundingRect().height(), open.height() / 4);
+    clock.advance(1000);
+}
+
 TEST_F(ShelfControllerTest, ManyPinnedClipsStillLetACopyPeek)
 {
     for (int i = 0; i < 61; ++i)
@@ -464,6 +521,25 @@ TEST_F(ShelfControllerTest, RestingOpensAndLeavingCloses)
     sim().clickPointer();
     clock.advance(300);
     EXPECT_FALSE(controller->panel().isVisible());
+
+    // A button held in any window, such as a drag, keeps it shut.
+    sim().holdButton(PointerButton::right, true);
+    sim().movePointer(away);
+    sim().movePointer(zone);
+    clock.advance(400);
+    EXPECT_FALSE(controller->panel().isVisible());
+    sim().movePointer(zone);
+    EXPECT_FALSE(controller->isHoverWaiting());
+    sim().holdButton(PointerButton::right, false);
+    // Pressed while waiting: the rest ends without opening.
+    sim().movePointer(away);
+    sim().movePointer(zone);
+    clock.advance(200);
+    sim().holdButton(PointerButton::left, true);
+    clock.advance(100);
+    EXPECT_FALSE(controller->panel().isVisible());
+    sim().holdButton(PointerButton::left, false);
+    sim().movePointer(away);
 
     // Moves within the zone do not restart the wait.
     sim().movePointer(zone);
