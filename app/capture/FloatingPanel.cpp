@@ -124,6 +124,9 @@ void FloatingPanel::orderOut()
 
 void FloatingPanel::makeKey()
 {
+    // Made key before it first shows: its window must exist to take the flag.
+    if (!windowHandle())
+        create();
     if (QWindow* window = windowHandle())
         window->setFlag(Qt::WindowDoesNotAcceptFocus, false);
     activateWindow();

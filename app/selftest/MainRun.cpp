@@ -3,6 +3,7 @@
 #include "app/selftest/MainRunSteps.h"
 #include "app/selftest/ScreenCaptureCheck.h"
 #include "app/selftest/SelfTestPictures.h"
+#include "app/selftest/ShelfDemo.h"
 #include "app/selftest/UiFlow.h"
 #include "app/watermark/BitmapImage.h"
 #include "platform/desktop/Permissions.h"
@@ -120,7 +121,7 @@ void runMain(const MainRunRig& rig)
     if (rig.arguments.contains(QStringLiteral("--ui")))
         rig.uiFlow(sinks, rig.folder);
     if (rig.arguments.contains(QStringLiteral("--shelf")))
-        sinks.skip("shelf demonstration", kNotBuilt);
+        shelfDemo(sinks, rig.folder);
 }
 
 } // namespace quillmere::SelfTest

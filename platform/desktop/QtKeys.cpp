@@ -4,11 +4,18 @@
 #include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/live/LiveInput.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 #include <QString>
 
 #include <array>
 #include <utility>
+
+// Exported by Qt Gui for its test library: offers a key to the shortcut map
+// the way a real key press is; true when a shortcut took it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+    const QString& text, bool autorep, ushort count);
 
 namespace quillmere::desktop {
 
@@ -218,6 +225,17 @@ std::unique_ptr<QKeyEvent> qtKeyEventFrom(const KeyEvent& event)
     return std::make_unique<QKeyEvent>(type, qtKeyFromKeyCode(event.keyCode), modifiersToQt(event.modifiers),
         simulatedScanCode, static_cast<quint32>(event.keyCode), static_cast<quint32>(event.modifiers),
         QString::fromStdString(event.characters), event.isAutoRepeat);
+}
+
+void sendKey(QWidget& target, const KeyEvent& event)
+{
+    static ulong timestamp = 0;
+    auto qtEvent = qtKeyEventFrom(event);
+    qtEvent->setTimestamp(++timestamp);
+    if (event.isDown()
+        && qt_sendShortcutOverrideEvent(&target, timestamp, qtEvent->key(), qtEvent->modifiers(), qtEvent->text(), false, 1))
+        return;
+    QCoreApplication::sendEvent(&target, qtEvent.get());
 }
 
 } // namespace quillmere::desktop

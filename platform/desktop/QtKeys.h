@@ -8,6 +8,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QWidget;
 
 // Translation between Qt's keys and the platform's virtual key codes and
 // modifier bits. On Linux, Ctrl plays Command and Super (Qt's Meta) plays
@@ -22,5 +23,9 @@ int qtKeyFromKeyCode(int keyCode);
 
 KeyEvent keyEventFromQt(const QKeyEvent& event);
 std::unique_ptr<QKeyEvent> qtKeyEventFrom(const KeyEvent& event);
+
+// Hands the key to a widget as the window system would: a key-down is first
+// offered to the shortcuts, then sent; each gets a time stamp of its own.
+void sendKey(QWidget& target, const KeyEvent& event);
 
 } // namespace quillmere::desktop

@@ -1,11 +1,15 @@
 #include "platform/desktop/SyntheticEvents.h"
 
 #include "platform/desktop/Backend.h"
+#include "platform/desktop/QtKeys.h"
 #include "platform/desktop/live/LiveInput.h"
 #include "platform/desktop/live/NativePoints.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimStatusBar.h"
 #include "platform/desktop/sim/SimWindowServer.h"
+
+#include <QPointer>
+#include <QWidget>
 
 #include <cmath>
 
@@ -31,6 +35,27 @@ bool postKey(const KeyEvent& event)
     if (!worker)
         return false;
     worker->postKey(event);
+    return true;
+}
+
+bool postKeyToWindow(const KeyEvent& event, QWidget* window)
+{
+    if (!window)
+        return false;
+    if (backend() == Backend::sim) {
+        SimDesktop::shared().post(event, window);
+        return true;
+    }
+    // Queued behind the events already waiting, as a posted key is.
+    QMetaObject::invokeMethod(
+        window,
+        [event, target = QPointer<QWidget>(window)] {
+            if (!target)
+                return;
+            QWidget* focus = target->focusWidget();
+            sendKey(focus ? *focus : *target, event);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/desktop/Geometry.h"
 #include "platform/desktop/KeyEvent.h"
 
+class QWidget;
+
 // Synthetic input posted at the hardware level, as a person's would be.
 // Each answers false where the session takes no synthetic input.
 namespace quillmere::desktop::events {
@@ -10,6 +12,10 @@ namespace quillmere::desktop::events {
 // The key arrives with exactly its flags: modifier keys held that it does
 // not name are let go around it, the ones it names are pressed.
 bool postKey(const KeyEvent& event);
+// The key goes to one of this app's own windows, at the end of the queue of
+// input still to be handled: on the simulated desktop its event queue, live
+// the app's own. False when there is no window.
+bool postKeyToWindow(const KeyEvent& event, QWidget* window);
 
 struct MouseEvent {
     enum class Type { moved, leftDown, leftDragged, leftUp, rightDown, rightUp };

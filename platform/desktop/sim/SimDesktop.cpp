@@ -18,11 +18,6 @@
 
 #include <algorithm>
 
-// Exported by Qt Gui for its test library: offers a key to the shortcut map
-// the way a real key press is; true when a shortcut took it.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-    const QString& text, bool autorep, ushort count);
-
 namespace quillmere::desktop {
 
 namespace {
@@ -262,7 +257,18 @@ bool SimDesktop::isChordTaken(int keyCode, std::uint32_t carbonModifiers) const
 
 void SimDesktop::post(const KeyEvent& event)
 {
-    queue_.push_back(event);
+    queue_.push_back({event, nullptr, false});
+    scheduleDelivery();
+}
+
+void SimDesktop::post(const KeyEvent& event, QWidget* window)
+{
+    queue_.push_back({event, window, true});
+    scheduleDelivery();
+}
+
+void SimDesktop::scheduleDelivery()
+{
     if (!deliveryScheduled_) {
         deliveryScheduled_ = true;
         QTimer::singleShot(0, this, [this] { deliverPostedEvents(); });
@@ -279,9 +285,12 @@ void SimDesktop::deliverPostedEvents()
 {
     deliveryScheduled_ = false;
     while (!queue_.empty()) {
-        const KeyEvent event = queue_.front();
+        const Posted posted = queue_.front();
         queue_.pop_front();
-        deliver(event);
+        if (!posted.addressed)
+            deliver(posted.event);
+        else if (posted.window)
+            deliverToWindow(*posted.window, posted.event);
     }
 }
 
@@ -361,16 +370,15 @@ void SimDesktop::deliverToSelf(const KeyEvent& event)
     QWidget* target = QApplication::focusWidget();
     if (!target)
         target = QApplication::activeWindow();
-    if (!target)
-        return;
-    // Each press gets its own time stamp, as real input does.
-    static ulong timestamp = 0;
-    auto qtEvent = qtKeyEventFrom(event);
-    qtEvent->setTimestamp(++timestamp);
-    if (event.isDown()
-        && qt_sendShortcutOverrideEvent(target, timestamp, qtEvent->key(), qtEvent->modifiers(), qtEvent->text(), false, 1))
-        return;
-    QCoreApplication::sendEvent(target, qtEvent.get());
+    if (target)
+        sendKey(*target, event);
+}
+
+void SimDesktop::deliverToWindow(QWidget& window, const KeyEvent& event)
+{
+    // Within the window the key goes where its focus is.
+    QWidget* focus = window.focusWidget();
+    sendKey(focus ? *focus : window, event);
 }
 
 void SimDesktop::receive(SimApplication& app, const KeyEvent& event, const std::string& pasteboardText)
@@ -425,6 +433,17 @@ bool SimDesktop::eventFilter(QObject* watched, QEvent* event)
                     window->requestActivate();
         }
     }
+    // The offscreen platform activates every window it shows, some a turn
+    // later; a panel shown without being made key gives the keyboard back
+    // to the window that had it, or to none, as on a real desktop.
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        const QWindow* window = widget->isWindow() ? widget->windowHandle() : nullptr;
+        if (window && isNonActivating(widget) && window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            QTimer::singleShot(0, this, [this, panel = QPointer<QWidget>(widget)] { giveKeyBack(panel); });
+        else if (window)
+            lastKey_ = widget;
+    }
     // A panel that held the keyboard for another front application hands
     // it back to that application when it hides.
     if (event->type() == QEvent::Hide && watched->isWidgetType()) {
@@ -434,6 +453,14 @@ bool SimDesktop::eventFilter(QObject* watched, QEvent* event)
             takeKeyFromSelf(true);
     }
     return false;
+}
+
+void SimDesktop::giveKeyBack(const QPointer<QWidget>& panel)
+{
+    const QWindow* window = panel ? panel->windowHandle() : nullptr;
+    if (!window || QApplication::activeWindow() != panel || !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    QApplication::setActiveWindow(lastKey_ && lastKey_->isVisible() ? lastKey_.data() : nullptr);
 }
 
 } // namespace quillmere::desktop

@@ -125,6 +125,9 @@ public:
     // Events: posted events wait in a queue and are delivered in order on
     // the next turn of the event loop, or at once by deliverPostedEvents().
     void post(const KeyEvent& event);
+    // Posts a key to one of this app's windows, past the session's taps, hot
+    // keys and the front application; dropped when the window is gone.
+    void post(const KeyEvent& event, QWidget* window);
     // Posts key-down and key-up of a key, as a person pressing it.
     void pressKey(int keyCode, ModifierFlags modifiers = 0);
     void deliverPostedEvents();
@@ -174,6 +177,9 @@ private:
     SimDesktop();
     void deliver(const KeyEvent& event);
     void deliverToSelf(const KeyEvent& event);
+    void deliverToWindow(QWidget& window, const KeyEvent& event);
+    void scheduleDelivery();
+    void giveKeyBack(const QPointer<QWidget>& panel);
     void takeKeyFromSelf(bool evenWithoutActiveWindow = false);
     static void receive(SimApplication& app, const KeyEvent& event, const std::string& pasteboardText);
 
@@ -183,7 +189,12 @@ private:
     Point pointer_;
     unsigned pressedButtons_ = 0;
     std::map<std::tuple<int, std::uint32_t>, std::int64_t> takenChords_;
-    std::deque<KeyEvent> queue_;
+    struct Posted {
+        KeyEvent event;
+        QPointer<QWidget> window;
+        bool addressed = false;
+    };
+    std::deque<Posted> queue_;
     bool deliveryScheduled_ = false;
     std::vector<EventTap*> taps_;
     std::shared_ptr<const KeyboardLayout> layout_;
@@ -199,6 +210,8 @@ private:
     std::unique_ptr<SimStatusBar> statusBar_;
     QPointer<QWidget> keyThief_;
     QPointer<QWidget> keyBeforeMenu_;
+    // The last window that took the keyboard on purpose.
+    QPointer<QWidget> lastKey_;
 };
 
 } // namespace quillmere::desktop

@@ -246,6 +246,39 @@ TEST(BundleSelfTest, TheProductPicturesNeedScreenRecordingAndTouchNothingWithout
     EXPECT_TRUE(fs::is_empty(out.path()));
 }
 
+TEST(BundleSelfTest, TheShelfDemoEndsTheRunAndLeavesTheUsersChoices)
+{
+    testing::TempDir home;
+    testing::TempDir base;
+    const fs::path settings = freshUser(home.path()).value("XDG_CONFIG_HOME").toStdString() + "/quillmere";
+    {
+        UserDefaults defaults("app.quillmere.Quillmere", settings);
+        defaults.setString("app.language", "de");
+        defaults.setBool("capture.openEditor", true);
+        defaults.setBool("history.peek", false);
+    }
+    const fs::path file = settings / "app.quillmere.Quillmere.plist";
+    const std::string before = testing::readFile(file);
+    const BundleRun run =
+        runBundle({"--self-test", QString::fromStdString(base.path().string()), "--shelf"}, home.path(), 110000);
+    const QStringList lines = run.lines();
+    // The demo is the run's last flow: its lines run from its first check to the summary.
+    const qsizetype first = lines.indexOf("PASS  shelf opens and takes the keyboard");
+    ASSERT_GE(first, 0) << run.output.toStdString();
+    const QStringList demo = lines.mid(first, lines.size() - first - 1);
+    EXPECT_EQ(demo.filter(QRegularExpression("^PASS  ")).size(), 15) << demo.join('\n').toStdString();
+    EXPECT_EQ(demo.filter(QRegularExpression("^(FAIL|SKIP)  ")), QStringList());
+    for (const char* line : {"PASS  every kind of card is on the shelf (8)", "PASS  captured 13 frames of the shelf",
+                             "PASS  Shift-Return annotates the selected image and closes the shelf"})
+        EXPECT_TRUE(demo.contains(line)) << line;
+    const fs::path work = base.path() / "quillmere-self-test";
+    int frames = 0;
+    for (const auto& entry : fs::directory_iterator(work))
+        frames += entry.path().filename().string().starts_with("shelf-") && entry.path().extension() == ".png";
+    EXPECT_EQ(frames, 13);
+    EXPECT_EQ(testing::readFile(file), before) << "German, the editor on and the peek off, as the user had them";
+}
+
 void writeText(const fs::path& file, const std::string& text)
 {
     std::ofstream(file, std::ios::binary) << text;

@@ -2,9 +2,12 @@
 #include "platform/desktop/PointerMonitor.h"
 #include "platform/desktop/Sound.h"
 #include "platform/desktop/SyntheticEvents.h"
+#include "platform/desktop/VirtualKeys.h"
+#include "platform/desktop/WindowTraits.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -14,6 +17,15 @@
 
 namespace quillmere::desktop {
 namespace {
+
+// A window that notes the keys it is handed.
+class KeyNotingWindow : public QWidget {
+public:
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
 
 class SimInputTest : public ::testing::Test {
 protected:
@@ -107,6 +119,51 @@ TEST_F(SimInputTest, TheShutterIsASoundOfItsOwn)
     sound::shutter();
     sound::beep();
     EXPECT_EQ(sim().sounds, (std::vector<std::string>{"shutter", "beep"}));
+}
+
+TEST_F(SimInputTest, AKeyPostedToAWindowWaitsItsTurnAndReachesOnlyThatWindow)
+{
+    KeyNotingWindow window;
+    window.show();
+    const auto finder = sim().frontPid();
+    int tapped = 0;
+    EventTap tap([&](const KeyEvent&) { return ++tapped, true; }, [] {});
+
+    EXPECT_TRUE(events::postKey(makeKeyEvent(keycode::a, 0)));
+    EXPECT_TRUE(events::postKeyToWindow(makeKeyEvent(keycode::rightArrow, 0), &window));
+    EXPECT_TRUE(window.keys.empty()) << "posted, not sent";
+    sim().deliverPostedEvents();
+    EXPECT_EQ(window.keys, std::vector<int>{Qt::Key_Right});
+    EXPECT_EQ(sim().application(finder)->received.size(), 1u) << "only the unaddressed key went to the front app";
+    EXPECT_EQ(tapped, 1) << "the session's taps see only the unaddressed key";
+
+    auto gone = std::make_unique<KeyNotingWindow>();
+    EXPECT_TRUE(events::postKeyToWindow(makeKeyEvent(keycode::returnKey, 0), gone.get()));
+    gone.reset();
+    sim().deliverPostedEvents();
+    EXPECT_FALSE(events::postKeyToWindow(makeKeyEvent(keycode::returnKey, 0), nullptr));
+}
+
+TEST_F(SimInputTest, APanelShownWithoutBeingMadeKeyLeavesTheKeyboardWhereItWas)
+{
+    QWidget key;
+    key.show();
+    key.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&key));
+
+    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    panel.setAttribute(Qt::WA_ShowWithoutActivating);
+    markNonActivating(&panel);
+    panel.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(key.isActiveWindow());
+    EXPECT_FALSE(panel.isActiveWindow());
+
+    key.hide();
+    panel.hide();
+    panel.show();
+    QTest::qWait(50);
+    EXPECT_FALSE(panel.isActiveWindow()) << "with no window holding the keyboard, none gets it";
 }
 
 } // namespace
