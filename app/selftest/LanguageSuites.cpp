@@ -156,8 +156,13 @@ void languages(const LanguageRig& rig)
     const Sinks& sinks = rig.sinks;
     Localization& localization = *rig.localization;
     const Bundle bundle = rig.bundle();
-    const std::vector<std::string> preferred = localization.preferredLocalizations();
-    const std::string code = preferred.empty() ? "?" : preferred.front();
+    // The language the texts are looked up in: the chosen one, else the
+    // bundle's pick from the preferred list.
+    std::string code = localization.currentLanguage();
+    if (code.empty()) {
+        const std::vector<std::string> preferred = localization.preferredLocalizations();
+        code = preferred.empty() ? "?" : preferred.front();
+    }
     std::vector<std::string> carriedLanguages = bundle.localizations();
     std::sort(carriedLanguages.begin(), carriedLanguages.end());
     sinks.info("interface language: " + code + " (of " + quotedList(carriedLanguages) + ")");

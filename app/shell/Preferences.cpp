@@ -405,16 +405,26 @@ void Preferences::setLanguage(const QString& value)
     emit languageChanged(next);
     const bool changed = next != language_;
     language_ = next;
+    const std::string code = next.toStdString();
+    // A settings file written by hand can hold the language without the
+    // list the desktop reads at start: choosing it again mends that.
+    storeSystemLanguages(code);
     if (!changed)
         return;
-    const std::string code = next.toStdString();
     defaults_.setString("app.language", code);
     localization_.setCurrentLanguage(code);
-    if (code.empty())
-        defaults_.remove("AppleLanguages");
-    else
-        defaults_.set("AppleLanguages", PropertyValue(PropertyValue::Array{PropertyValue(code)}));
     localization_.postChanged();
+}
+
+void Preferences::storeSystemLanguages(const std::string& code)
+{
+    const auto stored = defaults_.stringArrayForKey("AppleLanguages");
+    if (code.empty()) {
+        if (defaults_.object("AppleLanguages"))
+            defaults_.remove("AppleLanguages");
+    } else if (!stored || stored->size() != 1 || stored->front() != code) {
+        defaults_.set("AppleLanguages", PropertyValue(PropertyValue::Array{PropertyValue(code)}));
+    }
 }
 
 // Reading

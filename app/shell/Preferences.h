@@ -253,6 +253,7 @@ signals:
     void watermarkNameChanged(const QString& value);
 
 private:
+    void storeSystemLanguages(const std::string& code);
     template <class T, class Signal, class Write>
     void assign(T& field, const T& value, Signal signal, Write write);
 

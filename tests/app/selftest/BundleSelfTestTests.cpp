@@ -276,6 +276,7 @@ TEST(BundleSelfTest, TheShelfDemoEndsTheRunAndLeavesTheUsersChoices)
     for (const auto& entry : fs::directory_iterator(work))
         frames += entry.path().filename().string().starts_with("shelf-") && entry.path().extension() == ".png";
     EXPECT_EQ(frames, 13);
+    EXPECT_TRUE(lines.contains("ALL CHECKS PASSED")) << run.output.toStdString();
     EXPECT_EQ(testing::readFile(file), before) << "German, the editor on and the peek off, as the user had them";
 }
 

@@ -18,11 +18,14 @@ struct LanguageFixture : testing::ShellFixture {
     LineRecorder recorder;
     std::optional<Bundle> bundle = Bundle::open(QUILLMERE_BUNDLE_DIR);
 
-    explicit LanguageFixture(const std::string& language)
+    // A hand-written settings file may hold the language without the
+    // desktop's list.
+    explicit LanguageFixture(const std::string& language, bool desktopList = true)
     {
         if (!language.empty()) {
             defaults.setString("app.language", language);
-            defaults.set("AppleLanguages", PropertyValue(PropertyValue::Array{PropertyValue(language)}));
+            if (desktopList)
+                defaults.set("AppleLanguages", PropertyValue(PropertyValue::Array{PropertyValue(language)}));
         }
         testing::seedUser(start());
     }
@@ -88,6 +91,17 @@ TEST(LanguageSuites, ChoosingALanguageSwitchesAtOnceAndIsPutBack)
         EXPECT_TRUE(before.same()) << language << ": language and AppleLanguages as they were";
         EXPECT_EQ(f.localization->currentLanguage(), language);
     }
+}
+
+TEST(LanguageSuites, AChosenLanguageWithoutTheDesktopsListIsStillTheInterfaceLanguage)
+{
+    LanguageFixture f("de", false);
+    const testing::Untouched before(f.dir.path());
+    SelfTest::languages(f.rig());
+    SelfTest::languageChoice(f.rig());
+    EXPECT_TRUE(f.recorder.failures().empty()) << f.recorder.all();
+    EXPECT_EQ(f.recorder.lines.front().rfind("INFO  interface language: de ", 0), 0u) << f.recorder.all();
+    EXPECT_TRUE(before.same()) << "the list the suite wrote is taken away again";
 }
 
 TEST(LanguageSuites, AMissingGermanStringFailsTheGermanChecks)

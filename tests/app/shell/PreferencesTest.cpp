@@ -267,6 +267,13 @@ TEST(Preferences, ChoosingGermanWritesTheLanguageOnceAndSwitchesFormatting)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(testing::readFile(f.defaults.filePath()), before);
 
+    // A file that lost the desktop's list gets it back when the same
+    // language is chosen again, without a change being announced.
+    f.defaults.remove("AppleLanguages");
+    p.setLanguage("de");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(f.reader().stringArrayForKey("AppleLanguages"), std::vector<std::string>{"de"});
+
     // Back to the system's language: the per-application list goes.
     p.setLanguage("");
     EXPECT_EQ(changed.count(), 2);
