@@ -197,4 +197,15 @@ std::optional<QByteArray> pngData(const QImage& picture)
     return bytes;
 }
 
+Backdrop showcaseBackdrop()
+{
+    Backdrop backdrop;
+    backdrop.fill = Backdrop::Fill::gradient(2);
+    backdrop.padding = 48;
+    backdrop.cornerRadius = 14;
+    backdrop.shadow = 0.7;
+    backdrop.aspect = Backdrop::Aspect::free;
+    return backdrop;
+}
+
 } // namespace quillmere::SelfTest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/capture/Backdrop.h"
+
 #include <QImage>
 #include <QPointF>
 
@@ -48,6 +50,9 @@ std::optional<QImage> stacked(const std::vector<QImage>& pictures);
 bool samePixels(const QImage& a, const QImage& b);
 // The picture as PNG bytes; none when it cannot be encoded.
 std::optional<QByteArray> pngData(const QImage& picture);
+// The background the runs show a picture in: a gradient, wide padding,
+// round corners and a strong shadow.
+Backdrop showcaseBackdrop();
 
 // A long page of numbered word lines that repeats every 420 pixels, and a
 // sticky header to put on top of every scrolled view of it.

@@ -12,6 +12,7 @@
 #include "app/recording/CaptureRecording.h"
 #include "app/recording/RecordingFiles.h"
 #include "app/scrolling/ScrollingCaptureStarter.h"
+#include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/ShotsPageWindow.h"
 #include "app/selftest/ShotsPlan.h"
 #include "app/shell/L.h"
@@ -198,13 +199,7 @@ std::optional<QImage> Shots::framed(const QImage& page)
     const auto opened = editor(page);
     if (!opened)
         return std::nullopt;
-    Backdrop backdrop;
-    backdrop.fill = Backdrop::Fill::gradient(2);
-    backdrop.padding = 48;
-    backdrop.cornerRadius = 14;
-    backdrop.shadow = 0.7;
-    backdrop.aspect = Backdrop::Aspect::free;
-    opened->model->setBackdrop(backdrop);
+    opened->model->setBackdrop(showcaseBackdrop());
     opened->window->update();
     pause(1);
     return grab(*opened->window);

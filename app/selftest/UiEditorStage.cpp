@@ -29,18 +29,6 @@ void closeEverything(const Sinks& sinks, CaptureController& controller)
     pause(sinks, 0.6);
 }
 
-// The editor background the check sets: wide padding, so the canvas grows.
-Backdrop checkBackground()
-{
-    Backdrop backdrop;
-    backdrop.fill = Backdrop::Fill::gradient(2);
-    backdrop.padding = 48;
-    backdrop.cornerRadius = 14;
-    backdrop.shadow = 0.7;
-    backdrop.aspect = Backdrop::Aspect::free;
-    return backdrop;
-}
-
 // The shown editor window of this controller titled as the editor.
 QWidget* editorWindow(const CaptureController& controller)
 {
@@ -134,7 +122,7 @@ void editor(const UiFlowRig& rig, CaptureController& controller, const QImage& p
         return;
     }
     AnnotationModel& model = *models.front();
-    model.setBackdrop(checkBackground());
+    model.setBackdrop(showcaseBackdrop()); // wide padding: the canvas grows
     pause(sinks, 0.8);
     sinks.check(model.layout().canvas.width > picture.width(), "the editor shows the background around the picture");
     pictureWindow(sinks, *window, rig.folder / "ui-editor-backdrop.png");
