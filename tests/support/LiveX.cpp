@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -77,18 +78,24 @@ XServer::XServer(Options options)
         windowManager_.start(openbox, {"--sm-disable"});
         // openbox owns WM_S0 once it manages the screen; on a busy machine
         // (the whole suite in parallel) that can take a while.
-        // Now and then openbox ends at once when many servers start together;
-        // it is started again then.
+        // Now and then openbox ends at once, or hangs before it manages
+        // anything, when many servers start together; it is started again then.
         int starts = 1;
         QByteArray ended;
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         const bool managing = waitUntil([&] {
-            if (windowManager_.state() == QProcess::NotRunning && starts < 4) {
+            const bool hung = windowManager_.state() == QProcess::Running && sinceStart.elapsed() > 12000;
+            if ((windowManager_.state() == QProcess::NotRunning || hung) && starts < 4) {
+                if (hung)
+                    stop(windowManager_);
                 ended += windowManager_.readAllStandardError();
                 windowManager_.start(openbox, {"--sm-disable"});
+                sinceStart.restart();
                 ++starts;
             }
             return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 2000).contains("window id");
-        }, 30000);
+        }, 45000);
         if (!managing) {
             error_ = "openbox did not start managing the screen (started " + QString::number(starts) + " times) " +
                      QString::fromUtf8(ended + windowManager_.readAllStandardError());
