@@ -95,6 +95,9 @@ TEST(LiveTrayChild, AnXEmbedIconDocksInTheTrayAndOpensItsMenuOnEitherButton)
     LiveStatusBar bar(0ms);
     MenuItem app(bar);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.item->frame().has_value(); }, 10000)) << "the icon never docked";
+    // The tray may lay its icons out again just after docking: the anchor
+    // follows the icon there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.item->anchor() == app.item->frame(); }, 5000));
     const QRect icon = screens::toQt(*app.item->frame());
     EXPECT_EQ(app.item->anchor(), *app.item->frame());
 
