@@ -64,10 +64,10 @@ std::optional<ClipItem> firstItem(ClipStore& store, const std::function<bool(con
     return found == items.end() ? std::nullopt : std::optional(*found);
 }
 
-void closeEverything(CaptureController& controller, const Sinks& sinks)
+void closeEverything(CaptureController& controller, const Sinks& sinks, double seconds)
 {
     controller.closeEverythingForTesting();
-    sinks.wait(0.4, {});
+    sinks.wait(seconds, {});
 }
 
 } // namespace quillmere::SelfTest

@@ -42,7 +42,7 @@ std::optional<QImage> tealPicture(int width, int height);
 void copyText(ClipboardService& service, const std::string& text);
 // The first of the store's unfiltered list (at most 200) that matches.
 std::optional<ClipItem> firstItem(ClipStore& store, const std::function<bool(const ClipItem&)>& matching);
-// The controller's previews, pins and editors go, as on quitting; 0.4 s for the windows to leave.
-void closeEverything(CaptureController& controller, const Sinks& sinks);
+// The controller's previews, pins and editors go, as on quitting; a pause for the windows to leave.
+void closeEverything(CaptureController& controller, const Sinks& sinks, double seconds = 0.4);
 
 } // namespace quillmere::SelfTest

@@ -121,10 +121,7 @@ desktop::KeyEvent keyEvent(int keyCode, desktop::ModifierFlags modifiers)
     else if (keyCode == keycode::deleteKey)
         characters = "\b";
     // The arrows type nothing: X gives them no text.
-    desktop::KeyEvent event;
-    event.type = desktop::KeyEvent::Type::keyDown;
-    event.keyCode = keyCode;
-    event.modifiers = modifiers;
+    desktop::KeyEvent event = desktop::makeKeyEvent(keyCode, modifiers);
     event.characters = characters;
     event.charactersIgnoringModifiers = characters;
     return event;

@@ -7,6 +7,7 @@
 #include "app/capture/ScreenCapturer.h"
 #include "app/editor/AnnotationModel.h"
 #include "app/editor/AnnotationWindowController.h"
+#include "app/selftest/ClipboardRig.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/shell/L.h"
 
@@ -22,12 +23,6 @@ namespace quillmere::SelfTest {
 namespace {
 
 using namespace uiFlowParts;
-
-void closeEverything(const Sinks& sinks, CaptureController& controller)
-{
-    controller.closeEverythingForTesting();
-    pause(sinks, 0.6);
-}
 
 // The shown editor window of this controller titled as the editor.
 QWidget* editorWindow(const CaptureController& controller)
@@ -137,7 +132,7 @@ void editorStage(const UiFlowRig& rig, CaptureController& controller, ClipStore&
                  double scale)
 {
     const Sinks& sinks = rig.sinks;
-    closeEverything(sinks, controller);
+    closeEverything(controller, sinks, 0.6);
     if (const std::optional<QImage> picture = pastedPicture()) {
         controller.annotate(*picture, scale, std::nullopt, std::nullopt);
         controller.pins().pin(*picture, scale);
@@ -149,14 +144,14 @@ void editorStage(const UiFlowRig& rig, CaptureController& controller, ClipStore&
         sinks.check(false, "a capture on the pasteboard for the editor");
     }
 
-    closeEverything(sinks, controller);
+    closeEverything(controller, sinks, 0.6);
     rig.stages.scrollingFlow(sinks, controller, screen, store);
-    closeEverything(sinks, controller);
+    closeEverything(controller, sinks, 0.6);
     rig.stages.recordingFlow(sinks, controller, screen, rig.folder);
     rig.stages.typingFlow(sinks);
     pause(sinks, 1);
 
-    closeEverything(sinks, controller);
+    closeEverything(controller, sinks, 0.6);
     sinks.check(controller.previews().previews().empty() && controller.editors().empty() &&
                     controller.pins().pins().empty(),
                 "every Quillmere window closes");

@@ -117,10 +117,8 @@ std::pair<desktop::KeyEvent, desktop::KeyEvent> typingKeys(const std::string& ch
             }
         }
     }
-    desktop::KeyEvent down;
-    down.type = desktop::KeyEvent::Type::keyDown;
-    down.keyCode = keyCode;
-    down.modifiers = modifiers;
+    desktop::KeyEvent down = desktop::makeKeyEvent(keyCode, modifiers);
+    // Also when no key of the layout types it.
     down.characters = character;
     down.charactersIgnoringModifiers = character;
     desktop::KeyEvent up = down;
