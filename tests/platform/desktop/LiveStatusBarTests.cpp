@@ -82,11 +82,41 @@ void clickAt(QPoint point, int button)
     run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", QString::number(button)});
 }
 
-// The colour the screen shows at a point, in Qt's coordinates.
+// The colour the screen shows at a point, in Qt's coordinates; invalid
+// off the screen.
 QColor screenColour(QPoint point)
 {
     const Screen screen = screens::all().front();
-    return ScreenCapture::shared().freeze({screen}, {}).front().image.pixelColor(point);
+    const QImage image = ScreenCapture::shared().freeze({screen}, {}).front().image;
+    return image.rect().contains(point) ? image.pixelColor(point) : QColor();
+}
+
+bool near(const QColor& shown, const QColor& expected)
+{
+    return shown.isValid() && std::abs(shown.red() - expected.red()) < 24
+        && std::abs(shown.green() - expected.green()) < 24 && std::abs(shown.blue() - expected.blue()) < 24;
+}
+
+// Where the docked icon shows, once it does. A tray lays its icons out again
+// after docking, and a busy one can leave an icon off the screen for a
+// while: wait until its glyph shows where its frame says, in the tray's
+// foreground.
+std::optional<QRect> shownIcon(const StatusItem& item, const QColor& foreground)
+{
+    QRect icon;
+    QColor shown;
+    const bool showing = QTest::qWaitFor([&] {
+        if (!item.frame() || item.anchor() != item.frame())
+            return false;
+        icon = screens::toQt(*item.frame());
+        shown = screenColour(icon.center());
+        return near(shown, foreground);
+    }, 10000);
+    if (showing)
+        return icon;
+    ADD_FAILURE() << "the icon never showed: " << shown.name().toStdString() << " at " << icon.center().x() << ","
+                  << icon.center().y() << (item.frame() ? "" : ", never docked");
+    return std::nullopt;
 }
 
 TEST(LiveTrayChild, AnXEmbedIconDocksInTheTrayAndOpensItsMenuOnEitherButton)
@@ -94,20 +124,12 @@ TEST(LiveTrayChild, AnXEmbedIconDocksInTheTrayAndOpensItsMenuOnEitherButton)
     QUILLMERE_LIVE_CHILD_ONLY();
     LiveStatusBar bar(0ms);
     MenuItem app(bar);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.item->frame().has_value(); }, 10000)) << "the icon never docked";
-    // The tray may lay its icons out again just after docking: the anchor
-    // follows the icon there.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.item->anchor() == app.item->frame(); }, 5000));
-    const QRect icon = screens::toQt(*app.item->frame());
-    EXPECT_EQ(app.item->anchor(), *app.item->frame());
-
     // The template glyph is drawn in the tray's foreground: light, as the
     // tray names none.
-    QColor middle;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        middle = screenColour(icon.center());
-        return std::abs(middle.red() - defaultTrayForeground.red()) < 24 && middle.red() == middle.blue();
-    }, 5000)) << middle.name().toStdString();
+    const auto shown = shownIcon(*app.item, defaultTrayForeground);
+    ASSERT_TRUE(shown);
+    const QRect icon = *shown;
+    EXPECT_EQ(screenColour(icon.center()).red(), screenColour(icon.center()).blue());
     run("import", {"-window", "root", "/tmp/quillmere-live-tray.png"});
 
     clickAt(icon.center(), 1);
@@ -146,20 +168,10 @@ TEST(LiveTrayChild, AnIconWithoutAMenuSendsItsActionOnTheMouseUpsItAsksFor)
     item->setSendsActionOn(statusItemSends::leftMouseUp | statusItemSends::rightMouseUp);
     std::vector<StatusItemEvent> events;
     item->setAction([&](const StatusItemEvent& event) { events.push_back(event); });
-    // The tray may still be laying its icons out after the last test's left:
-    // click only once the glyph shows, in the tray's foreground, where the
-    // frame says.
-    QPoint middle;
-    QColor shown;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        if (!item->frame())
-            return false;
-        middle = screens::toQt(*item->frame()).center();
-        shown = screenColour(middle);
-        const QColor expected = bar.foreground();
-        return std::abs(shown.red() - expected.red()) < 24 && std::abs(shown.green() - expected.green()) < 24
-            && std::abs(shown.blue() - expected.blue()) < 24;
-    }, 10000)) << shown.name().toStdString() << " at " << middle.x() << "," << middle.y();
+    // The tray may still be laying its icons out after the last test's left.
+    const auto shown = shownIcon(*item, bar.foreground());
+    ASSERT_TRUE(shown);
+    const QPoint middle = shown->center();
 
     clickAt(middle, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() == 1; }, 5000));
@@ -358,10 +370,11 @@ TEST(LiveStatusBar, DocksInTrayerUnderXvfb)
         GTEST_SKIP();
     for (const char* tool : {"trayer", "xdotool", "import"})
         ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing (scripts/setup.sh installs it)";
-    // A tray needs no window manager; menus and icons bypass it anyway.
+    // A tray needs no window manager; menus and icons bypass it anyway. A
+    // tray of fixed width does not move its icons while it grows.
     testing::XServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-    server.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+    server.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120", "--height", "24",
         "--transparent", "true", "--alpha", "0", "--tint", "0x202428"});
     const auto connection = xcb::Connection::open(qPrintable(server.display()));
     ASSERT_TRUE(connection);
