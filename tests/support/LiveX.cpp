@@ -36,6 +36,17 @@ void stop(QProcess& process)
     }
 }
 
+// Without an event loop QProcess learns that its child started or ended only
+// while one of its waits runs: poll it.
+bool hasEnded(QProcess& process)
+{
+    if (process.state() == QProcess::Starting)
+        process.waitForStarted(0);
+    if (process.state() == QProcess::Running)
+        process.waitForFinished(0);
+    return process.state() == QProcess::NotRunning;
+}
+
 } // namespace
 
 XServer::XServer() : XServer(Options{}) {}
@@ -81,15 +92,16 @@ XServer::XServer(Options options)
         // Now and then openbox ends at once, or hangs before it manages
         // anything, when many servers start together; it is started again then.
         int starts = 1;
-        QByteArray ended;
+        QByteArray complaints;
         QElapsedTimer sinceStart;
         sinceStart.start();
         const bool managing = waitUntil([&] {
-            const bool hung = windowManager_.state() == QProcess::Running && sinceStart.elapsed() > 12000;
-            if ((windowManager_.state() == QProcess::NotRunning || hung) && starts < 4) {
+            const bool ended = hasEnded(windowManager_);
+            const bool hung = !ended && sinceStart.elapsed() > 12000;
+            if ((ended || hung) && starts < 4) {
                 if (hung)
                     stop(windowManager_);
-                ended += windowManager_.readAllStandardError();
+                complaints += windowManager_.readAllStandardError();
                 windowManager_.start(openbox, {"--sm-disable"});
                 sinceStart.restart();
                 ++starts;
@@ -98,7 +110,7 @@ XServer::XServer(Options options)
         }, 45000);
         if (!managing) {
             error_ = "openbox did not start managing the screen (started " + QString::number(starts) + " times) " +
-                     QString::fromUtf8(ended + windowManager_.readAllStandardError());
+                     QString::fromUtf8(complaints + windowManager_.readAllStandardError());
             stop(windowManager_);
             display_.clear();
             stop(server_);
