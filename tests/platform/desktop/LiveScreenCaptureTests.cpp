@@ -201,21 +201,22 @@ TEST(LiveWindowsChild, AWindowGrabHoldsThePeersPixelsAndCoveredPartsUnderACompos
     const auto peer = showPicture(dir, picture, "peer");
     std::optional<WindowInfo> window;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (window = windowOf(peer->pid(), {320, 240})).has_value(); }, 10000));
-    // The window manager may still be settling the frame: read its extents
-    // with each grab until both agree.
+    // The window manager may still be settling the frame, its size a pixel
+    // off for a moment: read its extents with each grab until all agree.
     std::vector<int> extents;
     QRect inside;
     QImage grabbed;
+    const auto framed = [&] { return QSize(320 + extents[0] + extents[1], 240 + extents[2] + extents[3]); };
     EXPECT_TRUE(QTest::qWaitFor([&] {
         extents = frameExtents(window->number);
         if (extents.size() != 4)
             return false;
         inside = QRect(extents[0], extents[2], 320, 240);
         grabbed = ScreenCapture::shared().grabWindow(window->number);
-        return grabbed.copy(inside) == picture && frameExtents(window->number) == extents;
+        return grabbed.copy(inside) == picture && grabbed.size() == framed() && frameExtents(window->number) == extents;
     }, 10000));
     ASSERT_EQ(extents.size(), 4u);
-    EXPECT_EQ(grabbed.size(), QSize(320 + extents[0] + extents[1], 240 + extents[2] + extents[3]));
+    EXPECT_EQ(grabbed.size(), framed());
 
     // Under a compositor a covered window still shows all of itself.
     const Compositor compositor;
