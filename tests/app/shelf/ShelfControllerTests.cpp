@@ -607,9 +607,15 @@ TEST_F(ShelfControllerTest, OpenShelfPicture)
     controller->panel().render(&image);
     if (const char* folder = std::getenv("QUILLMERE_SHELF_PICTURES"))
         image.save(QString("%1/OpenShelf.png").arg(folder));
-    // The ribbon hangs dark from the top middle.
-    const QColor middle = image.pixelColor(image.width() / 2, 40);
-    EXPECT_LT(middle.lightness(), 80);
+    // The ribbon hangs dark from the top middle. Its colour blobs drift with
+    // the clock, so a single pixel can catch one: judge a strip above the
+    // search row on average.
+    const QRect strip(image.width() / 2 - 200, 4, 400, 20);
+    int lightness = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x)
+            lightness += image.pixelColor(x, y).lightness();
+    EXPECT_LT(lightness / (strip.width() * strip.height()), 80);
 }
 
 } // namespace
