@@ -3,12 +3,8 @@
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/live/Xcb.h"
 
-#include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace quillmere::desktop {
 
@@ -16,27 +12,18 @@ namespace {
 constexpr const char* nonActivatingProperty = "quillmereNonActivating";
 constexpr const char* allDesktopsProperty = "quillmereAllDesktops";
 
-xcb_atom_t intern(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply
-        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
-    std::free(reply);
-    return atom;
-}
-
 // Desktop 0xFFFFFFFF and the sticky state, read by the window manager when it maps the window.
 void stickOnX11(QWidget* window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    const auto x = xcb::Connection::qt();
+    if (!x)
         return;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x->get();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const std::uint32_t everywhere = 0xFFFFFFFF;
-    const xcb_atom_t desktop = intern(connection, "_NET_WM_DESKTOP");
-    const xcb_atom_t state = intern(connection, "_NET_WM_STATE");
-    const xcb_atom_t sticky = intern(connection, "_NET_WM_STATE_STICKY");
+    const xcb_atom_t desktop = x->atom("_NET_WM_DESKTOP");
+    const xcb_atom_t state = x->atom("_NET_WM_STATE");
+    const xcb_atom_t sticky = x->atom("_NET_WM_STATE_STICKY");
     if (desktop != XCB_ATOM_NONE)
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &everywhere);
     if (state != XCB_ATOM_NONE && sticky != XCB_ATOM_NONE)

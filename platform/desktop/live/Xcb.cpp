@@ -1,5 +1,7 @@
 #include "platform/desktop/live/Xcb.h"
 
+#include <QGuiApplication>
+
 #include <cstring>
 #include <xcb/res.h>
 
@@ -14,24 +16,45 @@ std::unique_ptr<Connection> Connection::open(const char* display)
             xcb_disconnect(connection);
         return nullptr;
     }
+    return onScreen(connection, screenNumber, true);
+}
+
+std::unique_ptr<Connection> Connection::qt()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return nullptr;
+    // Qt connects to the screen $DISPLAY names, as xcb_connect does.
+    int screenNumber = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screenNumber))
+        std::free(host);
+    return onScreen(x11->connection(), screenNumber, false);
+}
+
+std::unique_ptr<Connection> Connection::onScreen(xcb_connection_t* connection, int screenNumber, bool owned)
+{
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
     if (!screens.rem) {
-        xcb_disconnect(connection);
+        if (owned)
+            xcb_disconnect(connection);
         return nullptr;
     }
-    return std::unique_ptr<Connection>(new Connection(connection, screens.data, screenNumber));
+    return std::unique_ptr<Connection>(new Connection(connection, screens.data, screenNumber, owned));
 }
 
-Connection::Connection(xcb_connection_t* connection, const xcb_screen_t* screen, int screenNumber)
-    : connection_(connection), screen_(screen), screenNumber_(screenNumber)
+Connection::Connection(xcb_connection_t* connection, const xcb_screen_t* screen, int screenNumber, bool owned)
+    : connection_(connection), owned_(owned), screen_(screen), screenNumber_(screenNumber)
 {
 }
 
 Connection::~Connection()
 {
-    xcb_disconnect(connection_);
+    if (owned_)
+        xcb_disconnect(connection_);
 }
 
 xcb_atom_t Connection::atom(std::string_view name)

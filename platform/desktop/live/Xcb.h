@@ -34,6 +34,9 @@ class Connection {
 public:
     // The display named, else $DISPLAY; nullptr when it cannot be reached.
     static std::unique_ptr<Connection> open(const char* display = nullptr);
+    // Qt's own connection, borrowed: it stays open when the object goes.
+    // nullptr when the app does not run on xcb.
+    static std::unique_ptr<Connection> qt();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -57,9 +60,11 @@ public:
     void discardEvents() const;
 
 private:
-    Connection(xcb_connection_t* connection, const xcb_screen_t* screen, int screenNumber);
+    Connection(xcb_connection_t* connection, const xcb_screen_t* screen, int screenNumber, bool owned);
+    static std::unique_ptr<Connection> onScreen(xcb_connection_t* connection, int screenNumber, bool owned);
 
     xcb_connection_t* connection_;
+    bool owned_;
     const xcb_screen_t* screen_;
     int screenNumber_;
     std::unordered_map<std::string, xcb_atom_t> atoms_;
