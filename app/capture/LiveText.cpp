@@ -7,11 +7,6 @@
 
 namespace quillmere {
 
-std::optional<LiveText> LiveText::analyse(const QImage& picture)
-{
-    return analyse(picture, std::string());
-}
-
 std::string LiveText::languagesFor(std::string_view interfaceLanguage)
 {
     if (interfaceLanguage == "en")

@@ -24,12 +24,10 @@ struct LiveText {
     std::vector<Word> words;
     std::vector<std::string> lines;
 
-    // Recognises the picture; none when recognition cannot run. Blocks:
+    // Recognises the picture with these recognition languages ("jpn+eng";
+    // empty for the usual ones); none when recognition cannot run. Blocks:
     // call it away from the interface thread.
-    static std::optional<LiveText> analyse(const QImage& picture);
-    // The same, read with these recognition languages ("jpn+eng"; empty for
-    // the usual ones).
-    static std::optional<LiveText> analyse(const QImage& picture, const std::string& languages);
+    static std::optional<LiveText> analyse(const QImage& picture, const std::string& languages = {});
     // The recognition languages for an interface language: its own and
     // English; empty (the usual ones) when it has no model of its own.
     static std::string languagesFor(std::string_view interfaceLanguage);

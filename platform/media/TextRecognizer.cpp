@@ -85,11 +85,6 @@ media::TesseractEngine* engine(Correction correction, const std::string& languag
 
 } // namespace
 
-std::optional<std::vector<Line>> recognizeLines(const Bitmap& picture, Correction correction)
-{
-    return recognizeLines(picture, correction, std::string());
-}
-
 std::optional<std::vector<Line>> recognizeLines(const Bitmap& picture, Correction correction, const std::string& languages)
 {
     return pool().run([&]() -> std::optional<std::vector<Line>> {

@@ -79,10 +79,10 @@ enum class Correction { language, none };
 // nothing when recognition failed or cannot start.
 std::optional<std::string> recognize(const Bitmap& picture);
 
-std::optional<std::vector<Line>> recognizeLines(const Bitmap& picture, Correction correction = Correction::language);
-// The same with the languages named as Tesseract names them ("jpn+eng");
-// the usual languages when those cannot be read.
-std::optional<std::vector<Line>> recognizeLines(const Bitmap& picture, Correction correction, const std::string& languages);
+// `languages` as Tesseract names them ("jpn+eng"); the usual ones when empty
+// or when those cannot be read.
+std::optional<std::vector<Line>> recognizeLines(const Bitmap& picture, Correction correction = Correction::language,
+                                                const std::string& languages = {});
 
 // The picture's lines as observations, in reading order; nothing when
 // recognition failed or cannot start.
