@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string sizeText(const QImage& picture)
-{
-    return std::to_string(picture.width()) + "×" + std::to_string(picture.height());
-}
-
 // Encodes and writes one picture; its line passes only when the file was written.
 void deliver(const MarketingShotsRig& rig, const fs::path& folder, const std::string& language,
              const std::string& file, const std::optional<QImage>& picture)

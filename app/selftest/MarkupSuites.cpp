@@ -26,11 +26,6 @@ std::string colourText(const RGB& colour)
     return text;
 }
 
-std::string size(const QImage& picture)
-{
-    return std::to_string(picture.width()) + "×" + std::to_string(picture.height());
-}
-
 // A new mark in the editor's red at the medium stroke, in picture pixels.
 template <class Kind>
 Annotation mark(Kind shape)
@@ -103,7 +98,7 @@ void backdrops(const BackdropRig& rig)
     const int h = r.height();
 
     sinks.check(w == picture.width() + 200 && h == picture.height() + 200,
-                "background adds the padding on every side (" + size(r) + ")");
+                "background adds the padding on every side (" + sizeText(r) + ")");
     const RGB a = pixel(r, 4, 4);
     const RGB b = pixel(r, w - 5, h - 5);
     sinks.check(a.g - a.r > 0.2 && b.b - b.r > 0.2 && !(a == b),
@@ -133,7 +128,7 @@ void backdrops(const BackdropRig& rig)
                 "a background that changes nothing hands back the same picture");
 
     const auto wallpaper = rig.wallpaper();
-    sinks.info("desktop picture for backgrounds: " + (wallpaper ? size(*wallpaper) : std::string("not readable")));
+    sinks.info("desktop picture for backgrounds: " + (wallpaper ? sizeText(*wallpaper) : std::string("not readable")));
     if (!wallpaper)
         return;
     const Backdrop desktop{Backdrop::Fill::wallpaper(), 64, 12, 0.6, Backdrop::Aspect::free};

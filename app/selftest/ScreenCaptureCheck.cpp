@@ -1,4 +1,5 @@
 #include "app/selftest/ScreenCaptureCheck.h"
+#include "app/selftest/SelfTestPictures.h"
 
 #include "app/capture/ScreenCapturer.h"
 #include "core/capture/CaptureGeometry.h"
@@ -19,11 +20,6 @@ namespace {
 void save(const QImage& picture, const std::filesystem::path& file)
 {
     picture.save(QString::fromStdString(file.string()), "PNG");
-}
-
-std::string size(const QImage& picture)
-{
-    return std::to_string(picture.width()) + "×" + std::to_string(picture.height());
 }
 
 std::string description(const std::exception& error)
@@ -64,7 +60,7 @@ void sequence(const ScreenCaptureRig& rig)
         if (wide != windows.end()) {
             const QImage picture = rig.captureWindow(wide->number);
             sinks.check(picture.width() >= 1 && picture.height() >= 1,
-                        "window of " + wide->ownerName + " captured on its own (" + size(picture) + ")");
+                        "window of " + wide->ownerName + " captured on its own (" + sizeText(picture) + ")");
             save(picture, rig.folder / "window.png");
         }
 
@@ -76,7 +72,7 @@ void sequence(const ScreenCaptureRig& rig)
             const double height = shot.screen.frame.size.height * shot.screen.backingScale;
             const std::string number = std::to_string(index + 1);
             sinks.check(std::abs(shot.image.width() - width) <= 2 && std::abs(shot.image.height() - height) <= 2,
-                        "screen " + number + " captured at full resolution (" + size(shot.image) + ")");
+                        "screen " + number + " captured at full resolution (" + sizeText(shot.image) + ")");
             save(shot.image, rig.folder / ("screen-" + number + ".png"));
         }
 

@@ -197,6 +197,16 @@ std::optional<QByteArray> pngData(const QImage& picture)
     return bytes;
 }
 
+std::string sizeText(double width, double height)
+{
+    return std::to_string(static_cast<long long>(width)) + "×" + std::to_string(static_cast<long long>(height));
+}
+
+std::string sizeText(const QImage& picture)
+{
+    return sizeText(picture.width(), picture.height());
+}
+
 Backdrop showcaseBackdrop()
 {
     Backdrop backdrop;

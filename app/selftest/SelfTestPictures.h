@@ -53,6 +53,9 @@ std::optional<QByteArray> pngData(const QImage& picture);
 // The background the runs show a picture in: a gradient, wide padding,
 // round corners and a strong shadow.
 Backdrop showcaseBackdrop();
+// Sizes as check names print them, "600×400": the whole parts.
+std::string sizeText(double width, double height);
+std::string sizeText(const QImage& picture);
 
 // A long page of numbered word lines that repeats every 420 pixels, and a
 // sticky header to put on top of every scrolled view of it.

@@ -170,12 +170,6 @@ std::optional<QImage> pastedPicture()
     return picture;
 }
 
-std::string sizeText(double width, double height)
-{
-    return std::to_string(static_cast<long long>(std::trunc(width))) + "×" +
-           std::to_string(static_cast<long long>(std::trunc(height)));
-}
-
 Rect testArea()
 {
     return makeRect(uiScene::areaX, uiScene::areaY, uiScene::areaWidth, uiScene::areaHeight);

@@ -1,3 +1,4 @@
+#include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/UiFlowSteps.h"
 
 #include "app/capture/CaptureController.h"

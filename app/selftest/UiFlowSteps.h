@@ -44,8 +44,6 @@ void pause(const Sinks& sinks, double seconds);
 std::vector<SelectionWindow*> shownOverlays();
 // The PNG on the general pasteboard; none when there is none.
 std::optional<QImage> pastedPicture();
-// "800×500", the whole parts.
-std::string sizeText(double width, double height);
 // The test area in the first screen's points.
 Rect testArea();
 // An overlay with the flow's prompt, windows allowed, shown and handed to

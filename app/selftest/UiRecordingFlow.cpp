@@ -159,11 +159,6 @@ double RecordingRun::duration(const std::filesystem::path& movie) const
     return seconds.value_or(-1);
 }
 
-std::string sizeText(double width, double height)
-{
-    return std::to_string(static_cast<long long>(width)) + "\u00D7" + std::to_string(static_cast<long long>(height));
-}
-
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     const auto tidy = [](const std::filesystem::path& path) {

@@ -63,8 +63,6 @@ private:
     std::unique_ptr<FloatingPanel> backdrop_;
 };
 
-// Sizes as the check names print them, "600×400".
-std::string sizeText(double width, double height);
 // Both sides made absolute and tidied, the way two names of one file compare.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 

@@ -5,6 +5,7 @@
 #include "app/scrolling/ScrollingCaptureStarter.h"
 #include "app/selftest/ResultText.h"
 #include "app/selftest/SelfTestPasteboard.h"
+#include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/UiFlow.h"
 #include "core/capture/RectMath.h"
 #include "core/history/ClipStore.h"
@@ -41,11 +42,6 @@ bool overlaps(const desktop::Rect& a, const desktop::Rect& b)
 {
     return std::min(a.maxX(), b.maxX()) > std::max(a.minX(), b.minX())
         && std::min(a.maxY(), b.maxY()) > std::max(a.minY(), b.minY());
-}
-
-std::string sizeText(int width, int height)
-{
-    return std::to_string(width) + "×" + std::to_string(height);
 }
 
 // Whatever way the flow leaves, no capture of its goes on running and the

@@ -80,8 +80,7 @@ void snapshot(Shots& shots, QWidget* view, const fs::path& file)
     shots.glyphs.texts += found.texts;
     shots.glyphs.missing.insert(shots.glyphs.missing.end(), found.missing.begin(), found.missing.end());
     const auto png = SelfTest::pngData(picture);
-    shots.rig.sinks.check(png && writeFile(file, *png), "drew " + name + " (" + std::to_string(picture.width()) + "×" +
-                                                            std::to_string(picture.height()) + ")");
+    shots.rig.sinks.check(png && writeFile(file, *png), "drew " + name + " (" + SelfTest::sizeText(picture) + ")");
 }
 
 // A window that is never shown, holding one view at its size, centred, on
