@@ -356,11 +356,6 @@ void CaptureController::captureLastArea()
     busy_ = false;
 }
 
-void CaptureController::startScrolling(const desktop::Screen& screen, const Rect& rect)
-{
-    startScrolling(screen, rect, {});
-}
-
 void CaptureController::startScrolling(const desktop::Screen& screen, const Rect& rect, desktop::FrameSource source)
 {
     const Rect onScreen = intersection(rect, Rect{{0, 0}, sizeOf(screen)});

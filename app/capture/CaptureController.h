@@ -95,9 +95,9 @@ public:
     void choose(SelectionMode mode, bool allowsWindows, const QString& prompt, std::function<void(Selection)> then);
     void select(SelectionMode mode, bool allowsWindows, const QString& prompt, PictureThen then);
     void resolve(const Selection& selection, const PictureThen& then);
-    void startScrolling(const desktop::Screen& screen, const Rect& rect);
-    // The same with frames from the source instead of grabs of the rectangle.
-    void startScrolling(const desktop::Screen& screen, const Rect& rect, desktop::FrameSource source);
+    // Frames come from the source when one is given, else from grabs of the
+    // rectangle.
+    void startScrolling(const desktop::Screen& screen, const Rect& rect, desktop::FrameSource source = {});
     void scrollingEnded(std::optional<QImage> picture, const desktop::Screen& screen);
     void noteSourceApp();
 
