@@ -238,4 +238,10 @@ void sendKey(QWidget& target, const KeyEvent& event)
     QCoreApplication::sendEvent(&target, qtEvent.get());
 }
 
+void sendKeyToWindow(QWidget& window, const KeyEvent& event)
+{
+    QWidget* focus = window.focusWidget();
+    sendKey(focus ? *focus : window, event);
+}
+
 } // namespace quillmere::desktop

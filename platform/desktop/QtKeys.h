@@ -27,5 +27,7 @@ std::unique_ptr<QKeyEvent> qtKeyEventFrom(const KeyEvent& event);
 // Hands the key to a widget as the window system would: a key-down is first
 // offered to the shortcuts, then sent; each gets a time stamp of its own.
 void sendKey(QWidget& target, const KeyEvent& event);
+// The same for a window: the key goes where the window's focus is.
+void sendKeyToWindow(QWidget& window, const KeyEvent& event);
 
 } // namespace quillmere::desktop

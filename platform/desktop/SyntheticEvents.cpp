@@ -50,10 +50,8 @@ bool postKeyToWindow(const KeyEvent& event, QWidget* window)
     QMetaObject::invokeMethod(
         window,
         [event, target = QPointer<QWidget>(window)] {
-            if (!target)
-                return;
-            QWidget* focus = target->focusWidget();
-            sendKey(focus ? *focus : *target, event);
+            if (target)
+                sendKeyToWindow(*target, event);
         },
         Qt::QueuedConnection);
     return true;

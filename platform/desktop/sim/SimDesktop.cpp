@@ -290,7 +290,7 @@ void SimDesktop::deliverPostedEvents()
         if (!posted.addressed)
             deliver(posted.event);
         else if (posted.window)
-            deliverToWindow(*posted.window, posted.event);
+            sendKeyToWindow(*posted.window, posted.event);
     }
 }
 
@@ -372,13 +372,6 @@ void SimDesktop::deliverToSelf(const KeyEvent& event)
         target = QApplication::activeWindow();
     if (target)
         sendKey(*target, event);
-}
-
-void SimDesktop::deliverToWindow(QWidget& window, const KeyEvent& event)
-{
-    // Within the window the key goes where its focus is.
-    QWidget* focus = window.focusWidget();
-    sendKey(focus ? *focus : window, event);
 }
 
 void SimDesktop::receive(SimApplication& app, const KeyEvent& event, const std::string& pasteboardText)

@@ -177,7 +177,6 @@ private:
     SimDesktop();
     void deliver(const KeyEvent& event);
     void deliverToSelf(const KeyEvent& event);
-    void deliverToWindow(QWidget& window, const KeyEvent& event);
     void scheduleDelivery();
     void giveKeyBack(const QPointer<QWidget>& panel);
     void takeKeyFromSelf(bool evenWithoutActiveWindow = false);
