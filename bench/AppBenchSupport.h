@@ -3,8 +3,8 @@
 // What the app benchmarks share: a screenshot-like picture and a main that
 // runs them headless on a private home.
 
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 

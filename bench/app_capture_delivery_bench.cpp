@@ -1,13 +1,14 @@
 // A 2880×1800 full-screen capture from the chosen picture to the pasteboard,
 // a history row with its payload and a saved file; and reading the text of a
 // 1440×900 screenshot of about 20 and about 100 lines on one warm engine.
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
 #include "app/capture/CaptureController.h"
 #include "app/capture/CaptureDelivery.h"
-#include "app/capture/TextLines.h"
 #include "app/clipboard/ClipboardService.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
-#include "app/watermark/BitmapImage.h"
+#include "app/imaging/TextLines.h"
+#include "app/kit/BitmapImage.h"
+#include "bench/AppBenchSupport.h"
 #include "core/history/ClipStore.h"
 #include "core/support/ImageCodec.h"
 #include "platform/desktop/Pasteboard.h"
@@ -16,7 +17,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/TextRecognizer.h"
-#include "bench/AppBenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

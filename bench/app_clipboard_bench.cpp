@@ -2,10 +2,10 @@
 // PNG, TIFF and 2 MB HTML copies from the pasteboard into the history and
 // 20 pictures' recognition, each with how long the GUI thread stalled
 // meanwhile (1 ms timer gaps); a picture entry back onto the pasteboard.
-#include "bench/AppBenchSupport.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
-#include "app/watermark/BitmapImage.h"
+#include "app/kit/BitmapImage.h"
+#include "bench/AppBenchSupport.h"
 #include "core/history/ClipStore.h"
 #include "core/support/ImageCodec.h"
 #include "platform/desktop/Pasteboard.h"

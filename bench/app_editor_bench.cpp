@@ -1,7 +1,7 @@
 // Drawing marks and backgrounds on a 1440×900 @2x screenshot (2880×1800 pixels).
 // With QUILLMERE_BENCH_PICTURES=<folder> the results are also written as PNGs.
-#include "app/editor/AnnotationRenderer.h"
-#include "app/editor/BackdropRenderer.h"
+#include "app/imaging/AnnotationRenderer.h"
+#include "app/imaging/BackdropRenderer.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,13 +1,13 @@
 // The settings window: its first show with all six tabs made, and one
 // keystroke in a snippet field with 500 snippets, to the stored file.
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
+#include "app/base/ShortcutCenter.h"
 #include "app/settings/ClipboardSettings.h"
 #include "app/settings/ConfigPacks.h"
 #include "app/settings/SettingsView.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SnippetList.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
-#include "app/shell/ShortcutCenter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 

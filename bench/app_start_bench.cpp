@@ -1,8 +1,8 @@
 // The app's start, headless: from launch to the hot keys registered, over an
 // empty and a 100,000-clip history, in this process and as the whole built
 // program; then what a running copy costs while idle (CPU, resident memory).
-#include "app/shell/AppDelegate.h"
-#include "app/shell/AppPaths.h"
+#include "app/base/AppPaths.h"
+#include "app/main/AppDelegate.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimServices.h"

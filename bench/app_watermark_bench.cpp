@@ -1,5 +1,5 @@
 // Drawing the automatic watermark onto a 1440×900 @2x capture (2880×1800 pixels).
-#include "app/watermark/WatermarkRenderer.h"
+#include "app/imaging/WatermarkRenderer.h"
 #include "core/capture/WatermarkPresets.h"
 
 #include <QGuiApplication>

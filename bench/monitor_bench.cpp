@@ -2,10 +2,10 @@
 // the process ranking, one ranking over at least 500 processes (sleepers are
 // started to reach that many), the badge drawing, and the processor time
 // the app spends while sampling every second for a minute.
+#include "app/base/Preferences.h"
 #include "app/monitor/MonitorBadge.h"
 #include "app/monitor/ProcessStatFiles.h"
 #include "app/monitor/SystemMonitor.h"
-#include "app/shell/Preferences.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 #include "app/capture/CaptureDelivery.h"
 
-#include "app/capture/Redactor.h"
-#include "app/editor/AnnotationRenderer.h"
-#include "app/editor/BackdropRenderer.h"
-#include "app/watermark/WatermarkRenderer.h"
+#include "app/imaging/AnnotationRenderer.h"
+#include "app/imaging/BackdropRenderer.h"
+#include "app/imaging/Redactor.h"
+#include "app/imaging/WatermarkRenderer.h"
 #include "core/capture/BackdropLayout.h"
 #include "core/capture/WatermarkGeometry.h"
 

@@ -1,12 +1,12 @@
 #include "app/capture/CaptureDelivery.h"
 
+#include "app/base/L.h"
+#include "app/base/Preferences.h"
 #include "app/capture/CaptureController.h"
-#include "app/capture/Toast.h"
 #include "app/clipboard/ClipboardService.h"
-#include "app/editor/BackdropRenderer.h"
-#include "app/shell/L.h"
-#include "app/shell/Preferences.h"
-#include "app/watermark/BitmapImage.h"
+#include "app/imaging/BackdropRenderer.h"
+#include "app/kit/BitmapImage.h"
+#include "app/kit/Toast.h"
 #include "platform/desktop/Sound.h"
 
 #include <QDateTime>

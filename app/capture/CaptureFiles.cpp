@@ -1,7 +1,7 @@
 #include "app/capture/CaptureDelivery.h"
 
+#include "app/base/L.h"
 #include "app/capture/CaptureController.h"
-#include "app/shell/L.h"
 #include "core/capture/CaptureGeometry.h"
 #include "platform/foundation/Log.h"
 

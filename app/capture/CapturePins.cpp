@@ -1,13 +1,13 @@
 #include "app/capture/CapturePins.h"
 
+#include "app/base/L.h"
 #include "app/capture/CaptureController.h"
 #include "app/capture/CaptureDelivery.h"
-#include "app/capture/FloatingPanel.h"
 #include "app/capture/PinnedImage.h"
-#include "app/capture/Toast.h"
 #include "app/clipboard/ClipboardService.h"
-#include "app/shell/L.h"
-#include "app/watermark/BitmapImage.h"
+#include "app/kit/BitmapImage.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "platform/desktop/Screens.h"
 
 #include <QPointer>

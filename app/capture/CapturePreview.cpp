@@ -1,7 +1,7 @@
 #include "app/capture/CapturePreview.h"
 
-#include "app/capture/FloatingPanel.h"
 #include "app/capture/PreviewView.h"
+#include "app/kit/FloatingPanel.h"
 #include "core/capture/CaptureGeometry.h"
 
 #include <QPropertyAnimation>

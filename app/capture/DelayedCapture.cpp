@@ -1,8 +1,8 @@
 #include "app/capture/DelayedCapture.h"
 
+#include "app/base/Preferences.h"
 #include "app/capture/DelayBadge.h"
-#include "app/capture/FloatingPanel.h"
-#include "app/shell/Preferences.h"
+#include "app/kit/FloatingPanel.h"
 #include "platform/desktop/Screens.h"
 
 #include <algorithm>

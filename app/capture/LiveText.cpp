@@ -1,6 +1,6 @@
 #include "app/capture/LiveText.h"
 
-#include "app/watermark/BitmapImage.h"
+#include "app/kit/BitmapImage.h"
 #include "platform/media/TextRecognizer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "app/capture/PinView.h"
 
-#include "app/capture/FloatingPanel.h"
 #include "app/capture/PinnedImage.h"
+#include "app/kit/FloatingPanel.h"
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/Pasteboard.h"
 

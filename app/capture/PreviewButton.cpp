@@ -1,6 +1,6 @@
 #include "app/capture/PreviewButton.h"
 
-#include "app/shell/Localization.h"
+#include "app/base/Localization.h"
 
 namespace quillmere {
 

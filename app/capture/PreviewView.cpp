@@ -1,6 +1,6 @@
 #include "app/capture/PreviewView.h"
 
-#include "app/shell/L.h"
+#include "app/base/L.h"
 #include "platform/desktop/SymbolImages.h"
 #include "platform/desktop/SystemFont.h"
 

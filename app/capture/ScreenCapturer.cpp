@@ -1,6 +1,6 @@
 #include "app/capture/ScreenCapturer.h"
 
-#include "app/shell/L.h"
+#include "app/base/L.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QPointer>

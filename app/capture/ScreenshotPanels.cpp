@@ -1,6 +1,6 @@
 #include "app/capture/ScreenshotPanels.h"
 
-#include "app/shell/L.h"
+#include "app/base/L.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "app/capture/SelectionSession.h"
 
+#include "app/base/L.h"
+#include "app/base/Preferences.h"
 #include "app/capture/ScreenCapturer.h"
 #include "app/capture/SelectionGeometry.h"
-#include "app/capture/Toast.h"
-#include "app/shell/L.h"
-#include "app/shell/Preferences.h"
+#include "app/kit/Toast.h"
 #include "core/capture/CaptureGeometry.h"
 #include "platform/desktop/EventMonitors.h"
 #include "platform/desktop/Pasteboard.h"

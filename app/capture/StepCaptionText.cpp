@@ -1,6 +1,6 @@
 #include "app/capture/StepCaptionText.h"
 
-#include "app/shell/Localization.h"
+#include "app/base/Localization.h"
 #include "platform/desktop/SystemFont.h"
 
 #include <QImage>

@@ -1,14 +1,14 @@
 #include "app/capture/StepCapture.h"
 
+#include "app/base/Alert.h"
+#include "app/base/L.h"
+#include "app/base/QuillmereLocale.h"
+#include "app/base/WindowPlacement.h"
 #include "app/capture/Detached.h"
 #include "app/capture/StepCaptionText.h"
 #include "app/capture/StepExport.h"
 #include "app/capture/StepReview.h"
-#include "app/capture/Toast.h"
-#include "app/shell/Alert.h"
-#include "app/shell/L.h"
-#include "app/shell/QuillmereLocale.h"
-#include "app/shell/WindowPlacement.h"
+#include "app/kit/Toast.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "app/capture/StepExport.h"
 
+#include "app/base/L.h"
 #include "app/capture/StepCaptionText.h"
-#include "app/shell/L.h"
 #include "core/capture/StepFileWriting.h"
 
 #include <cerrno>

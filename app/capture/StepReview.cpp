@@ -1,9 +1,9 @@
 #include "app/capture/StepReview.h"
 
+#include "app/base/L.h"
 #include "app/capture/Detached.h"
 #include "app/capture/StepCapture.h"
-#include "app/feedback/Spinner.h"
-#include "app/shell/L.h"
+#include "app/kit/Spinner.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QFrame>

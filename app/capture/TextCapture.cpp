@@ -1,10 +1,10 @@
 #include "app/capture/TextCapture.h"
 
-#include "app/capture/Toast.h"
+#include "app/base/L.h"
+#include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardService.h"
-#include "app/shell/L.h"
-#include "app/shell/Preferences.h"
-#include "app/watermark/BitmapImage.h"
+#include "app/kit/BitmapImage.h"
+#include "app/kit/Toast.h"
 #include "platform/desktop/Sound.h"
 #include "platform/media/TextRecognizer.h"
 

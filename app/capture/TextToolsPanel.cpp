@@ -1,8 +1,8 @@
 #include "app/capture/TextToolsPanel.h"
 
+#include "app/base/L.h"
+#include "app/base/QuillmereLocale.h"
 #include "app/capture/TextTools.h"
-#include "app/shell/L.h"
-#include "app/shell/QuillmereLocale.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QEvent>

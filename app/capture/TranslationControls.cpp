@@ -1,9 +1,9 @@
 #include "app/capture/TranslationControls.h"
 
+#include "app/base/L.h"
 #include "app/capture/Detached.h"
-#include "app/capture/TextLines.h"
-#include "app/feedback/Spinner.h"
-#include "app/shell/L.h"
+#include "app/imaging/TextLines.h"
+#include "app/kit/Spinner.h"
 #include "core/capture/ScreenshotTranslation.h"
 
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "app/clipboard/ClipRowMenu.h"
 
-#include "app/capture/MenuAction.h"
+#include "app/base/L.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/clipboard/PasteAsMenu.h"
 #include "app/clipboard/SmartActionsMenu.h"
 #include "app/clipboard/Thumbnails.h"
-#include "app/shell/L.h"
+#include "app/kit/MenuAction.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Pasteboard.h"
 

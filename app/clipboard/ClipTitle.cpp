@@ -1,10 +1,10 @@
 #include "app/clipboard/ClipTitle.h"
 
+#include "app/base/L.h"
+#include "app/base/Localization.h"
+#include "app/base/TitleFit.h"
 #include "app/clipboard/AppIcons.h"
-#include "app/shell/L.h"
-#include "app/shell/Localization.h"
 #include "core/support/RelativeDate.h"
-#include "app/shell/TitleFit.h"
 
 namespace quillmere {
 

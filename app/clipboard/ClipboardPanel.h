@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/capture/FloatingPanel.h"
+#include "app/kit/FloatingPanel.h"
 
 namespace quillmere {
 

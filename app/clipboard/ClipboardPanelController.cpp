@@ -1,9 +1,9 @@
 #include "app/clipboard/ClipboardPanelController.h"
 
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardView.h"
 #include "app/clipboard/Paster.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/EventMonitors.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/Workspace.h"

@@ -2,11 +2,11 @@
 
 #include "platform/media/HtmlImport.h"
 
-#include "app/capture/Toast.h"
+#include "app/base/L.h"
+#include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardWatcher.h"
 #include "app/clipboard/PasteboardWriting.h"
-#include "app/shell/L.h"
-#include "app/shell/Preferences.h"
+#include "app/kit/Toast.h"
 #include "core/history/ClipRules.h"
 #include "core/history/ClipStore.h"
 #include "core/history/SmartAction.h"

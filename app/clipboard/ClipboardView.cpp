@@ -1,14 +1,14 @@
 #include "app/clipboard/ClipboardView.h"
 
+#include "app/base/L.h"
+#include "app/base/Preferences.h"
+#include "app/base/QuillmereLocale.h"
 #include "app/clipboard/AppIcons.h"
 #include "app/clipboard/ClipListView.h"
 #include "app/clipboard/ClipPreview.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/clipboard/HistoryViews.h"
 #include "app/clipboard/Paster.h"
-#include "app/shell/L.h"
-#include "app/shell/Preferences.h"
-#include "app/shell/QuillmereLocale.h"
 #include "platform/desktop/SymbolImages.h"
 #include "platform/desktop/Workspace.h"
 

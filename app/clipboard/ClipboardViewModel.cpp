@@ -1,9 +1,9 @@
 #include "app/clipboard/ClipboardViewModel.h"
 
+#include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/Paster.h"
 #include "app/clipboard/Thumbnails.h"
-#include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "core/support/Dates.h"
 #include "platform/desktop/Sound.h"

@@ -1,7 +1,7 @@
 #include "app/clipboard/ClipboardWatcher.h"
 
+#include "app/base/Preferences.h"
 #include "app/clipboard/PastedPicture.h"
-#include "app/shell/Preferences.h"
 #include "core/history/ClipRules.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/Permissions.h"

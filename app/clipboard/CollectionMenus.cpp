@@ -1,10 +1,10 @@
 #include "app/clipboard/CollectionMenus.h"
 
-#include "app/capture/MenuAction.h"
+#include "app/base/L.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/clipboard/CollectionPrompt.h"
-#include "app/shell/L.h"
+#include "app/kit/MenuAction.h"
 #include "core/history/ClipStore.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "app/clipboard/CollectionPrompt.h"
 
-#include "app/shell/L.h"
+#include "app/base/L.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QDialog>

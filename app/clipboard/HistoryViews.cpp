@@ -1,7 +1,7 @@
 #include "app/clipboard/HistoryViews.h"
 
-#include "app/shell/L.h"
-#include "app/shell/QuillmereLocale.h"
+#include "app/base/L.h"
+#include "app/base/QuillmereLocale.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QHBoxLayout>

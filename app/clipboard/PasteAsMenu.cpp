@@ -1,7 +1,7 @@
 #include "app/clipboard/PasteAsMenu.h"
 
+#include "app/base/L.h"
 #include "app/clipboard/ClipboardViewModel.h"
-#include "app/shell/L.h"
 
 namespace quillmere {
 

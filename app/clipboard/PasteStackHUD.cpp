@@ -1,9 +1,9 @@
 #include "app/clipboard/PasteStackHUD.h"
 
-#include "app/capture/CapsulePainting.h"
+#include "app/base/L.h"
+#include "app/base/QuillmereLocale.h"
 #include "app/clipboard/PasteStackController.h"
-#include "app/shell/L.h"
-#include "app/shell/QuillmereLocale.h"
+#include "app/kit/CapsulePainting.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/clipboard/RichText.h"
 
-#include "app/shell/L.h"
+#include "app/base/L.h"
 #include "platform/foundation/BoundedFile.h"
 #include "platform/foundation/RtfReader.h"
 

@@ -1,9 +1,9 @@
 #include "app/clipboard/SmartActionsMenu.h"
 
-#include "app/capture/MenuAction.h"
-#include "app/capture/Toast.h"
+#include "app/base/L.h"
 #include "app/clipboard/ClipboardService.h"
-#include "app/shell/L.h"
+#include "app/kit/MenuAction.h"
+#include "app/kit/Toast.h"
 #include "core/history/SmartAction.h"
 #include "core/support/Graphemes.h"
 #include "platform/desktop/Workspace.h"

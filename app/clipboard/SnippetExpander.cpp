@@ -1,7 +1,7 @@
 #include "app/clipboard/SnippetExpander.h"
 
+#include "app/base/Preferences.h"
 #include "app/clipboard/Paster.h"
-#include "app/shell/Preferences.h"
 #include "core/history/ClipRules.h"
 #include "core/history/SnippetText.h"
 #include "core/support/Utf8.h"

@@ -1,8 +1,8 @@
 #include "app/clipboard/TypingHelpers.h"
 
+#include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/Paster.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/VirtualKeys.h"
 

@@ -4,7 +4,7 @@
 #include "app/editor/CanvasGesture.h"
 #include "app/editor/CanvasOverlays.h"
 #include "app/editor/CanvasTextField.h"
-#include "app/watermark/WatermarkRenderer.h"
+#include "app/imaging/WatermarkRenderer.h"
 #include "core/capture/WatermarkGeometry.h"
 
 #include <QElapsedTimer>

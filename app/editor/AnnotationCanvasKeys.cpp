@@ -1,12 +1,12 @@
 // Keys of the editor canvas and its in-place text fields.
 #include "app/editor/AnnotationCanvas.h"
 
-#include "app/capture/TextLines.h"
+#include "app/base/L.h"
 #include "app/editor/AnnotationModel.h"
 #include "app/editor/AnnotationStyles.h"
 #include "app/editor/CanvasGesture.h"
 #include "app/editor/CanvasTextField.h"
-#include "app/shell/L.h"
+#include "app/imaging/TextLines.h"
 #include "core/capture/StrokeSize.h"
 #include "core/capture/TextMeasurer.h"
 #include "platform/desktop/QtKeys.h"

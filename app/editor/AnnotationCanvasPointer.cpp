@@ -3,7 +3,7 @@
 
 #include "app/editor/AnnotationModel.h"
 #include "app/editor/CanvasGesture.h"
-#include "app/watermark/WatermarkRenderer.h"
+#include "app/imaging/WatermarkRenderer.h"
 #include "core/capture/StrokeSize.h"
 #include "core/capture/WatermarkGeometry.h"
 #include "platform/desktop/QtKeys.h"

@@ -2,7 +2,7 @@
 
 #include "app/editor/AnnotationActions.h"
 #include "app/editor/BackdropBar.h"
-#include "app/watermark/WatermarkBar.h"
+#include "app/editor/WatermarkBar.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "app/editor/AnnotationModel.h"
 
-#include "app/shell/Preferences.h"
+#include "app/base/Preferences.h"
 #include "app/watermark/LiveWatermarks.h"
 
 #include <cmath>
@@ -53,14 +53,14 @@ AnnotationModel::AnnotationModel(Setup setup, QObject* parent)
                                                                            : StrokeSizes::defaultTextPoints(size_);
     }
     // While the editor is open its watermark's logo stays in the store.
-    LiveWatermarks::add(*this);
+    LiveWatermarks::add(watermark_);
     if (tool_ == AnnotationTool::retext)
         readText();
 }
 
 AnnotationModel::~AnnotationModel()
 {
-    LiveWatermarks::remove(*this);
+    LiveWatermarks::remove(watermark_);
 }
 
 const std::array<DocumentColor, 8>& AnnotationModel::palette()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/editor/AnnotationRenderer.h"
-#include "app/watermark/WatermarkRenderer.h"
+#include "app/imaging/AnnotationRenderer.h"
+#include "app/imaging/WatermarkRenderer.h"
 #include "core/capture/AnnotationEdit.h"
 #include "core/capture/AnnotationProjectState.h"
 #include "core/capture/AnnotationStyle.h"

@@ -1,7 +1,7 @@
 // The finished picture and what the canvas needs to show it live.
 #include "app/editor/AnnotationModel.h"
 
-#include "app/editor/BackdropRenderer.h"
+#include "app/imaging/BackdropRenderer.h"
 #include "core/capture/WatermarkGeometry.h"
 #include "core/capture/WatermarkText.h"
 

@@ -2,7 +2,7 @@
 #include "app/editor/AnnotationModel.h"
 #include "app/editor/AnnotationProjectFile.h"
 
-#include "app/watermark/BitmapImage.h"
+#include "app/kit/BitmapImage.h"
 #include "core/support/FileError.h"
 
 namespace quillmere {

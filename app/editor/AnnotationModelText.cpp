@@ -1,8 +1,8 @@
 // Redaction and retyping: the model's work on the words in the picture.
 #include "app/editor/AnnotationModel.h"
 
-#include "app/capture/Redactor.h"
-#include "app/capture/TextLines.h"
+#include "app/imaging/Redactor.h"
+#include "app/imaging/TextLines.h"
 
 #include <QCoreApplication>
 #include <QPointer>

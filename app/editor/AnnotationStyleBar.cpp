@@ -1,10 +1,10 @@
 #include "app/editor/AnnotationStyleBar.h"
 
+#include "app/base/L.h"
+#include "app/base/QuillmereLocale.h"
 #include "app/editor/AnnotationModel.h"
 #include "app/editor/AnnotationStyles.h"
 #include "app/editor/EditorColors.h"
-#include "app/shell/L.h"
-#include "app/shell/QuillmereLocale.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "app/editor/AnnotationStyles.h"
 
+#include "app/base/StandardDefaults.h"
 #include "app/editor/AnnotationModel.h"
-#include "app/shell/StandardDefaults.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <nlohmann/json.hpp>

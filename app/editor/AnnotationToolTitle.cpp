@@ -1,6 +1,6 @@
 #include "app/editor/AnnotationToolTitle.h"
 
-#include "app/shell/L.h"
+#include "app/base/L.h"
 
 namespace quillmere {
 

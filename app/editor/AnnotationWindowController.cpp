@@ -1,12 +1,12 @@
 #include "app/editor/AnnotationWindowController.h"
 
+#include "app/base/L.h"
+#include "app/base/Preferences.h"
+#include "app/base/QuillmereLocale.h"
 #include "app/editor/AnnotationEditorView.h"
 #include "app/editor/AnnotationModel.h"
-#include "app/editor/BackdropRenderer.h"
 #include "app/editor/EditorWindow.h"
-#include "app/shell/L.h"
-#include "app/shell/Preferences.h"
-#include "app/shell/QuillmereLocale.h"
+#include "app/imaging/BackdropRenderer.h"
 #include "core/capture/CaptureGeometry.h"
 
 #include <QGuiApplication>

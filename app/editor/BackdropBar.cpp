@@ -1,12 +1,12 @@
 #include "app/editor/BackdropBar.h"
 
+#include "app/base/L.h"
+#include "app/base/Preferences.h"
+#include "app/base/QuillmereLocale.h"
 #include "app/editor/AnnotationModel.h"
 #include "app/editor/FillSwatch.h"
-#include "app/shell/L.h"
-#include "app/shell/Preferences.h"
-#include "app/shell/QuillmereLocale.h"
-#include "app/watermark/ColourSwatch.h"
-#include "app/watermark/ContinuousSlider.h"
+#include "app/kit/ColourSwatch.h"
+#include "app/kit/ContinuousSlider.h"
 #include "app/watermark/WatermarkActions.h"
 #include "platform/desktop/SymbolImages.h"
 

@@ -1,7 +1,7 @@
 #include "app/editor/EditorColors.h"
 
+#include "app/base/L.h"
 #include "app/editor/AnnotationModel.h"
-#include "app/shell/L.h"
 
 #include <array>
 

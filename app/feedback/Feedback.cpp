@@ -1,7 +1,7 @@
 #include "app/feedback/Feedback.h"
 
-#include "app/shell/L.h"
-#include "app/shell/Localization.h"
+#include "app/base/L.h"
+#include "app/base/Localization.h"
 #include "core/support/JsonWriter.h"
 #include "core/support/Url.h"
 

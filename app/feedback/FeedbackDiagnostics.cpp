@@ -1,8 +1,8 @@
 #include "app/feedback/Feedback.h"
 
-#include "app/shell/L.h"
-#include "app/shell/AppLanguage.h"
-#include "app/shell/Localization.h"
+#include "app/base/AppLanguage.h"
+#include "app/base/L.h"
+#include "app/base/Localization.h"
 
 #include <QGuiApplication>
 

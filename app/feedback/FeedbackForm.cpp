@@ -1,7 +1,7 @@
 #include "app/feedback/FeedbackForm.h"
 
-#include "app/shell/L.h"
-#include "app/shell/Localization.h"
+#include "app/base/L.h"
+#include "app/base/Localization.h"
 #include "core/support/CharacterClass.h"
 #include "core/support/IcuRegex.h"
 #include "platform/desktop/Pasteboard.h"

@@ -1,9 +1,9 @@
 #include "app/feedback/FeedbackView.h"
 
+#include "app/base/L.h"
 #include "app/feedback/FeedbackBox.h"
 #include "app/feedback/FeedbackForm.h"
-#include "app/shell/L.h"
-#include "app/feedback/Spinner.h"
+#include "app/kit/Spinner.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QCheckBox>

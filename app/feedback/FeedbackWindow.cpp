@@ -1,9 +1,9 @@
 #include "app/feedback/FeedbackWindow.h"
 
+#include "app/base/L.h"
+#include "app/base/QuillmereLocale.h"
+#include "app/base/WindowPlacement.h"
 #include "app/feedback/FeedbackView.h"
-#include "app/shell/L.h"
-#include "app/shell/QuillmereLocale.h"
-#include "app/shell/WindowPlacement.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "app/menubar/HiddenItemsLayout.h"
 
+#include "app/base/L.h"
 #include "app/menubar/MenuBarItemIcon.h"
-#include "app/shell/L.h"
 
 #include <algorithm>
 #include <cmath>

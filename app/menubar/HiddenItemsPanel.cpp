@@ -1,10 +1,10 @@
 #include "app/menubar/HiddenItemsPanel.h"
 
+#include "app/base/MenuBarClock.h"
+#include "app/base/Preferences.h"
+#include "app/kit/ShelfPanel.h"
 #include "app/menubar/HiddenItemsView.h"
-#include "app/menubar/MenuBarClock.h"
 #include "app/menubar/MenuBarManager.h"
-#include "app/shelf/ShelfPanel.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/EventMonitors.h"
 #include "platform/desktop/MenuBarExtras.h"
 #include "platform/desktop/Screens.h"

@@ -1,9 +1,9 @@
 #include "app/menubar/HiddenItemsView.h"
 
+#include "app/base/L.h"
+#include "app/base/MenuBarClock.h"
 #include "app/menubar/HiddenItemsLayout.h"
-#include "app/menubar/MenuBarClock.h"
 #include "app/menubar/MenuBarItemIcon.h"
-#include "app/shell/L.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QGuiApplication>

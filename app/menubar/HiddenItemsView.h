@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/kit/DecorativeEffects.h"
 #include "app/menubar/HiddenItemsModel.h"
-#include "app/shelf/DecorativeEffects.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "app/menubar/MenuBarItems.h"
 
-#include "app/menubar/MenuBarClock.h"
+#include "app/base/MenuBarClock.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/StatusBar.h"

@@ -1,9 +1,9 @@
 // Bringing a hidden item out: opening the section and clicking the item once
 // it is on screen, or bringing its application forward.
-#include "app/capture/Toast.h"
-#include "app/menubar/MenuBarClock.h"
+#include "app/base/L.h"
+#include "app/base/MenuBarClock.h"
+#include "app/kit/Toast.h"
 #include "app/menubar/MenuBarManager.h"
-#include "app/shell/L.h"
 #include "platform/desktop/MenuBarExtras.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/desktop/Screens.h"

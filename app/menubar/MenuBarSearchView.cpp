@@ -1,7 +1,7 @@
 #include "app/menubar/MenuBarSearchView.h"
 
+#include "app/base/L.h"
 #include "app/menubar/MenuBarItemIcon.h"
-#include "app/shell/L.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/desktop/SymbolImages.h"
 

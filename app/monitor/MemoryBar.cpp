@@ -1,7 +1,7 @@
 #include "app/monitor/MemoryBar.h"
 
+#include "app/base/L.h"
 #include "app/monitor/MonitorColors.h"
-#include "app/shell/L.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,9 +1,9 @@
 #include "app/monitor/MonitorBadge.h"
 
+#include "app/base/L.h"
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
 #include "app/monitor/SystemMonitor.h"
-#include "app/shell/L.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

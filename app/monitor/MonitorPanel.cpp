@@ -1,12 +1,12 @@
 #include "app/monitor/MonitorPanel.h"
 
+#include "app/base/L.h"
+#include "app/base/Localization.h"
+#include "app/kit/SectionBox.h"
 #include "app/monitor/AreaChart.h"
 #include "app/monitor/MemoryBar.h"
 #include "app/monitor/MonitorColors.h"
-#include "app/monitor/SectionBox.h"
 #include "app/monitor/SystemMonitor.h"
-#include "app/shell/L.h"
-#include "app/shell/Localization.h"
 #include "platform/desktop/SymbolImages.h"
 #include "platform/desktop/Workspace.h"
 

@@ -1,7 +1,7 @@
 #include "app/monitor/MonitorPopover.h"
 
+#include "app/base/QuillmereLocale.h"
 #include "app/monitor/MonitorPanel.h"
-#include "app/shell/QuillmereLocale.h"
 #include "platform/desktop/Screens.h"
 
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include "app/monitor/MonitorStatusItem.h"
 
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
 #include "app/menubar/MenuBarItems.h"
 #include "app/monitor/MonitorBadge.h"
 #include "app/monitor/MonitorPopover.h"
 #include "app/monitor/SystemMonitor.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QGuiApplication>

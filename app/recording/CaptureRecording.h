@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/base/Timers.h"
 #include "app/recording/RecordingOverlay.h"
 #include "app/recording/RecordingSession.h"
-#include "app/recording/Timers.h"
 #include "core/support/Geometry.h"
 #include "platform/desktop/Screens.h"
 

@@ -1,6 +1,6 @@
 #include "app/recording/RecordingOverlay.h"
 
-#include "app/capture/FloatingPanel.h"
+#include "app/kit/FloatingPanel.h"
 #include "platform/desktop/EventMonitors.h"
 #include "platform/desktop/PointerMonitor.h"
 #include "platform/desktop/SystemFont.h"

@@ -1,7 +1,7 @@
 #include "app/recording/RecordingPanel.h"
 
+#include "app/base/L.h"
 #include "app/recording/RecordingState.h"
-#include "app/shell/L.h"
 #include "core/capture/RecordingPlan.h"
 #include "platform/desktop/SymbolImages.h"
 #include "platform/desktop/SystemFont.h"

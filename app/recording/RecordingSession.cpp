@@ -1,6 +1,6 @@
 #include "app/recording/RecordingSession.h"
 
-#include "app/capture/FloatingPanel.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/recording/RecordingOverlay.h"
 #include "app/recording/RecordingPanel.h"
 #include "app/recording/RecordingWindows.h"

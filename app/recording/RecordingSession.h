@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/base/Timers.h"
 #include "app/recording/RecordingState.h"
 #include "app/recording/ScreenRecorder.h"
-#include "app/recording/Timers.h"
 #include "platform/desktop/Geometry.h"
 #include "platform/desktop/Screens.h"
 

@@ -1,6 +1,6 @@
 #include "app/recording/RecordingWindows.h"
 
-#include "app/capture/FloatingPanel.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/recording/RecordingPanel.h"
 #include "app/recording/RecordingState.h"
 #include "platform/desktop/SystemFont.h"

@@ -1,8 +1,8 @@
 #include "app/scrolling/ScrollingCapturePanel.h"
 
+#include "app/base/L.h"
 #include "app/clipboard/Paster.h"
 #include "app/scrolling/ScrollingCaptureState.h"
-#include "app/shell/L.h"
 #include "platform/desktop/SymbolImages.h"
 #include "platform/desktop/SystemFont.h"
 

@@ -1,7 +1,7 @@
 #include "app/scrolling/ScrollingCaptureSession.h"
 
-#include "app/capture/FloatingPanel.h"
 #include "app/clipboard/Paster.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/scrolling/ScrollBorderView.h"
 #include "app/scrolling/ScrollingCapturePanel.h"
 #include "platform/desktop/EventMonitors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/recording/Timers.h"
+#include "app/base/Timers.h"
 #include "app/scrolling/ScrollStitcher.h"
 #include "app/scrolling/ScrollingCaptureState.h"
 #include "core/support/Geometry.h"

@@ -1,8 +1,8 @@
 #include "app/scrolling/ScrollingCaptureStarter.h"
 
+#include "app/base/L.h"
 #include "app/capture/CaptureController.h"
-#include "app/capture/Toast.h"
-#include "app/shell/L.h"
+#include "app/kit/Toast.h"
 
 #include <QPointer>
 

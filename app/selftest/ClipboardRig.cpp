@@ -1,10 +1,10 @@
 #include "app/selftest/ClipboardRig.h"
 
+#include "app/base/Preferences.h"
 #include "app/capture/CaptureController.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/selftest/SystemColors.h"
-#include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 
 #include <QColor>

@@ -1,9 +1,9 @@
 #include "app/selftest/EditorSuites.h"
 
+#include "app/base/Preferences.h"
 #include "app/editor/AnnotationModel.h"
 #include "app/selftest/PreferenceKeeper.h"
 #include "app/selftest/SelfTestPictures.h"
-#include "app/shell/Preferences.h"
 #include "core/capture/AnnotationTool.h"
 #include "core/capture/StrokeSize.h"
 

@@ -1,8 +1,8 @@
 #include "app/selftest/FeedbackSelfTest.h"
 
+#include "app/base/Localization.h"
 #include "app/feedback/FeedbackForm.h"
 #include "app/feedback/FeedbackView.h"
-#include "app/shell/Localization.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,13 +1,13 @@
 #include "app/selftest/HistoryEditSuites.h"
 
+#include "app/base/Localization.h"
 #include "app/capture/CapturePreview.h"
-#include "app/capture/FloatingPanel.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardView.h"
 #include "app/clipboard/ClipboardViewModel.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/selftest/OffscreenView.h"
 #include "app/selftest/SelfTestPictures.h"
-#include "app/shell/Localization.h"
 #include "core/history/ClipStore.h"
 #include "core/support/Dates.h"
 

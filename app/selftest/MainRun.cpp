@@ -1,11 +1,11 @@
 #include "app/selftest/MainRun.h"
 
+#include "app/kit/BitmapImage.h"
 #include "app/selftest/MainRunSteps.h"
 #include "app/selftest/ScreenCaptureCheck.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/ShelfDemo.h"
 #include "app/selftest/UiFlow.h"
-#include "app/watermark/BitmapImage.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/media/CodeReader.h"
 #include "platform/media/TextRecognizer.h"

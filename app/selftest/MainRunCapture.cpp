@@ -3,9 +3,9 @@
 #include "app/capture/CaptureController.h"
 #include "app/capture/CaptureDelivery.h"
 #include "app/capture/CapturePreviews.h"
-#include "app/capture/FloatingPanel.h"
 #include "app/clipboard/ClipboardService.h"
-#include "app/editor/BackdropRenderer.h"
+#include "app/imaging/BackdropRenderer.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/selftest/SelfTestPasteboard.h"
 #include "platform/desktop/Pasteboard.h"
 

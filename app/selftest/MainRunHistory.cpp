@@ -1,9 +1,9 @@
 #include "app/selftest/MainRunSteps.h"
 
+#include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/selftest/PreferenceKeeper.h"
-#include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 
 namespace quillmere::SelfTest {

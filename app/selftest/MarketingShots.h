@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <functional>
 
+namespace quillmere {
+class CaptureController;
+}
+
 // The product pictures: for each interface language the staged pictures
 // 02 to 07 on the pages of OUT/content/<folder>, written to OUT/<folder>.
 namespace quillmere::SelfTest {
@@ -26,6 +30,9 @@ struct MarketingShotsRig {
 
     static MarketingShotsRig shipped(Sinks sinks, QStringList arguments);
 };
+
+// Stages the pictures of every language with the controller's captures.
+void shootEveryLanguage(const MarketingShotsRig& rig, CaptureController& controller, const std::filesystem::path& into);
 
 void runMarketingShots(const MarketingShotsRig& rig, const std::filesystem::path& into,
                        const std::filesystem::path& scratch);

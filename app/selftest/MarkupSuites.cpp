@@ -1,10 +1,10 @@
 #include "app/selftest/MarkupSuites.h"
 
 #include "app/editor/AnnotationModel.h"
-#include "app/editor/BackdropRenderer.h"
+#include "app/imaging/BackdropRenderer.h"
+#include "app/kit/BitmapImage.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/SystemColors.h"
-#include "app/watermark/BitmapImage.h"
 #include "core/capture/BackdropLayout.h"
 #include "core/capture/StrokeSize.h"
 #include "platform/desktop/Screens.h"

@@ -1,5 +1,6 @@
 #include "app/selftest/PasteAsSuites.h"
 
+#include "app/base/Preferences.h"
 #include "app/capture/CaptureController.h"
 #include "app/capture/CaptureDelivery.h"
 #include "app/capture/CapturePreviews.h"
@@ -7,7 +8,6 @@
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/selftest/PreferenceKeeper.h"
 #include "app/selftest/SelfTestPasteboard.h"
-#include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Pasteboard.h"
 

@@ -1,7 +1,7 @@
 #include "app/selftest/PictureLook.h"
 
-#include "app/shell/Localization.h"
-#include "app/shell/QuillmereLocale.h"
+#include "app/base/Localization.h"
+#include "app/base/QuillmereLocale.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "app/selftest/PinSuite.h"
 
-#include "app/capture/FloatingPanel.h"
+#include "app/base/L.h"
 #include "app/capture/PinView.h"
 #include "app/capture/PinnedImage.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/selftest/QrPage.h"
 #include "app/selftest/ResultText.h"
-#include "app/shell/L.h"
 
 #include <QAction>
 #include <QMenu>

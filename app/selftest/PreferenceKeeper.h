@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Preferences.h"
+#include "app/base/Preferences.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/foundation/UserDefaults.h"
 

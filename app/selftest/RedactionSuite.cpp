@@ -2,11 +2,11 @@
 #include "app/selftest/ResultText.h"
 
 #include "app/capture/CaptureDelivery.h"
-#include "app/capture/Redactor.h"
 #include "app/editor/AnnotationModel.h"
+#include "app/imaging/Redactor.h"
+#include "app/kit/BitmapImage.h"
 #include "app/selftest/EditorSuites.h"
 #include "app/selftest/SelfTestPictures.h"
-#include "app/watermark/BitmapImage.h"
 #include "platform/media/TextRecognizer.h"
 
 #include <cmath>

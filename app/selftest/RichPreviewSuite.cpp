@@ -1,13 +1,13 @@
 #include "app/selftest/RichPreviewSuite.h"
 
+#include "app/base/L.h"
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/RichPreview.h"
 #include "app/clipboard/RichText.h"
 #include "app/selftest/OffscreenView.h"
 #include "app/selftest/SystemColors.h"
-#include "app/shell/L.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "platform/foundation/RtfWriter.h"
 

@@ -1,8 +1,8 @@
 #include "app/selftest/SelfTest.h"
 
+#include "app/base/EditMenu.h"
+#include "app/base/TerminationSignals.h"
 #include "app/selftest/SuiteRig.h"
-#include "app/shell/EditMenu.h"
-#include "app/shell/TerminationSignals.h"
 #include "platform/foundation/Paths.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 #include "app/selftest/SettingsFilesSuite.h"
 #include "app/selftest/ResultText.h"
 
+#include "app/base/Preferences.h"
+#include "app/base/ShortcutAction.h"
+#include "app/imaging/WatermarkLogos.h"
+#include "app/kit/BitmapImage.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/settings/ConfigPacks.h"
 #include "app/settings/ConfigSettings.h"
-#include "app/shell/Preferences.h"
-#include "app/shell/ShortcutAction.h"
-#include "app/watermark/BitmapImage.h"
-#include "app/watermark/WatermarkLogos.h"
 #include "core/support/ImageCodec.h"
 #include "platform/foundation/AtomicFile.h"
 

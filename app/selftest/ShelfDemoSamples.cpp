@@ -1,8 +1,8 @@
 #include "app/selftest/ShelfDemo.h"
 
+#include "app/kit/ShelfPanel.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/shelf/ShelfController.h"
-#include "app/shelf/ShelfPanel.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/SyntheticEvents.h"
 #include "platform/desktop/VirtualKeys.h"

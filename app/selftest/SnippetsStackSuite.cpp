@@ -1,6 +1,7 @@
 #include "app/selftest/SnippetsStackSuite.h"
 #include "app/selftest/ResultText.h"
 
+#include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/KeyboardTap.h"
 #include "app/clipboard/PasteStackController.h"
@@ -9,7 +10,6 @@
 #include "app/clipboard/TypingHelpers.h"
 #include "app/selftest/PreferenceKeeper.h"
 #include "app/selftest/SelfTestPasteboard.h"
-#include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/Pasteboard.h"

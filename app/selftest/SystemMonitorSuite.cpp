@@ -1,6 +1,7 @@
 #include "app/selftest/SystemMonitorSuite.h"
 #include "app/selftest/ResultText.h"
 
+#include "app/base/Preferences.h"
 #include "app/monitor/MonitorBadge.h"
 #include "app/monitor/MonitorPanel.h"
 #include "app/monitor/MonitorPopover.h"
@@ -8,7 +9,6 @@
 #include "app/monitor/SystemMonitor.h"
 #include "app/monitor/SystemReader.h"
 #include "app/selftest/PreferenceKeeper.h"
-#include "app/shell/Preferences.h"
 
 #include <QLayout>
 

@@ -1,15 +1,15 @@
 #include "app/selftest/UiFlowSteps.h"
 
+#include "app/base/L.h"
 #include "app/capture/CaptureController.h"
 #include "app/capture/CapturePins.h"
 #include "app/capture/CapturePreviews.h"
-#include "app/capture/FloatingPanel.h"
 #include "app/capture/ScreenCapturer.h"
 #include "app/editor/AnnotationModel.h"
 #include "app/editor/AnnotationWindowController.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/selftest/ClipboardRig.h"
 #include "app/selftest/SelfTestPictures.h"
-#include "app/shell/L.h"
 
 #include <QFile>
 #include <QPixmap>

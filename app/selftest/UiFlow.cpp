@@ -1,5 +1,6 @@
 #include "app/selftest/UiFlow.h"
 
+#include "app/base/Preferences.h"
 #include "app/capture/CaptureController.h"
 #include "app/capture/ScreenCapturer.h"
 #include "app/capture/SelectionSession.h"
@@ -9,7 +10,6 @@
 #include "app/selftest/SelfTestPasteboard.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/UiFlowSteps.h"
-#include "app/shell/Preferences.h"
 #include "core/capture/RectMath.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Pasteboard.h"

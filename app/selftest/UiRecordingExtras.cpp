@@ -1,6 +1,6 @@
 #include "app/selftest/UiRecordingRun.h"
 
-#include "app/capture/FloatingPanel.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/recording/RecordingOverlay.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/SystemColors.h"

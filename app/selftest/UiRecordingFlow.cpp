@@ -2,9 +2,9 @@
 #include "app/selftest/UiRecordingRun.h"
 
 #include "app/capture/CaptureController.h"
-#include "app/capture/FloatingPanel.h"
 #include "app/capture/ScreenCapturer.h"
-#include "app/capture/Toast.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "app/recording/RecordingFiles.h"
 #include "app/selftest/PreferenceKeeper.h"
 #include "app/selftest/SelfTestPictures.h"

@@ -1,8 +1,8 @@
 #include "app/selftest/WatermarkKit.h"
 
+#include "app/base/Preferences.h"
+#include "app/imaging/WatermarkLogos.h"
 #include "app/selftest/SelfTestPictures.h"
-#include "app/shell/Preferences.h"
-#include "app/watermark/WatermarkLogos.h"
 
 #include <QColorSpace>
 #include <QPainter>

@@ -1,18 +1,18 @@
 #include "app/selftest/WatermarkShots.h"
 
+#include "app/base/Preferences.h"
 #include "app/editor/AnnotationModel.h"
 #include "app/editor/AnnotationWindowController.h"
+#include "app/editor/WatermarkBar.h"
+#include "app/editor/WatermarkLayoutForm.h"
+#include "app/editor/WatermarkStyleForm.h"
 #include "app/selftest/PictureLook.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/WatermarkKit.h"
 #include "app/selftest/WatermarkSuite.h"
 #include "app/settings/SettingsForm.h"
-#include "app/shell/Preferences.h"
-#include "app/watermark/WatermarkBar.h"
-#include "app/watermark/WatermarkLayoutForm.h"
 #include "app/watermark/WatermarkPreview.h"
 #include "app/watermark/WatermarkSettings.h"
-#include "app/watermark/WatermarkStyleForm.h"
 
 #include <QSaveFile>
 #include <QVBoxLayout>

@@ -1,27 +1,21 @@
 #include "app/selftest/WatermarkSuite.h"
 
+#include "app/base/Preferences.h"
 #include "app/capture/CaptureController.h"
-#include "app/capture/CaptureDelivery.h"
-#include "app/capture/CapturePreviews.h"
 #include "app/clipboard/ClipboardService.h"
-#include "app/editor/AnnotationCanvas.h"
-#include "app/editor/AnnotationModel.h"
-#include "app/editor/AnnotationWindowController.h"
-#include "app/editor/BackdropRenderer.h"
+#include "app/imaging/BackdropRenderer.h"
+#include "app/imaging/WatermarkLogos.h"
+#include "app/imaging/WatermarkRenderer.h"
+#include "app/kit/BitmapImage.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/WatermarkKit.h"
-#include "app/shell/Preferences.h"
-#include "app/watermark/BitmapImage.h"
-#include "app/watermark/WatermarkLogos.h"
+#include "app/selftest/WatermarkSuiteRun.h"
 #include "app/watermark/WatermarkPreview.h"
-#include "app/watermark/WatermarkRenderer.h"
 #include "core/capture/BackdropLayout.h"
 #include "core/capture/WatermarkGeometry.h"
 #include "core/capture/WatermarkText.h"
 #include "core/history/ClipStore.h"
 #include "core/support/ImageCodec.h"
-#include "platform/desktop/Pasteboard.h"
-#include "platform/desktop/Screens.h"
 #include "platform/media/TextRecognizer.h"
 
 #include <QWidget>
@@ -29,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <set>
 
 namespace quillmere::WatermarkSelfTest {
@@ -37,29 +30,6 @@ namespace quillmere::WatermarkSelfTest {
 namespace {
 
 constexpr const char* kSignatureText = "@Quillmere Studio";
-constexpr double kScale = 2;
-
-// What every phase shares.
-struct Run {
-    const Rig& rig;
-    std::filesystem::path pictures;
-    QImage light;
-    QImage dark;
-    Watermark signature;
-    Watermark pattern;
-};
-
-void check(const Run& run, bool passed, const std::string& name)
-{
-    run.rig.sinks.check(passed, name);
-}
-
-std::string format(const char* pattern, double a, double b = 0, double c = 0, double d = 0, double e = 0)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, a, b, c, d, e);
-    return text;
-}
 
 void save(const Run& run, const QImage& picture, const char* name)
 {
@@ -292,238 +262,6 @@ void jpeg(const Run& run)
     }
     check(run, decoded.size() == run.light.size() && changed(run.light, decoded, std::nullopt, 0.06) > 0.01,
           "as JPEG the picture keeps its size and the pattern (" + std::to_string(data.size() / 1024) + " KB)");
-}
-
-std::optional<QImage> keptPicture(ClipStore& store)
-{
-    const auto items = store.items(ClipFilter::image, "", 200);
-    if (items.empty() || !items.front().imagePath)
-        return std::nullopt;
-    const QImage picture(QString::fromStdString(store.payloadURL(*items.front().imagePath).string()));
-    return picture.isNull() ? std::nullopt : std::optional(picture);
-}
-
-std::optional<QImage> copiedPicture()
-{
-    const auto data = desktop::Pasteboard::general().data(desktop::pasteboardType::png);
-    if (!data)
-        return std::nullopt;
-    const QImage picture = QImage::fromData(*data, "PNG");
-    return picture.isNull() ? std::nullopt : std::optional(picture);
-}
-
-void pause(const Run& run, double seconds)
-{
-    run.rig.sinks.wait(seconds, [] { return false; });
-}
-
-// The first editor canvas in the view or below it, depth first.
-AnnotationCanvas* findCanvas(QWidget* view)
-{
-    if (!view)
-        return nullptr;
-    if (auto* canvas = dynamic_cast<AnnotationCanvas*>(view))
-        return canvas;
-    for (QObject* child : view->children())
-        if (auto* found = findCanvas(qobject_cast<QWidget*>(child)))
-            return found;
-    return nullptr;
-}
-
-void presetsInTheEditor(const Run& run, SavedSettings& saved)
-{
-    Preferences& preferences = *run.rig.preferences;
-    preferences.setWatermarkPresets(preferences.factoryWatermarks());
-    WatermarkPresets list = preferences.watermarkPresets();
-    if (auto logoPreset = list.add("Logo")) {
-        const auto logo = sampleLogo();
-        if (const auto name = logo ? run.rig.storeLogo(*logo) : std::nullopt) {
-            saved.stored(*name);
-            logoPreset->logo = *name;
-            logoPreset->style = Watermark::Style::corner;
-            logoPreset->position = Watermark::Position::topLeft;
-            list.update(*logoPreset);
-        }
-    }
-    preferences.setWatermarkPresets(list);
-    const std::vector<Watermark> presets = list.items();
-    const Watermark first = presets.front();
-
-    const auto ignore = [](const QImage&) {};
-    AnnotationWindowController editor(run.light, kScale, std::nullopt, first, context(),
-                                      AnnotationActions{ignore, ignore, ignore, [] {}});
-    QWidget* window = editor.window();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    pause(run, 0.6);
-    AnnotationCanvas* canvas = findCanvas(window);
-    if (!canvas) {
-        check(run, false, "find the editor's canvas");
-        window->close();
-        return;
-    }
-
-    AnnotationModel& model = editor.model();
-    std::vector<double> display;
-    std::vector<double> drawing;
-    std::vector<QImage> pictures;
-    for (int round = 0; round < 4; ++round) {
-        for (const Watermark& preset : presets) {
-            model.setWatermark(preset);
-            const auto start = std::chrono::steady_clock::now();
-            canvas->repaint();
-            display.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            drawing.push_back(canvas->lastWatermarkDrawTime());
-            if (round == 0)
-                if (const auto picture = model.result(true))
-                    pictures.push_back(*picture);
-        }
-    }
-
-    std::set<QByteArray> distinct;
-    for (const QImage& picture : pictures)
-        distinct.insert(SelfTest::pngData(picture).value_or(QByteArray()));
-    check(run, pictures.size() == presets.size() && distinct.size() == presets.size(),
-          "each of " + std::to_string(presets.size()) + " presets gives a different picture");
-
-    // A canvas that never drew the watermark would pass at 0 ms: every counted time must be real.
-    const std::vector<double> counted(drawing.begin() + static_cast<long>(presets.size()), drawing.end());
-    const double slowest = counted.empty() ? 0 : *std::max_element(counted.begin(), counted.end());
-    const bool allDrawn = !counted.empty() && std::all_of(counted.begin(), counted.end(), [](double t) { return t > 0; });
-    check(run, allDrawn && slowest < 0.016,
-          format("switching presets: the watermark draws in at most %.1f ms (a frame is 16 ms)", slowest * 1000));
-    const double slowestDisplay =
-        *std::max_element(display.begin() + static_cast<long>(presets.size()), display.end());
-    std::vector<double> sorted = display;
-    std::sort(sorted.begin(), sorted.end());
-    run.rig.sinks.info(format("whole editor redraw while switching presets: at most %.1f ms, median %.1f ms",
-                              slowestDisplay * 1000, sorted[sorted.size() / 2] * 1000));
-
-    model.setWatermark(first);
-    const auto on = model.result(true);
-    model.setWatermark(std::nullopt);
-    const auto off = model.result(true);
-    check(run, on && changed(run.light, *on) > 0 && off && changed(run.light, *off) == 0,
-          "turning the watermark off in the editor gives the screenshot back without it");
-
-    model.setWatermark(first);
-    model.placeWatermark(Watermark::Position::topLeft, Vector{0, 0});
-    const auto& stored = preferences.watermarkPresets().items();
-    const auto moved = std::find_if(stored.begin(), stored.end(), [&first](const Watermark& w) { return w.id == first.id; });
-    check(run, moved != stored.end() && moved->position == Watermark::Position::topLeft,
-          "moving the signature to another corner is kept in its preset");
-
-    window->close();
-    pause(run, 0.3);
-}
-
-// Previews, pins and editors the controller shows, as a user would close them.
-void closeEverything(const Run& run, CaptureController& controller, double seconds)
-{
-    controller.closeEverythingForTesting();
-    pause(run, seconds);
-}
-
-void everyCapture(const Run& run)
-{
-    const Rig& rig = run.rig;
-    const SelfTest::Sinks& sinks = rig.sinks;
-    const auto screens = desktop::screens::all();
-    std::unique_ptr<ClipStore> store;
-    try {
-        if (!screens.empty())
-            store = std::make_unique<ClipStore>(rig.folder / "WatermarkHistory");
-    } catch (const std::exception&) {
-    }
-    if (!store) {
-        check(run, false, "open a history for watermarks");
-        return;
-    }
-    const CaptureContext capture{screens.front(), std::nullopt};
-    const std::unique_ptr<ClipboardService> service = rig.makeService(std::move(store));
-    const std::unique_ptr<CaptureController> controller = rig.makeController(*service);
-    CaptureDelivery& delivery = controller->delivery();
-    Preferences& preferences = *rig.preferences;
-
-    preferences.setWatermarkPresets(preferences.factoryWatermarks());
-    preferences.setWatermarkAlways(true);
-    preferences.setWatermarkAutoID(preferences.watermarkPresets().items().front().id);
-    preferences.setCaptureSound(false);
-    preferences.setCaptureSave(false);
-    preferences.setCaptureCopy(true);
-    preferences.setCapturePreview(true);
-    preferences.setCaptureOpenEditor(false);
-    preferences.setBackdropAlways(false);
-    preferences.setCaptureToHistory(true);
-
-    ClipStore& history = service->store();
-    delivery.deliverImage(run.light, capture, std::nullopt);
-    sinks.wait(5, [&history, &controller] {
-        return history.items(ClipFilter::image, "", 200).size() == 1 && controller->previews().previews().size() == 1;
-    });
-    const auto copy = copiedPicture();
-    const auto kept = keptPicture(history);
-    check(run, copy && copy->width() == run.light.width() && changed(run.light, *copy, std::nullopt, 0.02) > 0,
-          "with a watermark on every screenshot, the copy has it");
-    check(run, kept && kept->width() == run.light.width() && changed(run.light, *kept, std::nullopt, 0.02) == 0,
-          "and the history keeps the screenshot without it");
-    closeEverything(run, *controller, 0.4);
-
-    preferences.setCapturePreview(false);
-    preferences.setCaptureOpenEditor(true);
-    delivery.deliverImage(run.light, capture, std::nullopt);
-    sinks.wait(3, [&controller] { return controller->editors().size() == 1; });
-    const auto models = controller->editorModelsForTesting();
-    if (models.empty()) {
-        check(run, false, "a capture opens the editor");
-    } else {
-        AnnotationModel& editor = *models.front();
-        const auto on = editor.result(true);
-        const auto plain = editor.result(false);
-        editor.setWatermark(std::nullopt);
-        const auto off = editor.result(true);
-        check(run,
-              on && changed(run.light, *on) > 0 && plain && changed(run.light, *plain) == 0 && off &&
-                  changed(run.light, *off) == 0,
-              "the editor opens with the automatic watermark on, and one click takes it off");
-    }
-    closeEverything(run, *controller, 0.4);
-
-    preferences.setCaptureOpenEditor(false);
-    preferences.setCaptureToHistory(false);
-    const auto large = scaled(run.light, 3);
-    if (!large)
-        return;
-    // The middle of five deliveries; one that does not end in time counts its 5 s.
-    const auto average = [&](bool watermarked) {
-        preferences.setWatermarkAlways(watermarked);
-        std::vector<double> seconds;
-        for (int time = 0; time < 5; ++time) {
-            const auto before = delivery.lastDeliverySecondsForTesting();
-            const auto start = std::chrono::steady_clock::now();
-            delivery.deliverImage(*large, capture, std::nullopt);
-            sinks.wait(5, [&] { return delivery.lastDeliverySecondsForTesting() != before; });
-            const bool done = delivery.lastDeliverySecondsForTesting() != before;
-            seconds.push_back(done ? *delivery.lastDeliverySecondsForTesting()
-                                   : std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        std::sort(seconds.begin(), seconds.end());
-        return seconds[2];
-    };
-    const double none = average(false);
-    const auto presets = preferences.watermarkPresets().items();
-    preferences.setWatermarkAutoID(presets.front().id);
-    const double signature = average(true);
-    preferences.setWatermarkAutoID(presets.size() > 1 ? presets[1].id : presets.front().id);
-    const double pattern = average(true);
-    char name[200];
-    std::snprintf(name, sizeof name,
-                  "a %d×%d capture takes %.0f ms without a watermark, %.0f ms with the signature, %.0f ms with the pattern",
-                  large->width(), large->height(), none * 1000, signature * 1000, pattern * 1000);
-    check(run, signature - none < 0.25 && pattern - none < 0.5, name);
-    delivery.waitForTesting();
-    closeEverything(run, *controller, 0.3);
 }
 
 } // namespace

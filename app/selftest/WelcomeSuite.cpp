@@ -1,10 +1,10 @@
 #include "app/selftest/WelcomeSuite.h"
 
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
 #include "app/selftest/OffscreenView.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
-#include "app/shell/WelcomeModel.h"
-#include "app/shell/WelcomeView.h"
+#include "app/welcome/WelcomeModel.h"
+#include "app/welcome/WelcomeView.h"
 #include "platform/desktop/Permissions.h"
 
 namespace quillmere::SelfTest {

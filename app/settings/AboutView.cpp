@@ -1,9 +1,9 @@
 #include "app/settings/AboutView.h"
 
+#include "app/base/L.h"
+#include "app/base/Localization.h"
+#include "app/base/QuillmereLocale.h"
 #include "app/settings/SettingsForm.h"
-#include "app/shell/L.h"
-#include "app/shell/Localization.h"
-#include "app/shell/QuillmereLocale.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/foundation/Bundle.h"
 

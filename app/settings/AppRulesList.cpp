@@ -1,10 +1,10 @@
 #include "app/settings/AppRulesList.h"
 
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
 #include "app/settings/InstalledApps.h"
 #include "app/settings/SettingsContext.h"
 #include "app/settings/SettingsPanels.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QComboBox>

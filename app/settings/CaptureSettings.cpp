@@ -1,12 +1,12 @@
 #include "app/settings/CaptureSettings.h"
 
+#include "app/base/Preferences.h"
 #include "app/settings/Activation.h"
 #include "app/settings/PermissionRow.h"
 #include "app/settings/SettingsBindings.h"
 #include "app/settings/SettingsContext.h"
 #include "app/settings/SettingsForm.h"
 #include "app/settings/SettingsPanels.h"
-#include "app/shell/Preferences.h"
 #include "app/watermark/WatermarkSettings.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/foundation/Paths.h"

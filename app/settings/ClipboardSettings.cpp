@@ -1,14 +1,14 @@
 #include "app/settings/ClipboardSettings.h"
 
+#include "app/base/Preferences.h"
+#include "app/base/ShortcutText.h"
 #include "app/settings/AppRulesList.h"
 #include "app/settings/ConfigPacks.h"
 #include "app/settings/MCPSettings.h"
 #include "app/settings/SettingsBindings.h"
 #include "app/settings/SettingsContext.h"
 #include "app/settings/SettingsForm.h"
-#include "app/settings/ShortcutText.h"
 #include "app/settings/SnippetList.h"
-#include "app/shell/Preferences.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "app/settings/ConfigPacks.h"
 
-#include "app/shell/Preferences.h"
+#include "app/base/Preferences.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/UserDefaults.h"
 

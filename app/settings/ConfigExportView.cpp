@@ -1,9 +1,9 @@
 #include "app/settings/ConfigExportView.h"
 
+#include "app/base/L.h"
+#include "app/base/QuillmereLocale.h"
 #include "app/settings/ConfigGroupTitle.h"
 #include "app/settings/SettingsForm.h"
-#include "app/shell/L.h"
-#include "app/shell/QuillmereLocale.h"
 #include "core/support/Utf8.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "app/settings/ConfigImportView.h"
 
+#include "app/base/L.h"
+#include "app/base/QuillmereLocale.h"
+#include "app/base/Shortcut.h"
+#include "app/base/ShortcutAction.h"
+#include "app/kit/FormStyle.h"
 #include "app/settings/ConfigGroupTitle.h"
 #include "app/settings/SettingsForm.h"
-#include "app/shell/L.h"
-#include "app/shell/QuillmereLocale.h"
-#include "app/shell/Shortcut.h"
-#include "app/shell/ShortcutAction.h"
-#include "app/watermark/FormStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

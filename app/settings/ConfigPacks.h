@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/base/ShortcutAction.h"
 #include "app/settings/FolderStatus.h"
-#include "app/shell/ShortcutAction.h"
 #include "core/settingsfile/ConfigImport.h"
 #include "core/settingsfile/ConfigPack.h"
 #include "platform/foundation/PropertyValue.h"

@@ -1,6 +1,6 @@
 #include "app/settings/ConfigSettings.h"
 
-#include "app/shell/Preferences.h"
+#include "app/base/Preferences.h"
 #include "core/settingsfile/ConfigPack.h"
 
 #include <cmath>

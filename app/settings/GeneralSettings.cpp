@@ -1,5 +1,8 @@
 #include "app/settings/GeneralSettings.h"
 
+#include "app/base/LanguagePicker.h"
+#include "app/base/ShortcutCenter.h"
+#include "app/base/ShortcutText.h"
 #include "app/clipboard/Paster.h"
 #include "app/settings/Activation.h"
 #include "app/settings/ConfigPacks.h"
@@ -7,9 +10,6 @@
 #include "app/settings/SettingsBindings.h"
 #include "app/settings/SettingsContext.h"
 #include "app/settings/SettingsForm.h"
-#include "app/settings/ShortcutText.h"
-#include "app/shell/LanguagePicker.h"
-#include "app/shell/ShortcutCenter.h"
 #include "platform/desktop/LoginItems.h"
 #include "platform/desktop/Permissions.h"
 

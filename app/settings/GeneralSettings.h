@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/ShortcutAction.h"
+#include "app/base/ShortcutAction.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "app/settings/InstalledApps.h"
 
-#include "app/shell/QuillmereLocale.h"
+#include "app/base/QuillmereLocale.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QCollator>

@@ -1,13 +1,13 @@
 #include "app/settings/MenuBarSettings.h"
 
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
+#include "app/base/ShortcutText.h"
 #include "app/settings/ConfigPacks.h"
 #include "app/settings/InstalledApps.h"
 #include "app/settings/SettingsBindings.h"
 #include "app/settings/SettingsContext.h"
 #include "app/settings/SettingsForm.h"
-#include "app/settings/ShortcutText.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/SymbolImages.h"
 #include "platform/desktop/Workspace.h"
 

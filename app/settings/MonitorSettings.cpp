@@ -1,9 +1,9 @@
 #include "app/settings/MonitorSettings.h"
 
+#include "app/base/Preferences.h"
 #include "app/settings/SettingsBindings.h"
 #include "app/settings/SettingsContext.h"
 #include "app/settings/SettingsForm.h"
-#include "app/shell/Preferences.h"
 
 #include <QVBoxLayout>
 

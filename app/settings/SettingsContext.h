@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/L.h"
+#include "app/base/L.h"
 
 #include <QString>
 

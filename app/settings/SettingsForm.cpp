@@ -1,6 +1,6 @@
 #include "app/settings/SettingsForm.h"
 
-#include "app/watermark/FormStyle.h"
+#include "app/kit/FormStyle.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "app/settings/SettingsView.h"
 
+#include "app/base/Localization.h"
 #include "app/settings/AboutView.h"
 #include "app/settings/CaptureSettings.h"
 #include "app/settings/ClipboardSettings.h"
@@ -7,7 +8,6 @@
 #include "app/settings/MenuBarSettings.h"
 #include "app/settings/MonitorSettings.h"
 #include "app/settings/SettingsTabs.h"
-#include "app/shell/Localization.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QPointer>

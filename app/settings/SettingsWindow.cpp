@@ -1,8 +1,8 @@
 #include "app/settings/SettingsWindow.h"
 
-#include "app/shell/L.h"
-#include "app/shell/QuillmereLocale.h"
-#include "app/shell/WindowPlacement.h"
+#include "app/base/L.h"
+#include "app/base/QuillmereLocale.h"
+#include "app/base/WindowPlacement.h"
 
 #include <QVBoxLayout>
 

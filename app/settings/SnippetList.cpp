@@ -1,7 +1,7 @@
 #include "app/settings/SnippetList.h"
 
+#include "app/base/Preferences.h"
 #include "app/settings/SettingsContext.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "app/shelf/CardFaces.h"
 
+#include "app/kit/DecorativeEffects.h"
 #include "app/shelf/ShelfText.h"
-#include "app/shelf/DecorativeEffects.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -1,9 +1,9 @@
 #include "app/shelf/ShelfAccessibility.h"
 
+#include "app/base/L.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/shelf/ShelfActions.h"
 #include "app/shelf/ShelfCarousel.h"
-#include "app/shell/L.h"
 #include "core/history/ClipLook.h"
 
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 #include "app/shelf/ShelfCard.h"
 
+#include "app/kit/DecorativeEffects.h"
 #include "app/shelf/CardFaces.h"
-#include "app/shelf/DecorativeEffects.h"
 #include "app/shelf/ShelfLooks.h"
 #include "app/shelf/ShelfText.h"
 #include "platform/desktop/SymbolImages.h"

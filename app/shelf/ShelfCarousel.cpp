@@ -1,5 +1,6 @@
 #include "app/shelf/ShelfCarousel.h"
 
+#include "app/base/Localization.h"
 #include "app/clipboard/AppIcons.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
@@ -10,7 +11,6 @@
 #include "app/shelf/ShelfLooks.h"
 #include "app/shelf/ShelfSmallViews.h"
 #include "app/shelf/ShelfState.h"
-#include "app/shell/Localization.h"
 #include "core/history/ClipStore.h"
 #include "core/support/RelativeDate.h"
 

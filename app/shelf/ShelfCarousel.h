@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/kit/DecorativeEffects.h"
 #include "app/shelf/CarouselLayout.h"
-#include "app/shelf/DecorativeEffects.h"
 #include "app/shelf/ShelfAnimation.h"
 #include "core/history/ClipItem.h"
 

@@ -1,13 +1,13 @@
 #include "app/shelf/ShelfItemMenu.h"
 
+#include "app/base/L.h"
+#include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/clipboard/CollectionMenus.h"
 #include "app/clipboard/PasteAsMenu.h"
 #include "app/clipboard/SmartActionsMenu.h"
 #include "app/shelf/ShelfActions.h"
 #include "app/shelf/ShelfText.h"
-#include "app/shell/L.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "app/shelf/ShelfLooks.h"
 
-#include "app/shell/L.h"
+#include "app/base/L.h"
 
 #include <type_traits>
 

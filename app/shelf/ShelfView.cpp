@@ -1,10 +1,13 @@
 #include "app/shelf/ShelfView.h"
 
+#include "app/base/L.h"
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
+#include "app/base/ShortcutText.h"
 #include "app/clipboard/ClipboardService.h"
-#include "app/clipboard/CollectionMenus.h"
 #include "app/clipboard/ClipboardViewModel.h"
-#include "app/settings/ShortcutText.h"
-#include "app/shelf/DecorativeEffects.h"
+#include "app/clipboard/CollectionMenus.h"
+#include "app/kit/DecorativeEffects.h"
 #include "app/shelf/QuickLook.h"
 #include "app/shelf/ShelfCarousel.h"
 #include "app/shelf/ShelfItemMenu.h"
@@ -12,9 +15,6 @@
 #include "app/shelf/ShelfSmallViews.h"
 #include "app/shelf/ShelfState.h"
 #include "app/shelf/ShelfText.h"
-#include "app/shell/L.h"
-#include "app/shell/Localization.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QFontMetricsF>

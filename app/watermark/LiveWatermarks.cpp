@@ -1,7 +1,5 @@
 #include "app/watermark/LiveWatermarks.h"
 
-#include "app/editor/AnnotationModel.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -9,30 +7,30 @@ namespace quillmere::LiveWatermarks {
 
 namespace {
 
-std::vector<const AnnotationModel*>& models()
+std::vector<const std::optional<Watermark>*>& shownWatermarks()
 {
-    static std::vector<const AnnotationModel*> live;
+    static std::vector<const std::optional<Watermark>*> live;
     return live;
 }
 
 } // namespace
 
-void add(const AnnotationModel& model)
+void add(const std::optional<Watermark>& shown)
 {
-    models().push_back(&model);
+    shownWatermarks().push_back(&shown);
 }
 
-void remove(const AnnotationModel& model)
+void remove(const std::optional<Watermark>& shown)
 {
-    std::erase(models(), &model);
+    std::erase(shownWatermarks(), &shown);
 }
 
 std::set<std::string> logos()
 {
     std::set<std::string> names;
-    for (const AnnotationModel* model : models()) {
-        if (const auto& watermark = model->watermark(); watermark && watermark->logo)
-            names.insert(*watermark->logo);
+    for (const std::optional<Watermark>* shown : shownWatermarks()) {
+        if (*shown && (*shown)->logo)
+            names.insert(*(*shown)->logo);
     }
     return names;
 }

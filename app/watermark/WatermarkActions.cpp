@@ -1,10 +1,11 @@
 #include "app/watermark/WatermarkActions.h"
 
-#include "app/capture/Toast.h"
-#include "app/shell/L.h"
-#include "app/shell/Preferences.h"
+#include "app/base/L.h"
+#include "app/base/Preferences.h"
+#include "app/imaging/WatermarkLogos.h"
+#include "app/kit/RgbColour.h"
+#include "app/kit/Toast.h"
 #include "app/watermark/LiveWatermarks.h"
-#include "app/watermark/WatermarkLogos.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QFileDialog>
@@ -14,20 +15,8 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 
-#include <cmath>
 
 namespace quillmere::WatermarkActions {
-
-namespace {
-
-int channel(float component)
-{
-    if (component <= 0)
-        return 0;
-    return static_cast<int>(std::lround(std::min(component, 1.0f) * 255.0));
-}
-
-} // namespace
 
 std::optional<Watermark> rename(const Uuid& id, Preferences& preferences)
 {
@@ -61,16 +50,12 @@ std::optional<Watermark> rename(const Uuid& id)
 
 std::optional<std::uint32_t> hex(const QColor& colour)
 {
-    if (!colour.isValid())
-        return std::nullopt;
-    const QColor srgb = colour.toExtendedRgb();
-    const auto value = (channel(srgb.redF()) << 16) | (channel(srgb.greenF()) << 8) | channel(srgb.blueF());
-    return static_cast<std::uint32_t>(value);
+    return RgbColour::value(colour);
 }
 
 QColor color(std::uint32_t value)
 {
-    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    return RgbColour::colour(value);
 }
 
 std::optional<std::string> chooseLogo()

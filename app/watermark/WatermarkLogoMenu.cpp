@@ -1,10 +1,10 @@
 #include "app/watermark/WatermarkLogoMenu.h"
 
-#include "app/capture/MenuAction.h"
-#include "app/shell/L.h"
-#include "app/shell/Localization.h"
+#include "app/base/L.h"
+#include "app/base/Localization.h"
+#include "app/imaging/WatermarkLogos.h"
+#include "app/kit/MenuAction.h"
 #include "app/watermark/WatermarkActions.h"
-#include "app/watermark/WatermarkLogos.h"
 #include "platform/desktop/SymbolImages.h"
 
 #include <QMenu>

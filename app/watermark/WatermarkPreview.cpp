@@ -1,8 +1,8 @@
 #include "app/watermark/WatermarkPreview.h"
 
-#include "app/shell/L.h"
-#include "app/watermark/FormStyle.h"
-#include "app/watermark/WatermarkRenderer.h"
+#include "app/base/L.h"
+#include "app/imaging/WatermarkRenderer.h"
+#include "app/kit/FormStyle.h"
 
 #include <QDateTime>
 #include <QEvent>

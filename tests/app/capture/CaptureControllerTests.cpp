@@ -1,11 +1,11 @@
 #include "SelectionTestSupport.h"
 
+#include "app/base/Preferences.h"
 #include "app/capture/CaptureController.h"
-#include "app/capture/FloatingPanel.h"
-#include "app/capture/Toast.h"
-#include "app/shell/Preferences.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "platform/foundation/Log.h"
-#include "tests/app/shell/AlertAnswer.h"
+#include "tests/app/base/AlertAnswer.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

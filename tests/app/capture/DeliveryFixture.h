@@ -4,14 +4,14 @@
 
 #include "app/capture/CaptureController.h"
 #include "app/capture/CaptureDelivery.h"
-#include "app/capture/FloatingPanel.h"
 #include "app/capture/TextCapture.h"
-#include "app/capture/Toast.h"
 #include "app/clipboard/ClipboardService.h"
-#include "app/capture/Redactor.h"
+#include "app/imaging/Redactor.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "core/history/ClipRules.h"
 #include "core/history/ClipStore.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 
 #include <QLabel>
 #include <QPainter>

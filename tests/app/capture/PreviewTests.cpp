@@ -5,8 +5,8 @@
 #include "app/capture/CapturePreviews.h"
 #include "app/capture/PinnedImage.h"
 #include "app/capture/PreviewView.h"
-#include "app/editor/BackdropRenderer.h"
-#include "app/watermark/BitmapImage.h"
+#include "app/imaging/BackdropRenderer.h"
+#include "app/kit/BitmapImage.h"
 #include "platform/desktop/Sharing.h"
 #include "platform/media/CodePicture.h"
 

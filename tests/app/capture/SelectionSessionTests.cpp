@@ -1,7 +1,7 @@
 #include "SelectionTestSupport.h"
 
-#include "app/capture/Toast.h"
-#include "app/capture/FloatingPanel.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "platform/desktop/Pasteboard.h"
 
 #include <QLabel>

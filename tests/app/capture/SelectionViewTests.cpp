@@ -1,8 +1,8 @@
 #include "SelectionTestSupport.h"
 
+#include "app/base/Preferences.h"
 #include "app/capture/SelectionGeometry.h"
 #include "app/capture/SelectionView.h"
-#include "app/shell/Preferences.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

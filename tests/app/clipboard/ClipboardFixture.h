@@ -5,7 +5,7 @@
 #include "core/support/ImageCodec.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/sim/SimDesktop.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "app/capture/Toast.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
+#include "app/kit/Toast.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/foundation/Bundle.h"

@@ -1,6 +1,6 @@
+#include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardWatcher.h"
 #include "app/clipboard/PastedPicture.h"
-#include "app/shell/Preferences.h"
 #include "tests/app/clipboard/ClipboardFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "app/capture/FloatingPanel.h"
-#include "app/capture/Toast.h"
 #include "app/clipboard/ClipRowMenu.h"
-#include "app/clipboard/CollectionMenus.h"
 #include "app/clipboard/ClipboardWatcher.h"
+#include "app/clipboard/CollectionMenus.h"
 #include "app/clipboard/CollectionPrompt.h"
 #include "app/clipboard/SmartActionsMenu.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "core/history/ClipRules.h"
 #include "tests/app/clipboard/HistoryFixture.h"
 

@@ -1,6 +1,6 @@
+#include "app/base/Preferences.h"
 #include "app/clipboard/TypingHelpers.h"
-#include "app/shell/AppDelegate.h"
-#include "app/shell/Preferences.h"
+#include "app/main/AppDelegate.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Backend.h"
 #include "tests/app/clipboard/LiveClients.h"

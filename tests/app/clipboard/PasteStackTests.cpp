@@ -1,8 +1,8 @@
-#include "app/capture/FloatingPanel.h"
-#include "app/capture/Toast.h"
 #include "app/clipboard/PasteStackHUD.h"
-#include "platform/foundation/Bundle.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "platform/desktop/Screens.h"
+#include "platform/foundation/Bundle.h"
 #include "tests/app/clipboard/TypingFixture.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/capture/Toast.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
 #include "app/clipboard/TypingHelpers.h"
+#include "app/kit/Toast.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/VirtualKeys.h"

@@ -1,7 +1,7 @@
+#include "app/base/Preferences.h"
 #include "app/editor/AnnotationModel.h"
-#include "app/shell/Preferences.h"
+#include "tests/app/base/ShellFixture.h"
 #include "tests/app/editor/ModelFixture.h"
-#include "tests/app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
 

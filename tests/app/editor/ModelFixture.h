@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/editor/AnnotationModel.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 
 #include <QColor>
 #include <QImage>

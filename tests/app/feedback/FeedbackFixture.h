@@ -4,7 +4,7 @@
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimServices.h"
 #include "platform/foundation/PropertyList.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 
 #include <fstream>
 

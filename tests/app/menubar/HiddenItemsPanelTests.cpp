@@ -1,5 +1,5 @@
+#include "app/kit/ShelfPanel.h"
 #include "app/menubar/HiddenItemsPanel.h"
-#include "app/shelf/ShelfPanel.h"
 #include "tests/app/menubar/ManagerFixture.h"
 
 namespace quillmere {

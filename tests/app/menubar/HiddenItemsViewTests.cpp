@@ -1,7 +1,7 @@
+#include "app/base/L.h"
+#include "app/base/MenuBarClock.h"
 #include "app/menubar/HiddenItemsLayout.h"
 #include "app/menubar/HiddenItemsView.h"
-#include "app/menubar/MenuBarClock.h"
-#include "app/shell/L.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
 #include <QDir>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/menubar/MenuBarClock.h"
+#include "app/base/L.h"
+#include "app/base/MenuBarClock.h"
+#include "app/base/Preferences.h"
 #include "app/menubar/MenuBarManager.h"
-#include "app/shell/L.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/DesktopTexts.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimStatusBar.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "app/menubar/MenuBarItems.h"
 
-#include "app/menubar/MenuBarClock.h"
+#include "app/base/MenuBarClock.h"
 #include "platform/desktop/DesktopTexts.h"
 #include "platform/desktop/StatusBar.h"
 #include "platform/desktop/VirtualKeys.h"

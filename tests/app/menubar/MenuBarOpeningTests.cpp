@@ -1,5 +1,5 @@
-#include "app/capture/FloatingPanel.h"
-#include "app/capture/Toast.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "platform/desktop/sim/SimWindowServer.h"
 #include "tests/app/menubar/ManagerFixture.h"
 

@@ -1,5 +1,5 @@
-#include "app/capture/FloatingPanel.h"
-#include "app/capture/Toast.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "app/menubar/MenuBarSearchPanel.h"
 #include "app/menubar/MenuBarSearchView.h"
 #include "tests/app/menubar/ManagerFixture.h"

@@ -1,7 +1,7 @@
 #include "StubSystem.h"
 
 #include "app/monitor/MonitorBadge.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 
 #include <gtest/gtest.h>
 

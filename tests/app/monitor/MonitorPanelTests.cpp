@@ -5,7 +5,7 @@
 #include "app/monitor/MonitorPanel.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimServices.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 
 #include <QLabel>
 #include <QPushButton>

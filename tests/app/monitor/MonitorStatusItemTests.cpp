@@ -10,7 +10,7 @@
 #include "platform/desktop/sim/SimServices.h"
 #include "platform/desktop/sim/SimStatusBar.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/base/Timers.h"
 #include "app/recording/ScreenRecorder.h"
-#include "app/recording/Timers.h"
 #include "platform/desktop/ScreenCapture.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/sim/SimDesktop.h"

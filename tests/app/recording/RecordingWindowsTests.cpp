@@ -1,4 +1,4 @@
-#include "app/capture/FloatingPanel.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/recording/RecordingOverlay.h"
 #include "app/recording/RecordingPanel.h"
 #include "app/recording/RecordingState.h"

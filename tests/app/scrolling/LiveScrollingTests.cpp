@@ -1,5 +1,5 @@
 #include "app/capture/CaptureController.h"
-#include "app/capture/FloatingPanel.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/scrolling/ScrollingCaptureStarter.h"
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/ScreenCapture.h"

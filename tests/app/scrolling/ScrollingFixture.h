@@ -2,10 +2,10 @@
 
 #include "ScrollPictures.h"
 
+#include "app/base/Timers.h"
 #include "app/capture/CaptureController.h"
-#include "app/capture/FloatingPanel.h"
-#include "app/recording/Timers.h"
-#include "app/capture/Toast.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "app/scrolling/ScrollingCaptureStarter.h"
 #include "platform/desktop/Screens.h"
 #include "platform/desktop/sim/SimDesktop.h"

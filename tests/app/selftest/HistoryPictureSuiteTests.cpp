@@ -1,10 +1,10 @@
 #include "SuiteFixture.h"
 
 #include "app/clipboard/ClipboardService.h"
+#include "app/kit/BitmapImage.h"
 #include "app/selftest/HistoryPictureSuite.h"
 #include "app/selftest/QrPage.h"
 #include "app/selftest/SelfTestPictures.h"
-#include "app/watermark/BitmapImage.h"
 #include "core/history/ClipStore.h"
 #include "platform/media/CodeReader.h"
 

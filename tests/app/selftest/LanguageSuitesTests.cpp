@@ -1,7 +1,7 @@
 #include "SuiteFixture.h"
 
+#include "app/base/Localization.h"
 #include "app/selftest/LanguageSuites.h"
-#include "app/shell/Localization.h"
 
 #include <gtest/gtest.h>
 

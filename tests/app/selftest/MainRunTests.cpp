@@ -1,7 +1,7 @@
 #include "SuiteFixture.h"
 
+#include "app/base/Preferences.h"
 #include "app/selftest/MainRun.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/Pasteboard.h"
 
 #include <fstream>

@@ -3,7 +3,7 @@
 #include "app/clipboard/ClipboardService.h"
 #include "app/menubar/HiddenItemsPanel.h"
 #include "app/selftest/MenuBarSuite.h"
-#include "app/shell/StatusItemController.h"
+#include "app/statusitem/StatusItemController.h"
 #include "platform/desktop/DesktopTexts.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimStatusBar.h"

@@ -1,5 +1,5 @@
 #include "app/selftest/PictureLook.h"
-#include "tests/app/editorwindow/EditorTestSupport.h"
+#include "tests/app/editor/window/EditorTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>

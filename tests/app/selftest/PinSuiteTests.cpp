@@ -1,7 +1,7 @@
 #include "SuiteFixture.h"
 
-#include "app/capture/FloatingPanel.h"
 #include "app/capture/PinnedImage.h"
+#include "app/kit/FloatingPanel.h"
 #include "app/selftest/PinSuite.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "platform/desktop/sim/SimDesktop.h"

@@ -1,6 +1,6 @@
+#include "app/kit/BitmapImage.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "platform/media/TextRecognizer.h"
-#include "app/watermark/BitmapImage.h"
 
 #include <QColor>
 #include <QPainter>

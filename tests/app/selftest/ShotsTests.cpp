@@ -1,8 +1,8 @@
 #include "SuiteFixture.h"
 
+#include "app/base/Preferences.h"
 #include "app/selftest/MarketingShots.h"
 #include "app/selftest/ShotsPlan.h"
-#include "app/shell/Preferences.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
 #include <QImageWriter>

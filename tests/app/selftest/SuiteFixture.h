@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/imaging/WatermarkLogos.h"
 #include "app/selftest/SelfTestPasteboard.h"
 #include "app/selftest/SuiteRig.h"
-#include "app/watermark/WatermarkLogos.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "SuiteFixture.h"
 
 #include "app/capture/CaptureController.h"
-#include "app/capture/FloatingPanel.h"
-#include "app/capture/Toast.h"
 #include "app/clipboard/ClipboardService.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "app/scrolling/ScrollingCaptureStarter.h"
 #include "app/selftest/UiFlow.h"
 #include "app/selftest/UiScrollingFlow.h"

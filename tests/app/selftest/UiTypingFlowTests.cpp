@@ -1,11 +1,11 @@
 #include "SuiteFixture.h"
 
+#include "app/base/EditMenu.h"
 #include "app/clipboard/SnippetExpander.h"
 #include "app/selftest/PreferenceKeeper.h"
 #include "app/selftest/UiTypingFlow.h"
-#include "app/shell/EditMenu.h"
-#include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/Backend.h"
+#include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "tests/support/LiveX.h"
 

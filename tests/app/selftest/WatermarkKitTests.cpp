@@ -1,8 +1,8 @@
 #include "SuiteFixture.h"
 
+#include "app/imaging/WatermarkLogos.h"
 #include "app/selftest/SelfTestPictures.h"
 #include "app/selftest/WatermarkKit.h"
-#include "app/watermark/WatermarkLogos.h"
 #include "core/capture/WatermarkText.h"
 
 #include <gtest/gtest.h>

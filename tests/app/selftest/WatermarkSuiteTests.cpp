@@ -1,9 +1,9 @@
 #include "SuiteFixture.h"
 
+#include "app/base/Preferences.h"
 #include "app/capture/CaptureController.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/selftest/WatermarkSuite.h"
-#include "app/shell/Preferences.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/sim/SimDesktop.h"
 

@@ -1,7 +1,7 @@
 #include "SuiteFixture.h"
 
 #include "app/selftest/WelcomeSuite.h"
-#include "app/shell/WelcomeModel.h"
+#include "app/welcome/WelcomeModel.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/desktop/sim/SimDesktop.h"
 

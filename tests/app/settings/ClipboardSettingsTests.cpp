@@ -1,7 +1,7 @@
+#include "app/base/Shortcut.h"
 #include "app/settings/AppRulesList.h"
 #include "app/settings/ClipboardSettings.h"
 #include "app/settings/SnippetList.h"
-#include "app/shell/Shortcut.h"
 #include "core/history/ClipRules.h"
 #include "tests/app/settings/SettingsTabsFixture.h"
 

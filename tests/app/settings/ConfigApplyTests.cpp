@@ -1,7 +1,7 @@
+#include "app/base/Shortcut.h"
+#include "app/imaging/WatermarkLogos.h"
 #include "app/settings/ConfigImportView.h"
 #include "app/settings/ConfigPacks.h"
-#include "app/shell/Shortcut.h"
-#include "app/watermark/WatermarkLogos.h"
 #include "tests/app/settings/SettingsFixture.h"
 
 #include <QBuffer>

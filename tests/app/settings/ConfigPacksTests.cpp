@@ -1,8 +1,8 @@
+#include "app/base/Shortcut.h"
+#include "app/imaging/WatermarkLogos.h"
 #include "app/settings/ConfigImportView.h"
 #include "app/settings/ConfigPacks.h"
 #include "app/settings/SettingsWindow.h"
-#include "app/shell/Shortcut.h"
-#include "app/watermark/WatermarkLogos.h"
 #include "tests/app/settings/SettingsFixture.h"
 
 #include <QFileInfo>

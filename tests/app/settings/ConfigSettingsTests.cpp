@@ -1,6 +1,6 @@
 #include "app/settings/ConfigSettings.h"
 #include "core/settingsfile/ConfigPack.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

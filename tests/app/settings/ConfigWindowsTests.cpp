@@ -1,8 +1,8 @@
+#include "app/base/Shortcut.h"
 #include "app/settings/ConfigExportView.h"
+#include "app/settings/ConfigGroupTitle.h"
 #include "app/settings/ConfigImportView.h"
 #include "app/settings/SettingsWindow.h"
-#include "app/settings/ConfigGroupTitle.h"
-#include "app/shell/Shortcut.h"
 #include "core/support/Utf8.h"
 #include "tests/app/settings/SettingsFixture.h"
 

@@ -1,6 +1,6 @@
+#include "app/base/Shortcut.h"
 #include "app/settings/GeneralSettings.h"
 #include "app/settings/PermissionRow.h"
-#include "app/shell/Shortcut.h"
 #include "tests/app/settings/SettingsTabsFixture.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
+#include "app/base/Shortcut.h"
 #include "app/settings/AboutView.h"
 #include "app/settings/MenuBarSettings.h"
 #include "app/settings/MonitorSettings.h"
-#include "app/shell/Shortcut.h"
 #include "platform/foundation/Bundle.h"
 #include "tests/app/settings/SettingsTabsFixture.h"
 

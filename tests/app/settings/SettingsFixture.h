@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/base/Preferences.h"
+#include "app/base/ShortcutCenter.h"
 #include "app/settings/ConfigImportView.h"
 #include "app/settings/ConfigPacks.h"
-#include "app/shell/Preferences.h"
-#include "app/shell/ShortcutCenter.h"
 #include "platform/desktop/sim/SimDesktop.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractButton>

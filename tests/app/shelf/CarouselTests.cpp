@@ -1,5 +1,5 @@
+#include "app/kit/DecorativeEffects.h"
 #include "app/shelf/CarouselLayout.h"
-#include "app/shelf/DecorativeEffects.h"
 #include "app/shelf/ShelfCarousel.h"
 #include "app/shelf/ShelfView.h"
 #include "tests/app/shelf/ShelfFixture.h"

@@ -1,5 +1,5 @@
-#include "app/shelf/DecorativeEffects.h"
-#include "app/shelf/ShelfPanel.h"
+#include "app/kit/DecorativeEffects.h"
+#include "app/kit/ShelfPanel.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/settings/ShortcutText.h"
+#include "app/base/ShortcutText.h"
 #include "app/shelf/QuickLook.h"
 #include "app/shelf/ShelfCarousel.h"
 #include "app/shelf/ShelfImages.h"

@@ -1,12 +1,12 @@
-#include "app/capture/FloatingPanel.h"
-#include "app/capture/Toast.h"
+#include "app/base/L.h"
 #include "app/editor/AnnotationModel.h"
-#include "app/shell/L.h"
+#include "app/imaging/WatermarkLogos.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "app/watermark/WatermarkActions.h"
-#include "app/watermark/WatermarkLogos.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
+#include "tests/app/imaging/WatermarkTestSupport.h"
 #include "tests/app/watermark/ModalHelper.h"
-#include "tests/app/watermark/WatermarkTestSupport.h"
 #include "tests/app/watermark/WidgetFixture.h"
 
 #include <QFileDialog>

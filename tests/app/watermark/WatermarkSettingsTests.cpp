@@ -1,4 +1,4 @@
-#include "app/shell/L.h"
+#include "app/base/L.h"
 #include "app/watermark/WatermarkPreview.h"
 #include "app/watermark/WatermarkSettings.h"
 #include "core/capture/WatermarkText.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/base/Preferences.h"
 #include "app/editor/AnnotationModel.h"
-#include "app/shell/Preferences.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/base/ShellFixture.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "tests/platform/media/Pictures.h"
 
-#include "app/watermark/BitmapImage.h"
+#include "app/kit/BitmapImage.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "StepsFixture.h"
 
-#include "app/feedback/Spinner.h"
-#include "app/shell/L.h"
-#include "app/shell/Localization.h"
+#include "app/base/L.h"
+#include "app/base/Localization.h"
+#include "app/kit/Spinner.h"
 
 #include <QFileDialog>
 

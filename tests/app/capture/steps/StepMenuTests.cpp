@@ -1,10 +1,10 @@
+#include "app/base/AppPaths.h"
 #include "app/capture/CaptureController.h"
-#include "app/capture/FloatingPanel.h"
 #include "app/capture/StepCapture.h"
-#include "app/capture/Toast.h"
-#include "app/shell/AppDelegate.h"
-#include "app/shell/AppPaths.h"
-#include "app/shell/StatusItemController.h"
+#include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
+#include "app/main/AppDelegate.h"
+#include "app/statusitem/StatusItemController.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "StepsFixture.h"
 
-#include "app/feedback/Spinner.h"
+#include "app/kit/Spinner.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "tests/app/base/AlertAnswer.h"
 #include "tests/app/capture/DeliveryFixture.h"
-#include "tests/app/shell/AlertAnswer.h"
 
 #include "app/capture/StepCapture.h"
 #include "app/capture/StepReview.h"
-#include "app/watermark/BitmapImage.h"
+#include "app/kit/BitmapImage.h"
 #include "core/support/ImageCodec.h"
 
 #include <QTest>

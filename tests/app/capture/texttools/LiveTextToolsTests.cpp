@@ -1,7 +1,7 @@
 #include "app/capture/CaptureController.h"
 #include "app/capture/TextTools.h"
 #include "app/capture/TextToolsPanel.h"
-#include "app/shell/AppDelegate.h"
+#include "app/main/AppDelegate.h"
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/Screens.h"
 #include "tests/support/LiveX.h"

@@ -3,7 +3,7 @@
 #include "app/capture/TextTools.h"
 #include "app/capture/TextToolsPanel.h"
 #include "app/capture/TranslationControls.h"
-#include "app/feedback/Spinner.h"
+#include "app/kit/Spinner.h"
 #include "core/capture/ScreenshotPunctuation.h"
 #include "core/capture/ScreenshotTable.h"
 #include "platform/media/SimTranslation.h"

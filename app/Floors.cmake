@@ -1,0 +1,71 @@
+# The application's folders stand in floors: a folder's files include their
+# own folder and the folders it stands on (and what those stand on), never
+# one above. Run as a script, it checks every include of app/ against this
+# table and fails naming each include that runs upward:
+#   cmake -DAPP_DIR=<source>/app -P app/Floors.cmake
+# (the test AppFloors runs it).
+cmake_minimum_required(VERSION 3.25)
+
+# folder            stands on
+set(floor_base       "")
+set(floor_kit        base)
+set(floor_imaging    kit)
+set(floor_clipboard  imaging)
+set(floor_feedback   imaging)
+set(floor_watermark  imaging)
+set(floor_editor     watermark)
+set(floor_capture    clipboard editor)
+set(floor_recording  capture)
+set(floor_scrolling  capture)
+set(floor_settings   clipboard watermark)
+set(floor_shelf      clipboard)
+set(floor_menubar    imaging)
+set(floor_monitor    menubar)
+set(floor_welcome    imaging)
+set(floor_statusitem clipboard feedback menubar)
+set(floor_selftest   recording scrolling settings shelf monitor welcome statusitem)
+set(floor_main       selftest)
+
+# below_<folder>: every folder under it.
+function(quillmere_floors_below folder out)
+  set(below)
+  foreach(lower IN LISTS floor_${folder})
+    quillmere_floors_below(${lower} lower_below)
+    list(APPEND below ${lower} ${lower_below})
+  endforeach()
+  list(REMOVE_DUPLICATES below)
+  set(${out} ${below} PARENT_SCOPE)
+endfunction()
+
+if(NOT APP_DIR)
+  message(FATAL_ERROR "Give APP_DIR, the app/ folder to check.")
+endif()
+
+file(GLOB_RECURSE sources RELATIVE ${APP_DIR} ${APP_DIR}/*.cpp ${APP_DIR}/*.h)
+set(faults)
+foreach(source IN LISTS sources)
+  if(NOT source MATCHES "^([a-z]+)/")
+    continue()
+  endif()
+  set(folder ${CMAKE_MATCH_1})
+  if(NOT DEFINED floor_${folder})
+    list(APPEND faults "${source}: app/${folder} has no floor in app/Floors.cmake")
+    continue()
+  endif()
+  quillmere_floors_below(${folder} allowed)
+  file(STRINGS ${APP_DIR}/${source} includes REGEX "^#include \"app/[a-z]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX MATCH "\"app/([a-z]+)/" _ "${line}")
+    set(included ${CMAKE_MATCH_1})
+    if(NOT included STREQUAL folder AND NOT included IN_LIST allowed)
+      list(APPEND faults "${source}: ${line} (app/${folder} does not stand on app/${included})")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes that run up a floor:\n  ${text}")
+endif()
+list(LENGTH sources checked)
+message(STATUS "${checked} files of app/ include only their own floor and those below")
