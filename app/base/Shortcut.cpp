@@ -1,6 +1,5 @@
 #include "app/base/Shortcut.h"
 
-#include "core/support/TextCase.h"
 #include "platform/desktop/KeyboardLayout.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -26,20 +25,22 @@ std::optional<std::int64_t> asInteger(const PropertyValue& value)
 
 } // namespace
 
-std::string Shortcut::display(std::string_view spaceWord) const
+ChordKeys Shortcut::keys() const
 {
     using namespace desktop;
-    std::string text;
-    if (modifiers & modifier::control)
-        text += "⌃";
-    if (modifiers & modifier::option)
-        text += "⌥";
-    if (modifiers & modifier::shift)
-        text += "⇧";
-    if (modifiers & modifier::command)
-        text += "⌘";
-    text += key == " " ? std::string(spaceWord) : text::uppercased(key);
-    return text;
+    ChordKeys chord;
+    chord.ctrl = (modifiers & modifier::command) != 0;
+    chord.alt = (modifiers & modifier::option) != 0;
+    chord.shift = (modifiers & modifier::shift) != 0;
+    chord.super = (modifiers & modifier::control) != 0;
+    chord.keyCode = keyCode;
+    chord.key = key;
+    return chord;
+}
+
+std::string Shortcut::display(const KeyWord& word) const
+{
+    return chord_text::text(keys(), word);
 }
 
 PropertyValue::Dictionary Shortcut::storedForm() const

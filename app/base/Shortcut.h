@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/support/ChordText.h"
 #include "platform/desktop/VirtualKeys.h"
 #include "platform/foundation/PropertyValue.h"
 
@@ -10,6 +11,7 @@
 
 namespace quillmere {
 
+class Localization;
 class UserDefaults;
 
 namespace desktop {
@@ -23,9 +25,15 @@ struct Shortcut {
     desktop::ModifierFlags modifiers = 0;
     std::string key;
 
-    // "⌃⌥⇧⌘" as set, then the key upper-cased, or the localised "Space".
+    // The chord as this desktop writes it, in the interface language:
+    // "Ctrl+Alt+Shift+4" (Command shows as Ctrl, Option as Alt, Control as
+    // Super), named keys by their names ("Ctrl+Backspace", "Space"). Every
+    // view shows chords through this.
     std::string display() const;
-    std::string display(std::string_view spaceWord) const;
+    std::string display(Localization& localization) const;
+    std::string display(const KeyWord& word) const;
+
+    ChordKeys keys() const;
 
     std::uint32_t carbonModifiers() const { return desktop::carbonModifiers(modifiers); }
 

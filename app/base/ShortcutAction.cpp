@@ -96,9 +96,4 @@ std::string shortcut_action::title(ShortcutAction action)
     return L(std::string(englishTitle(action))).toStdString();
 }
 
-std::string Shortcut::display() const
-{
-    return display(L("Space").toStdString());
-}
-
 } // namespace quillmere

@@ -2,6 +2,7 @@
 
 #include "app/base/Alert.h"
 #include "app/base/L.h"
+#include "app/base/Localization.h"
 #include "app/base/Preferences.h"
 #include "app/capture/CaptureDelivery.h"
 #include "app/capture/CapturePins.h"
@@ -12,6 +13,7 @@
 #include "app/capture/TextCapture.h"
 #include "app/capture/TextToolsPanel.h"
 #include "app/editor/AnnotationWindowController.h"
+#include "app/kit/PermissionHelp.h"
 #include "app/kit/Toast.h"
 #include "core/capture/CaptureGeometry.h"
 #include "platform/desktop/Permissions.h"
@@ -448,28 +450,13 @@ void CaptureController::askForPermission()
         if (permissions.requestScreenRecording())
             return;
     }
+    // The session gives screen capture or it does not: there are no settings
+    // to open and reopening changes nothing, so the alert only says what to do.
     Alert alert;
     alert.messageText = L("macOS did not let Quillmere capture the screen.");
-    alert.informativeText = QStringLiteral(
-        "Turn on Quillmere under Privacy & Security › Screen & System Audio Recording. If it is already on, quit and "
-        "reopen Quillmere; macOS applies the permission on the next launch.\n\nIf Quillmere is listed but still "
-        "refused, remove it from the list with “–” and allow it again: each new test build counts as a different app "
-        "until builds are signed with a certificate.\n\nThis copy: ")
-        + QCoreApplication::applicationFilePath();
-    alert.addButton(L("Quit & Reopen Quillmere"));
-    alert.addButton(L("Open System Settings"));
-    alert.addButton(L("Cancel"));
+    alert.informativeText = permission_help::explanation(Localization::shared());
     desktop::Workspace::shared().activateSelf();
-    switch (alert.runModal()) {
-    case Alert::firstButtonReturn:
-        relaunch();
-        break;
-    case Alert::secondButtonReturn:
-        permissions.openScreenRecordingSettings();
-        break;
-    default:
-        break;
-    }
+    alert.runModal();
 }
 
 void CaptureController::relaunch()

@@ -97,7 +97,8 @@ void TranslationControls::start(const std::string& from, const std::string& to)
     refresh();
     service_.status(from, to, this, [this, from, to](Translation::Status status) {
         if (status != Translation::Status::installed) {
-            finish(L("Install the English and Simplified Chinese translation languages in System Settings first."));
+            // This desktop has no settings where the languages could be installed.
+            finish(L("Translation is not available on this system"));
             return;
         }
         configuration_ = {from, to};

@@ -1,5 +1,6 @@
 #include "app/clipboard/ClipRowDelegate.h"
 
+#include "app/base/ShortcutText.h"
 #include "app/clipboard/AppIcons.h"
 #include "app/clipboard/ClipListModel.h"
 #include "app/clipboard/ClipTitle.h"
@@ -152,7 +153,7 @@ void ClipRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     int right = content.right() + 1;
     if (index.row() < chords) {
         const QFont chordFont = systemFont(option.font, 10, QFont::Medium);
-        const QString chord = QStringLiteral("⌘") + QString::number(index.row() + 1);
+        const QString chord = chordText(desktop::modifier::command, -1, std::to_string(index.row() + 1));
         const int width = QFontMetrics(chordFont).horizontalAdvance(chord);
         painter->setFont(chordFont);
         painter->setPen(secondary);

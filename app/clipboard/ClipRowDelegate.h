@@ -18,7 +18,7 @@ class Workspace;
 
 // Paints one history row of a ClipListModel at a fixed height: the clip's
 // picture, its title over its meta line, a pin for pinned clips and the
-// ⌘1…⌘9 chord of the first nine rows; accent background when selected.
+// Ctrl+1…Ctrl+9 chord of the first nine rows; accent background when selected.
 class ClipRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:

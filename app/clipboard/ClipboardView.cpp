@@ -3,6 +3,7 @@
 #include "app/base/L.h"
 #include "app/base/Preferences.h"
 #include "app/base/QuillmereLocale.h"
+#include "app/base/ShortcutText.h"
 #include "app/clipboard/AppIcons.h"
 #include "app/clipboard/ClipListView.h"
 #include "app/clipboard/ClipPreview.h"
@@ -194,7 +195,7 @@ QWidget* ClipboardView::makeFooter()
     allowDirectPaste_->setCursor(Qt::PointingHandCursor);
     allowDirectPaste_->setIcon(desktop::systemSymbol("exclamationmark.triangle"));
     allowDirectPaste_->setStyleSheet(QStringLiteral("QPushButton { border: none; color: palette(link); }"));
-    connect(allowDirectPaste_, &QPushButton::clicked, this, [] { Paster::requestPermission(); });
+    connect(allowDirectPaste_, &QPushButton::clicked, this, [this] { Paster::requestPermission(allowDirectPaste_); });
     footerRow_->addWidget(allowDirectPaste_);
     footerRow_->addStretch(1);
     return footer;
@@ -314,13 +315,17 @@ void ClipboardView::showDirectPaste(bool wanted)
         QString keys;
         const char* label;
     };
+    using namespace desktop;
+    const auto keys = [this](ModifierFlags modifiers, int keyCode, std::string_view key = {}) {
+        return chordText(modifiers, keyCode, key, localization_);
+    };
     const Hint shown[] = {
-        {QStringLiteral("⏎"), wanted ? "Paste" : "Copy"},
-        {QStringLiteral("⇧⏎"), "Plain text"},
-        {QStringLiteral("⌘1–9"), "Quick paste"},
-        {QStringLiteral("⌘P"), "Pin"},
-        {QStringLiteral("⌘⌫"), "Delete"},
-        {QStringLiteral("⇥ tab"), "type"},
+        {keys(0, keycode::returnKey), wanted ? "Paste" : "Copy"},
+        {keys(modifier::shift, keycode::returnKey), "Plain text"},
+        {keys(modifier::command, -1, "1–9"), "Quick paste"},
+        {keys(modifier::command, keycode::p, "p"), "Pin"},
+        {keys(modifier::command, keycode::deleteKey), "Delete"},
+        {keys(0, keycode::tab), "type"},
     };
     for (const Hint& each : shown) {
         auto* hint = new KeyHint(each.keys, each.label, localization_);

@@ -41,8 +41,9 @@ void PasteStackController::start(bool showing)
     if (showing)
         showHud();
     if (!Permissions::shared().accessibilityTrusted() && !Paster::canMakeEventTap()) {
+        // The toast says what is missing; a second one from the request would hide it.
         Toast::show(L("Allow Accessibility so ⌘V can paste the stack"), QStringLiteral("hand.raised"));
-        Paster::requestPermission();
+        Permissions::shared().promptForAccessibility();
     }
 }
 

@@ -1,13 +1,11 @@
 #include "app/clipboard/Paster.h"
 
+#include "app/kit/PermissionHelp.h"
 #include "platform/desktop/KeyEvent.h"
 #include "platform/desktop/KeyboardLayout.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/desktop/SyntheticEvents.h"
 #include "platform/desktop/VirtualKeys.h"
-#include "platform/desktop/Workspace.h"
-
-#include <QUrl>
 
 namespace quillmere::Paster {
 
@@ -23,10 +21,11 @@ bool mayPostKeys()
     return Permissions::shared().accessibilityTrusted() || canMakeEventTap();
 }
 
-void requestPermission()
+void requestPermission(QWidget* button)
 {
     Permissions::shared().promptForAccessibility();
-    Workspace::shared().open(QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility")));
+    if (!mayPostKeys())
+        permission_help::explain(button);
 }
 
 int pasteKeyCode(const KeyboardLayout* layout)

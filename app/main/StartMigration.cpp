@@ -75,11 +75,9 @@ bool migrateIfNeeded(const MigrationSetup& setup)
         if (!setup.support)
             throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory), "No Application Support folder");
         std::filesystem::create_directories(*setup.support);
-        const bool moved = LegacyMigration::run(*setup.support, *setup.oldDomain, *setup.newDomain, setup.oldAppRunning, setup.copy);
-        if (moved) {
-            showAlert(L("Allow Quillmere to capture and paste"),
-                L("macOS permissions do not transfer. In System Settings › Privacy & Security, allow Quillmere under Screen & System Audio Recording and Accessibility. Then reopen Quillmere."));
-        }
+        // Permissions belong to the session here, not to the program, so a
+        // move leaves nothing to grant again.
+        LegacyMigration::run(*setup.support, *setup.oldDomain, *setup.newDomain, setup.oldAppRunning, setup.copy);
         return true;
     } catch (const std::exception& error) {
         const logging::Logger log(LegacyMigration::newID, "Migration");

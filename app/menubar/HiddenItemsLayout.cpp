@@ -1,6 +1,7 @@
 #include "app/menubar/HiddenItemsLayout.h"
 
 #include "app/base/L.h"
+#include "app/base/ShortcutText.h"
 #include "app/menubar/MenuBarItemIcon.h"
 
 #include <algorithm>
@@ -131,8 +132,9 @@ QString emptyMessage(bool managerOn)
 std::vector<std::pair<QString, QString>> hints(int tiles)
 {
     return {{QString::fromStdString(MenuBarLayout::panelKeysSummary(tiles)), L("bring up")},
-        {QStringLiteral("← →"), L("choose")}, {QStringLiteral("⏎"), L("bring up")}, {QStringLiteral("⇧⏎"), L("its menu")},
-        {QStringLiteral("esc"), L("close")}};
+        {QStringLiteral("← →"), L("choose")}, {chordText(0, desktop::keycode::returnKey), L("bring up")},
+        {chordText(desktop::modifier::shift, desktop::keycode::returnKey), L("its menu")},
+        {chordText(0, desktop::keycode::escape), L("close")}};
 }
 
 QString subtitle(const HiddenItemsModel::Tile& tile)

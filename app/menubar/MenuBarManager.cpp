@@ -561,10 +561,10 @@ QString MenuBarManager::arrangementText() const
 {
     const auto chord = searchChord ? searchChord() : std::nullopt;
     const std::string search = chord && !chord->empty() ? "Search Menu Bar (" + *chord + ")" : "Search Menu Bar";
-    return QString::fromStdString("Hold ⌘ and drag icons in the menu bar.\n\n"
+    return QString::fromStdString("Hold Ctrl and drag icons in the menu bar.\n\n"
                                   "Icons left of the thin divider (│) are hidden when you click ‹. With the "
                                   "always-hidden section on, icons left of the dotted divider (┆) stay hidden "
-                                  "until you ⌥-click the arrow.\n\n"
+                                  "until you Alt+click the arrow.\n\n"
         + search + " finds any item, also ones behind the camera notch, and clicks it for you.");
 }
 

@@ -1,5 +1,7 @@
 #include "app/recording/RecordingOverlay.h"
 
+#include "app/base/Localization.h"
+#include "app/base/ShortcutText.h"
 #include "app/kit/FloatingPanel.h"
 #include "platform/desktop/EventMonitors.h"
 #include "platform/desktop/PointerMonitor.h"
@@ -160,7 +162,7 @@ void OverlayView::paintEvent(QPaintEvent*)
 }
 
 RecordingOverlay::RecordingOverlay(desktop::Rect frame, Options options, Timers& timers, bool reduceMotion)
-    : options_(options), timers_(timers)
+    : options_(options), timers_(timers), log_(4, keyWords(Localization::shared()))
 {
     const QSize size(static_cast<int>(std::lround(frame.size.width)), static_cast<int>(std::lround(frame.size.height)));
     window_ = std::make_unique<FloatingPanel>(size);

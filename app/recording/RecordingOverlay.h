@@ -90,7 +90,7 @@ private:
     OverlayView* view_;
     Options options_;
     Timers& timers_;
-    KeystrokeLog log_{4};
+    KeystrokeLog log_;
     Timers::Token fade_;
     std::unique_ptr<desktop::GlobalPointerMonitor> pointer_;
     std::unique_ptr<desktop::GlobalKeyMonitor> keys_;

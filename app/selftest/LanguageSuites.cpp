@@ -206,7 +206,7 @@ void languageChoice(const LanguageRig& rig)
 
     preferences.setLanguage(QString());
     sinks.check(!storedLanguages(preferences) && AppLanguage::chosen(preferences) == AppLanguage::system,
-                "Same as macOS takes the choice away again");
+                "Same as System takes the choice away again");
 }
 
 } // namespace quillmere::SelfTest

@@ -197,7 +197,7 @@ void panelKeys(const MenuBarRig& rig, HiddenItemsPanel& panel)
                             {keyDown("A", 0, modifier::shift), 10},
                             {keyDown("l", 37), 21},
                             {keyDown("z", 6), 35}}),
-                    "panel keys A–Z pick the 11th to 36th item, ⇧ too (for the menu)");
+                    "panel keys A–Z pick the 11th to 36th item, with Shift too (for the menu)");
     rig.sinks.check(passes({{keyDown("q", 12), 26}, {keyDown("q", 0), 26}}),
                     "a letter goes by what the layout types (AZERTY's A key types q)");
     rig.sinks.check(passes({{keyDown("ф", 0), 10}}), "a layout without Latin letters goes by the key's place");
@@ -205,7 +205,7 @@ void panelKeys(const MenuBarRig& rig, HiddenItemsPanel& panel)
                             {keyDown("a", 0, modifier::control), std::nullopt},
                             {keyDown("a", 0, modifier::option), std::nullopt},
                             {keyDown(",", 43), std::nullopt}}),
-                    "letters with ⌘, ⌃ or ⌥ and other keys are left alone");
+                    "letters with Ctrl, Super or Alt and other keys are left alone");
 }
 
 void arrowAndPanel(const MenuBarRig& rig, MenuBarManager& manager, StatusItem* arrow, StatusItem* divider)
@@ -287,7 +287,7 @@ void alwaysHidden(const MenuBarRig& rig, MenuBarManager& manager, Preferences& p
     sinks.check(always && section.open() && always->length() == MenuBarManager::collapsedLength,
                 "opening normally keeps the always-hidden ones hidden");
     section.openByHand(true);
-    sinks.check(always && always->length() == MenuBarManager::dividerLength, "⌥-opening shows them too");
+    sinks.check(always && always->length() == MenuBarManager::dividerLength, "opening with Alt shows them too");
     section.close();
 }
 

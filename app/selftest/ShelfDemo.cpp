@@ -214,7 +214,7 @@ void Demo::searchAndDelete()
     wait(0.1);
     grab("7-delete-burst");
     wait(0.8);
-    check(before == model_.items().size() + 1, "⌘⌫ removes the card");
+    check(before == model_.items().size() + 1, "Ctrl+Backspace removes the card");
 
     shelf_.hide();
     wait(0.1);

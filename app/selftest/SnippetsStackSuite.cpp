@@ -87,7 +87,7 @@ void pasteChord(const SnippetsStackRig& rig)
     paste.modifiers = desktop::modifier::command;
     desktop::KeyEvent shifted = paste;
     shifted.modifiers = desktop::modifier::command | desktop::modifier::shift;
-    rig.sinks.check(rig.isPasteChord(paste) && !rig.isPasteChord(shifted), "⌘V is recognised as pasting, ⇧⌘V is not");
+    rig.sinks.check(rig.isPasteChord(paste) && !rig.isPasteChord(shifted), "Ctrl+V is recognised as pasting, Ctrl+Shift+V is not");
 }
 
 void pasteStack(const SnippetsStackRig& rig, Preferences& preferences)
@@ -121,8 +121,8 @@ void pasteStack(const SnippetsStackRig& rig, Preferences& preferences)
         pasted.push_back(pastedText());
     }
     sinks.check(pasted == std::vector<std::string>{"first", "second", "third"},
-                "each ⌘V puts the next one on the clipboard (" + quotedList(pasted) + ")");
-    sinks.check(!stack->pasteShortcut(), "an empty stack leaves ⌘V alone");
+                "each Ctrl+V puts the next one on the clipboard (" + quotedList(pasted) + ")");
+    sinks.check(!stack->pasteShortcut(), "an empty stack leaves Ctrl+V alone");
     sinks.wait(0.6, {});
     sinks.check(!stack->active(), "the stack ends by itself after the last one");
 

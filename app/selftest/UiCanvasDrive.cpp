@@ -167,7 +167,7 @@ void driveCanvas(const CanvasDriveRig& rig)
     mouse.drag(mouse.at(-60, 0), mouse.at(-60, 25), Qt::ControlModifier);
     sinks.check(model.edit().annotations.size() == before + 1
                     && boundsOf(model, lastMark(model)).minY() > drawnBounds.minY(),
-                "\u2318-drag moves a mark instead of drawing");
+                "Ctrl+drag moves a mark instead of drawing");
 
     model.setTool(AnnotationTool::crop);
     sinks.wait(0.2, {});

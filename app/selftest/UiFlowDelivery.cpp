@@ -139,9 +139,9 @@ void rememberedArea(const UiFlowRig& rig, CaptureController& controller, const s
     postReturn(overlayForKeys());
     sinks.wait(2, [chosen] { return chosen->has_value(); });
     if (*chosen && (*chosen)->kind == Selection::Kind::area) {
-        sinks.check((*chosen)->rect == testArea(), "⏎ in the overlay takes the last area again");
+        sinks.check((*chosen)->rect == testArea(), "Return in the overlay takes the last area again");
     } else {
-        sinks.check(false, "⏎ in the overlay takes the last area again (" + describe(*chosen) + ")");
+        sinks.check(false, "Return in the overlay takes the last area again (" + describe(*chosen) + ")");
         session->finish(Selection::cancelled());
     }
     pause(sinks, 0.5);

@@ -1,5 +1,6 @@
 #include "app/selftest/UiRecordingRun.h"
 
+#include "app/base/ShortcutText.h"
 #include "app/kit/FloatingPanel.h"
 #include "app/recording/RecordingOverlay.h"
 #include "app/selftest/SelfTestPictures.h"
@@ -74,7 +75,7 @@ void RecordingRun::recordSound()
         && (running()->recorder()->sound() & ScreenRecorder::Sound::systemAudio) != 0;
     recording_.record(false);
     if (!keptAfter(10, before) || last()->extension() != ".mp4") {
-        check(false, "recording with the Mac's sound on works");
+        check(false, "recording with the computer's sound on works");
     } else {
         const std::filesystem::path movie = *last();
         const int tracks = offMainThread<int>(rig_.sinks, 5, [movie] {
@@ -85,7 +86,7 @@ void RecordingRun::recordSound()
             }
         }).value_or(-1);
         const double seconds = duration(movie);
-        check(seconds > 1.0, "recording with the Mac's sound on works (" + std::to_string(tracks) + " sound track(s))");
+        check(seconds > 1.0, "recording with the computer's sound on works (" + std::to_string(tracks) + " sound track(s))");
         if (!heard)
             rig_.sinks.skip("the system's sound in a recording", "no source of the system's sound to record");
     }
@@ -120,7 +121,8 @@ void RecordingRun::recordOverlay()
             wait(0.12);
         }
         const QString keys = running() && running()->overlay() == overlay ? overlay->view()->keysText() : QString();
-        check(keys.contains(QStringLiteral("\u2318S")), "pressed keys show on the overlay (" + keys.toStdString() + ")");
+        const QString pressed = chordText(desktop::modifier::command, desktop::keycode::s, "s");
+        check(keys.contains(pressed), "pressed keys show on the overlay (" + keys.toStdString() + ")");
     }
 
     recording_.record(false);

@@ -1,6 +1,7 @@
 #include "app/settings/CaptureSettings.h"
 
 #include "app/base/Preferences.h"
+#include "app/kit/PermissionHelp.h"
 #include "app/settings/Activation.h"
 #include "app/settings/PermissionRow.h"
 #include "app/settings/SettingsBindings.h"
@@ -81,10 +82,9 @@ CaptureSettings::CaptureSettings(const SettingsContext& context, QWidget* parent
     Preferences& prefs = context.preferences;
 
     FormSection* permission = form->addSection();
-    permission_ = new PermissionRow(context, context.text("Screen recording permission"), [] {
-        auto& permissions = desktop::Permissions::shared();
-        if (!permissions.requestScreenRecording())
-            permissions.openScreenRecordingSettings();
+    permission_ = new PermissionRow(context, context.text("Screen recording permission"), [this] {
+        if (!desktop::Permissions::shared().requestScreenRecording())
+            permission_help::explain(permission_->allowButton(), context_.localization);
     });
     permission->addWidget(permission_);
     permissionNote_ = permission->addCaption(context.text("Already turned on? macOS applies it after Quillmere reopens."));

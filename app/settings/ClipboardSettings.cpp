@@ -114,8 +114,6 @@ ClipboardSettings::ClipboardSettings(const SettingsContext& context, QWidget* pa
         &Preferences::setRecordImages, &Preferences::recordImagesChanged);
     bindToggle(record->addToggle(context.text("Files copied in Finder (paths only)")), prefs, &Preferences::recordFiles,
         &Preferences::setRecordFiles, &Preferences::recordFilesChanged);
-    bindToggle(record->addToggle(context.text("Copies from iPhone and other Macs")), prefs, &Preferences::recordRemote,
-        &Preferences::setRecordRemote, &Preferences::recordRemoteChanged);
     bindToggle(record->addToggle(context.text("Pause recording")), prefs, &Preferences::paused, &Preferences::setPaused,
         &Preferences::pausedChanged);
 

@@ -82,7 +82,8 @@ GeneralSettings::GeneralSettings(const SettingsContext& context, QWidget* parent
     paste_ = pasting->addToggle(context.text("Paste into the front app when picking an item"));
     SettingsBindings::bindToggle(paste_, context.preferences, &Preferences::pasteDirectly,
         &Preferences::setPasteDirectly, &Preferences::pasteDirectlyChanged);
-    permission_ = new PermissionRow(context, context.text("Accessibility permission"), [] { Paster::requestPermission(); });
+    permission_ = new PermissionRow(context, context.text("Accessibility permission"),
+        [this] { Paster::requestPermission(permission_->allowButton()); });
     permission_->reopenButton()->setToolTip(context.text("Already turned on? macOS applies it after Quillmere reopens."));
     pasting->addWidget(permission_);
     permissionNote_ = pasting->addCaption(

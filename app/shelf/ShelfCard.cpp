@@ -1,5 +1,6 @@
 #include "app/shelf/ShelfCard.h"
 
+#include "app/base/ShortcutText.h"
 #include "app/kit/DecorativeEffects.h"
 #include "app/shelf/CardFaces.h"
 #include "app/shelf/ShelfLooks.h"
@@ -66,7 +67,7 @@ std::optional<QString> ShelfCard::badge(int index)
 {
     if (index < 0 || index > 8)
         return std::nullopt;
-    return QStringLiteral("⌘%1").arg(index + 1);
+    return chordText(desktop::modifier::command, -1, std::to_string(index + 1));
 }
 
 std::pair<QString, QString> ShelfCard::emailLines(const QString& address)

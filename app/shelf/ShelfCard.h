@@ -35,7 +35,7 @@ struct ShelfCard {
     std::optional<QSize> pixelSize;
     QString home;       // the home folder, written "~" in file paths
 
-    // "⌘1" … "⌘9" for the first nine cards.
+    // "Ctrl+1" … "Ctrl+9" for the first nine cards.
     static std::optional<QString> badge(int index);
     // The lines of an e-mail card: the name, then "@" and the domain.
     static std::pair<QString, QString> emailLines(const QString& address);

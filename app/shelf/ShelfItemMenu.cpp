@@ -2,6 +2,7 @@
 
 #include "app/base/L.h"
 #include "app/base/Preferences.h"
+#include "app/base/ShortcutText.h"
 #include "app/clipboard/ClipboardViewModel.h"
 #include "app/clipboard/CollectionMenus.h"
 #include "app/clipboard/PasteAsMenu.h"
@@ -58,19 +59,23 @@ std::vector<ShelfHint> shelfHints(const ClipboardViewModel& model, bool quickLoo
     std::vector<ShelfHint> hints;
     hints.push_back({QStringLiteral("← →"), text("choose"), {}});
     const bool pastes = model.canPasteDirectly() && model.preferences().pasteDirectly();
-    hints.push_back({QStringLiteral("⏎"), text(pastes ? "paste" : "copy"), {}});
+    const auto keys = [&](desktop::ModifierFlags modifiers, int keyCode, std::string_view key = {}) {
+        return chordText(modifiers, keyCode, key, localization);
+    };
+    using namespace desktop;
+    hints.push_back({keys(0, keycode::returnKey), text(pastes ? "paste" : "copy"), {}});
     if (const auto selected = model.selected()) {
         if (selected->kind == ClipKind::text)
-            hints.push_back({QStringLiteral("⇧⏎"), text("plain text"), {}});
+            hints.push_back({keys(modifier::shift, keycode::returnKey), text("plain text"), {}});
         else if (selected->kind == ClipKind::image)
-            hints.push_back({QStringLiteral("⇧⏎"), text("Annotate"), {}});
+            hints.push_back({keys(modifier::shift, keycode::returnKey), text("Annotate"), {}});
     }
     hints.push_back({quickLook ? QStringLiteral("↑") : QStringLiteral("↓"), text(quickLook ? "close preview" : "preview"), {}});
-    hints.push_back({QStringLiteral("⌘P"), text("pin"), {}});
-    hints.push_back({QStringLiteral("⌘⌫"), text("delete"), {}});
-    hints.push_back({QStringLiteral(" tab"), text("type"), std::string("arrow.right.to.line")});
-    hints.push_back({QStringLiteral("⌘H"), text("all history"), {}});
-    hints.push_back({QStringLiteral("esc"), text("close"), {}});
+    hints.push_back({keys(modifier::command, keycode::p, "p"), text("pin"), {}});
+    hints.push_back({keys(modifier::command, keycode::deleteKey), text("delete"), {}});
+    hints.push_back({u' ' + keys(0, keycode::tab), text("type"), std::string("arrow.right.to.line")});
+    hints.push_back({keys(modifier::command, keycode::h, "h"), text("all history"), {}});
+    hints.push_back({keys(0, keycode::escape), text("close"), {}});
     return hints;
 }
 

@@ -4,7 +4,7 @@
 #include "app/base/L.h"
 #include "app/base/Localization.h"
 #include "app/base/Preferences.h"
-#include "app/base/Shortcut.h"
+#include "app/base/ShortcutText.h"
 #include "app/base/StandardDefaults.h"
 #include "app/base/TitleFit.h"
 #include "app/clipboard/ClipTitle.h"
@@ -50,7 +50,7 @@ constexpr int kTooltipCharacters = 500;
 
 const char* const kManagerExplanation =
     "Two new items are in the menu bar: an arrow (\u2039) and a thin divider (\u2502) left of it.\n\n"
-    "Hold \u2318 and drag the icons you rarely need to the left of the divider. Click the arrow to hide or show "
+    "Hold Ctrl and drag the icons you rarely need to the left of the divider. Click the arrow to hide or show "
     "them; they hide again by themselves after a few seconds (see Settings \u203A Menu Bar).";
 
 // Menus read "&" as the mark of a mnemonic; titles mean it literally.
@@ -68,10 +68,10 @@ QAction* addRow(QMenu& menu, const QString& title, const char* symbol = nullptr)
 }
 
 // The chord's text goes after a tab: the menu shows it in its shortcut column.
-void showChord(QAction* row, const std::optional<Shortcut>& chord)
+void showChord(QAction* row, const QString& chord)
 {
-    if (chord)
-        row->setText(row->text() + u'\t' + QString::fromStdString(chord->display()));
+    if (!chord.isEmpty())
+        row->setText(row->text() + u'\t' + chord);
 }
 
 } // namespace
@@ -132,10 +132,7 @@ void StatusItemController::showPaused(bool paused)
 void StatusItemController::menuNeedsUpdate(QMenu& menu)
 {
     menu.clear();
-    const auto chord = [this](ShortcutAction action) -> std::optional<Shortcut> {
-        const Shortcut::Stored stored = Shortcut::saved(defaults_, shortcut_action::defaultsKey(action));
-        return stored ? *stored : shortcut_action::defaultShortcut(action);
-    };
+    const auto chord = [this](ShortcutAction action) { return chordText(defaults_, action, {}, localization_); };
 
     QAction* history = addRow(menu, text("Clipboard History"), "doc.on.clipboard");
     showChord(history, chord(ShortcutAction::clipboardHistory));
@@ -195,7 +192,8 @@ void StatusItemController::menuNeedsUpdate(QMenu& menu)
 
     QAction* clear = addRow(menu, text("Clear History\u2026"));
     connect(clear, &QAction::triggered, this, &StatusItemController::clearHistory);
-    QAction* settings = addRow(menu, text("Settings\u2026") + QStringLiteral("\t\u2318,"));
+    QAction* settings = addRow(menu, text("Settings\u2026"));
+    showChord(settings, chordText(desktop::modifier::command, desktop::keycode::comma, ",", localization_));
     connect(settings, &QAction::triggered, this, [this] { openSettings(); });
     QAction* welcome = addRow(menu, text("Welcome & Permissions\u2026"), "hand.wave");
     connect(welcome, &QAction::triggered, this, [this] { openWelcome(); });
@@ -204,7 +202,8 @@ void StatusItemController::menuNeedsUpdate(QMenu& menu)
     QAction* about = addRow(menu, text("About Quillmere"));
     connect(about, &QAction::triggered, this, [this] { openAbout(); });
     menu.addSeparator();
-    QAction* quit = addRow(menu, text("Quit Quillmere") + QStringLiteral("\t\u2318Q"));
+    QAction* quit = addRow(menu, text("Quit Quillmere"));
+    showChord(quit, chordText(desktop::modifier::command, desktop::keycode::q, "q", localization_));
     connect(quit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
 }
 

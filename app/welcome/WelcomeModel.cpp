@@ -51,16 +51,15 @@ void WelcomeModel::stopWatching()
     timer_ = nullptr;
 }
 
-void WelcomeModel::allowScreenRecording()
+bool WelcomeModel::allowScreenRecording()
 {
-    if (!permissions_.requestScreenRecording() && openPermissionSettings)
-        openPermissionSettings();
+    return permissions_.requestScreenRecording();
 }
 
-void WelcomeModel::allowAccessibility()
+bool WelcomeModel::allowAccessibility()
 {
     askedAt_ = clock_();
-    permissions_.promptForAccessibility();
+    return permissions_.promptForAccessibility() || permissions_.canMakeEventTap();
 }
 
 } // namespace quillmere

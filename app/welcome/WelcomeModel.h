@@ -35,13 +35,9 @@ public:
     void stopWatching();
     bool watching() const { return timer_ != nullptr; }
 
-    // The rows' buttons.
-    void allowScreenRecording();
-    void allowAccessibility();
-
-    // What the screen row does when the request is refused: show the
-    // desktop's privacy settings (the opener sets it).
-    std::function<void()> openPermissionSettings;
+    // The rows' buttons; each answers whether the permission is there now.
+    bool allowScreenRecording();
+    bool allowAccessibility();
 
 signals:
     void changed();

@@ -3,7 +3,8 @@
 #include "app/base/AppLanguage.h"
 #include "app/base/L.h"
 #include "app/base/Preferences.h"
-#include "app/base/Shortcut.h"
+#include "app/base/ShortcutText.h"
+#include "app/kit/PermissionHelp.h"
 #include "app/kit/SectionBox.h"
 #include "app/welcome/LoginItem.h"
 #include "app/welcome/WelcomeModel.h"
@@ -126,14 +127,9 @@ QLabel* symbolLabel(QWidget* parent, const char* name, double points, const QCol
 
 } // namespace
 
-QString welcomeShortcutText(const UserDefaults& defaults, ShortcutAction action)
+QString welcomeShortcutText(const UserDefaults& defaults, ShortcutAction action, Localization& localization)
 {
-    const Shortcut::Stored stored = Shortcut::saved(defaults, shortcut_action::defaultsKey(action));
-    if (!stored)
-        return QString::fromStdString(shortcut_action::defaultShortcut(action).display());
-    if (!*stored)
-        return {};
-    return QString::fromStdString((*stored)->display());
+    return chordText(defaults, action, {}, localization);
 }
 
 WelcomeView::WelcomeView(WelcomeModel& model, Preferences& preferences, Localization& localization,
@@ -258,8 +254,8 @@ QWidget* WelcomeView::makePermissions()
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    const std::function<void()> allow[] = {[this] { model_.allowScreenRecording(); },
-                                           [this] { model_.allowAccessibility(); }};
+    const std::function<bool()> allow[] = {[this] { return model_.allowScreenRecording(); },
+                                           [this] { return model_.allowAccessibility(); }};
     for (int i = 0; i < 2; ++i) {
         auto* card = new SectionBox(box);
         auto* row = new QHBoxLayout(card);
@@ -280,7 +276,11 @@ QWidget* WelcomeView::makePermissions()
         row->addLayout(texts, 1);
         row->addWidget(permission.allowed);
         row->addWidget(permission.allow);
-        connect(permission.allow, &QPushButton::clicked, this, allow[i]);
+        // Nothing here can grant a missing permission: the button says why.
+        connect(permission.allow, &QPushButton::clicked, this, [this, ask = allow[i], button = permission.allow] {
+            if (!ask())
+                permission_help::explain(button, localization_);
+        });
         permissions_.push_back(permission);
         layout->addWidget(card);
     }
@@ -406,7 +406,7 @@ void WelcomeView::render()
     renderPermission(permissions_[1], model_.accessibility());
     reopenHint_->setVisible(model_.suggestReopen());
     for (Tile& tile : tiles_)
-        tile.shortcut->setText(welcomeShortcutText(defaults_, tile.action));
+        tile.shortcut->setText(welcomeShortcutText(defaults_, tile.action, localization_));
     extras_[0]->setChecked(preferences_.menuBarManagerEnabled());
     extras_[1]->setChecked(preferences_.monitorEnabled());
     extras_[2]->setChecked(LoginItem::enabled());

@@ -23,7 +23,7 @@ class WelcomeModel;
 
 // The text a tile shows for an action's hot key: the stored chord, the
 // default one when nothing is stored, nothing when the hot key is off.
-QString welcomeShortcutText(const UserDefaults& defaults, ShortcutAction action);
+QString welcomeShortcutText(const UserDefaults& defaults, ShortcutAction action, Localization& localization);
 
 // The Welcome window's content: greeting, the four main tools with their
 // hot keys, the two permissions, three extras, the language and the start

@@ -1,9 +1,8 @@
 #include "core/capture/KeystrokeLog.h"
 
 #include "core/support/IcuText.h"
-#include "core/support/TextCase.h"
 
-#include <unordered_map>
+#include <utility>
 
 namespace quillmere {
 
@@ -13,17 +12,6 @@ namespace {
 constexpr double kRunInterval = 1.0;
 // A running piece keeps only its newest characters.
 constexpr int kRunLength = 24;
-
-const std::unordered_map<int, std::string_view>& names()
-{
-    static const std::unordered_map<int, std::string_view> table = {
-        {36, "⏎"},  {76, "⌤"},  {48, "⇥"},  {49, "␣"},   {51, "⌫"},   {117, "⌦"}, {53, "esc"},
-        {123, "←"}, {124, "→"}, {125, "↓"}, {126, "↑"},  {115, "↖"},  {119, "↘"}, {116, "⇞"},
-        {121, "⇟"}, {122, "F1"}, {120, "F2"}, {99, "F3"}, {118, "F4"}, {96, "F5"}, {97, "F6"},
-        {98, "F7"}, {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"},
-    };
-    return table;
-}
 
 // The last `count` user-perceived characters.
 std::string lastCharacters(const std::string& text, int count)
@@ -46,35 +34,28 @@ bool controlOptionOrCommand(KeystrokeLog::Modifiers modifiers)
 
 std::optional<std::string_view> KeystrokeLog::name(int keyCode)
 {
-    const auto found = names().find(keyCode);
-    if (found == names().end())
-        return std::nullopt;
-    return found->second;
+    return chord_text::keyName(keyCode);
 }
 
-std::string KeystrokeLog::describe(int keyCode, std::string_view characters, Modifiers modifiers)
+std::string KeystrokeLog::describe(int keyCode, std::string_view characters, Modifiers modifiers,
+                                   const KeyWord& word)
 {
-    std::string text;
-    if (modifiers.contains(Modifiers::control))
-        text += "⌃";
-    if (modifiers.contains(Modifiers::option))
-        text += "⌥";
-    if (modifiers.contains(Modifiers::shift))
-        text += "⇧";
-    if (modifiers.contains(Modifiers::command))
-        text += "⌘";
-    if (const auto keyName = name(keyCode))
-        text += *keyName;
-    else if (controlOptionOrCommand(modifiers))
-        text += text::uppercased(characters);
-    else
-        text += characters;
-    return text;
+    // Shift with a character is typing: the character shows it.
+    if (!controlOptionOrCommand(modifiers) && !name(keyCode) && !characters.empty())
+        return std::string(characters);
+    ChordKeys chord;
+    chord.ctrl = modifiers.contains(Modifiers::command);
+    chord.alt = modifiers.contains(Modifiers::option);
+    chord.shift = modifiers.contains(Modifiers::shift);
+    chord.super = modifiers.contains(Modifiers::control);
+    chord.keyCode = keyCode;
+    chord.key = std::string(characters);
+    return chord_text::text(chord, word);
 }
 
 void KeystrokeLog::add(int keyCode, std::string_view characters, Modifiers modifiers, double at)
 {
-    const std::string text = describe(keyCode, characters, modifiers);
+    const std::string text = describe(keyCode, characters, modifiers, word_);
     const bool plain = !controlOptionOrCommand(modifiers) && !name(keyCode) && !characters.empty();
     if (plain) {
         // A time earlier than the last one counts as quick typing.

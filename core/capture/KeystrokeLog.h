@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/support/ChordText.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,13 +26,19 @@ public:
         friend bool operator==(const Modifiers&, const Modifiers&) = default;
     };
 
-    explicit KeystrokeLog(int maxChunks) : maxChunks_(maxChunks) {}
+    // `word` names keys and modifiers in the interface language.
+    explicit KeystrokeLog(int maxChunks, KeyWord word = chord_text::english)
+        : maxChunks_(maxChunks), word_(std::move(word))
+    {
+    }
 
-    // The text shown for a key with no readable character of its own, by macOS key code.
+    // The English name of a key with no readable character of its own, by key code.
     static std::optional<std::string_view> name(int keyCode);
 
-    // Modifier symbols in the order ⌃ ⌥ ⇧ ⌘, then the key's name or its characters.
-    static std::string describe(int keyCode, std::string_view characters, Modifiers modifiers);
+    // A chord or a named key as the desktop writes it ("Ctrl+C", "Shift+Tab",
+    // "Return"); plain typing, Shift included, exactly as typed.
+    static std::string describe(int keyCode, std::string_view characters, Modifiers modifiers,
+                                const KeyWord& word = chord_text::english);
 
     void add(int keyCode, std::string_view characters, Modifiers modifiers, double at);
     void clear();
@@ -38,12 +46,16 @@ public:
     const std::vector<std::string>& chunks() const { return chunks_; }
     int maxChunks() const { return maxChunks_; }
 
-    friend bool operator==(const KeystrokeLog&, const KeystrokeLog&) = default;
+    friend bool operator==(const KeystrokeLog& a, const KeystrokeLog& b)
+    {
+        return a.chunks_ == b.chunks_ && a.maxChunks_ == b.maxChunks_ && a.lastPlain_ == b.lastPlain_;
+    }
 
 private:
     std::vector<std::string> chunks_;
     int maxChunks_ = 0;
     std::optional<double> lastPlain_;
+    KeyWord word_;
 };
 
 } // namespace quillmere

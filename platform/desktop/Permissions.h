@@ -17,9 +17,6 @@ public:
     virtual bool screenRecordingPreflight() const = 0;
     // Asks for the screen-recording permission; returns whether it is granted.
     virtual bool requestScreenRecording() = 0;
-    // Opens the settings page where the user allows screen recording;
-    // nothing where the session has no such permission.
-    virtual void openScreenRecordingSettings() {}
     // Whether secure keyboard entry is on (a password field has the keyboard).
     virtual bool secureKeyboardEntry() const = 0;
 };

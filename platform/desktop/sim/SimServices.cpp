@@ -144,11 +144,6 @@ bool SimPermissions::requestScreenRecording()
     return desktop_.permissions.screenRecording;
 }
 
-void SimPermissions::openScreenRecordingSettings()
-{
-    desktop_.workspace().open(QUrl("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"));
-}
-
 bool SimPermissions::secureKeyboardEntry() const
 {
     return desktop_.permissions.secureKeyboardEntry;

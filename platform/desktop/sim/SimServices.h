@@ -46,7 +46,6 @@ public:
     bool canMakeEventTap() const override;
     bool screenRecordingPreflight() const override;
     bool requestScreenRecording() override;
-    void openScreenRecordingSettings() override;
     bool secureKeyboardEntry() const override;
 
 private:

@@ -98,7 +98,7 @@ TEST_F(ShortcutCenterTest, RecordingAcceptsAChordWithControlOptionOrCommand)
     EXPECT_TRUE(center.window());
     EXPECT_EQ(doneCalls, 0);
 
-    press(Qt::Key_A, Qt::MetaModifier); // ⌃A
+    press(Qt::Key_A, Qt::MetaModifier); // Super+A, stored as Control
     EXPECT_EQ(stored(ShortcutAction::captureText), Shortcut::Stored(Shortcut{keycode::a, modifier::control, "a"}));
     EXPECT_TRUE(center.registered.contains(ShortcutAction::captureText));
     EXPECT_FALSE(center.window());
@@ -160,7 +160,7 @@ TEST_F(ShortcutCenterTest, ARefusedChordAlertsAndKeepsThePreviousOne)
         }
     });
     press(Qt::Key_K, Qt::MetaModifier);
-    EXPECT_EQ(alertText, "⌃K is already used by another app.");
+    EXPECT_EQ(alertText, "Super+K is already used by another app.");
     EXPECT_EQ(stored(ShortcutAction::captureArea), Shortcut::Stored(shortcut_action::defaultShortcut(ShortcutAction::captureArea)));
     EXPECT_TRUE(center.registered.contains(ShortcutAction::captureArea));
     EXPECT_TRUE(center.window()) << "still recording";

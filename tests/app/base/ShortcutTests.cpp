@@ -1,6 +1,7 @@
 #include "app/base/Shortcut.h"
 #include "app/base/ShortcutAction.h"
 #include "platform/desktop/KeyboardLayout.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -22,19 +23,19 @@ struct DefaultRow {
 TEST(ShortcutAction, DefaultsTable)
 {
     const DefaultRow rows[] = {
-        {ShortcutAction::clipboardHistory, "clipboardHistory", "Open Clipboard History", 8, "⌥C"},
-        {ShortcutAction::captureArea, "captureArea", "Capture Area", 21, "⌥⇧⌘4"},
-        {ShortcutAction::captureWindow, "captureWindow", "Capture Window", 23, "⌥⇧⌘5"},
-        {ShortcutAction::captureFullscreen, "captureFullscreen", "Capture Fullscreen", 20, "⌥⇧⌘3"},
-        {ShortcutAction::captureText, "captureText", "Capture Text", 17, "⌥⇧⌘T"},
-        {ShortcutAction::captureScrolling, "captureScrolling", "Scrolling Capture", 22, "⌥⇧⌘6"},
-        {ShortcutAction::captureLastArea, "captureLastArea", "Capture Last Area", 26, "⌥⇧⌘7"},
-        {ShortcutAction::captureDelayed, "captureDelayed", "Capture After Delay", 2, "⌥⇧⌘D"},
-        {ShortcutAction::recordScreen, "recordScreen", "Record Screen", 28, "⌥⇧⌘8"},
-        {ShortcutAction::recordGIF, "recordGIF", "Record GIF", 25, "⌥⇧⌘9"},
-        {ShortcutAction::searchMenuBar, "searchMenuBar", "Search Menu Bar", 46, "⌥⇧⌘M"},
-        {ShortcutAction::hiddenMenuBarItems, "hiddenMenuBarItems", "Show Hidden Menu Bar Items", 4, "⌥⇧⌘H"},
-        {ShortcutAction::pasteStack, "pasteStack", "Paste Stack", 9, "⌥⇧⌘V"},
+        {ShortcutAction::clipboardHistory, "clipboardHistory", "Open Clipboard History", 8, "Alt+C"},
+        {ShortcutAction::captureArea, "captureArea", "Capture Area", 21, "Ctrl+Alt+Shift+4"},
+        {ShortcutAction::captureWindow, "captureWindow", "Capture Window", 23, "Ctrl+Alt+Shift+5"},
+        {ShortcutAction::captureFullscreen, "captureFullscreen", "Capture Fullscreen", 20, "Ctrl+Alt+Shift+3"},
+        {ShortcutAction::captureText, "captureText", "Capture Text", 17, "Ctrl+Alt+Shift+T"},
+        {ShortcutAction::captureScrolling, "captureScrolling", "Scrolling Capture", 22, "Ctrl+Alt+Shift+6"},
+        {ShortcutAction::captureLastArea, "captureLastArea", "Capture Last Area", 26, "Ctrl+Alt+Shift+7"},
+        {ShortcutAction::captureDelayed, "captureDelayed", "Capture After Delay", 2, "Ctrl+Alt+Shift+D"},
+        {ShortcutAction::recordScreen, "recordScreen", "Record Screen", 28, "Ctrl+Alt+Shift+8"},
+        {ShortcutAction::recordGIF, "recordGIF", "Record GIF", 25, "Ctrl+Alt+Shift+9"},
+        {ShortcutAction::searchMenuBar, "searchMenuBar", "Search Menu Bar", 46, "Ctrl+Alt+Shift+M"},
+        {ShortcutAction::hiddenMenuBarItems, "hiddenMenuBarItems", "Show Hidden Menu Bar Items", 4, "Ctrl+Alt+Shift+H"},
+        {ShortcutAction::pasteStack, "pasteStack", "Paste Stack", 9, "Ctrl+Alt+Shift+V"},
     };
     ASSERT_EQ(shortcut_action::available().size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -48,7 +49,7 @@ TEST(ShortcutAction, DefaultsTable)
         const Shortcut chord = shortcut_action::defaultShortcut(row.action);
         EXPECT_EQ(chord.keyCode, row.keyCode);
         EXPECT_EQ(chord.modifiers, row.action == ShortcutAction::clipboardHistory ? 0x80000u : 0x1A0000u);
-        EXPECT_EQ(chord.display("Space"), row.shown);
+        EXPECT_EQ(chord.display(chord_text::english), row.shown);
         // The default key is what that ANSI key types.
         EXPECT_EQ(KeyboardLayout::usANSI().translate(chord.keyCode), chord.key);
     }
@@ -59,30 +60,72 @@ TEST(ShortcutAction, DefaultsTable)
 TEST(Shortcut, DisplayAndCarbonModifiers)
 {
     struct Row {
+        int keyCode;
         ModifierFlags modifiers;
         const char* key;
         const char* shown;
         std::uint32_t carbon;
     };
+    // Linux order and names: Ctrl (Command), Alt (Option), Shift, Super (Control).
     const Row rows[] = {
-        {modifier::control | modifier::option | modifier::shift | modifier::command, "k", "⌃⌥⇧⌘K", 0x1B00},
-        {modifier::option, "c", "⌥C", 0x800},
-        {modifier::command, " ", "⌘Space", 0x100},
-        {modifier::option | modifier::shift | modifier::command, "4", "⌥⇧⌘4", 0xB00},
-        {modifier::control | modifier::command, "a", "⌃⌘A", 0x1100},
+        {keycode::k, modifier::control | modifier::option | modifier::shift | modifier::command, "k",
+         "Ctrl+Alt+Shift+Super+K", 0x1B00},
+        {keycode::c, modifier::option, "c", "Alt+C", 0x800},
+        {keycode::space, modifier::command, " ", "Ctrl+Space", 0x100},
+        {keycode::digit4, modifier::option | modifier::shift | modifier::command, "4", "Ctrl+Alt+Shift+4", 0xB00},
+        {keycode::a, modifier::control | modifier::command, "a", "Ctrl+Super+A", 0x1100},
         // Keys of other layouts upper-case too.
-        {modifier::option | modifier::command, "ö", "⌥⌘Ö", 0x900},
-        {modifier::command, "é", "⌘É", 0x100},
+        {keycode::semicolon, modifier::option | modifier::command, "ö", "Ctrl+Alt+Ö", 0x900},
+        {keycode::digit2, modifier::command, "é", "Ctrl+É", 0x100},
+        {keycode::equal, modifier::command, "+", "Ctrl++", 0x100},
         // Caps lock and the function key play no part.
-        {modifier::capsLock | modifier::function | modifier::shift, "=", "⇧=", 0x200},
+        {keycode::equal, modifier::capsLock | modifier::function | modifier::shift, "=", "Shift+=", 0x200},
+        // Keys that type nothing readable go by their names.
+        {keycode::deleteKey, modifier::command, "\x7f", "Ctrl+Backspace", 0x100},
+        {keycode::forwardDelete, 0, "\x7f", "Del", 0},
+        {keycode::escape, modifier::command, "\x1b", "Ctrl+Esc", 0x100},
+        {keycode::returnKey, modifier::shift, "\r", "Shift+Return", 0x200},
+        {keycode::leftArrow, modifier::option, "", "Alt+Left", 0x800},
+        {keycode::f5, modifier::control, "", "Super+F5", 0x1000},
+        {keycode::tab, 0, "\t", "Tab", 0},
+        // Only the character is known: a space is still the space bar.
+        {-1, modifier::option, " ", "Alt+Space", 0x800},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.shown);
-        const Shortcut chord{0, row.modifiers, row.key};
-        EXPECT_EQ(chord.display("Space"), row.shown);
+        const Shortcut chord{row.keyCode, row.modifiers, row.key};
+        EXPECT_EQ(chord.display(chord_text::english), row.shown);
         EXPECT_EQ(chord.carbonModifiers(), row.carbon);
     }
     EXPECT_EQ(modifier::option | modifier::shift | modifier::command, 1703936u);
+}
+
+TEST(Shortcut, KeyAndModifierNamesAreTranslatedAsTheDesktopTranslatesThem)
+{
+    const auto bundle = Bundle::open(QUILLMERE_BUNDLE_DIR);
+    ASSERT_TRUE(bundle);
+    struct Row {
+        const char* language;
+        Shortcut chord;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"de", {keycode::digit4, modifier::option | modifier::shift | modifier::command, "4"}, "Strg+Alt+Umschalt+4"},
+        {"de", {keycode::deleteKey, modifier::command, "\x7f"}, "Strg+Rücktaste"},
+        {"de", {keycode::forwardDelete, 0, "\x7f"}, "Entf"},
+        {"de", {keycode::space, modifier::control, " "}, "Super+Leertaste"},
+        {"de", {keycode::upArrow, modifier::shift, ""}, "Umschalt+Hoch"},
+        {"zh-Hans", {keycode::deleteKey, modifier::command, "\x7f"}, "Ctrl+退格"},
+        {"zh-Hans", {keycode::returnKey, modifier::shift, "\r"}, "Shift+回车"},
+        {"ja", {keycode::space, modifier::command, " "}, "Ctrl+スペース"},
+        {"en", {keycode::f12, modifier::command, ""}, "Ctrl+F12"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shown);
+        const StringTable table = bundle->strings(row.language);
+        const KeyWord word = [&table](std::string_view english) { return table.lookup(english); };
+        EXPECT_EQ(row.chord.display(word), row.shown);
+    }
 }
 
 class StoredShortcut : public ::testing::Test {

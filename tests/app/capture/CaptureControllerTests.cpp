@@ -173,16 +173,18 @@ TEST_F(CaptureControllerTest, ADeclinedPermissionAsksOnceThenExplains)
     int alerts = 0;
     AlertAnswerer answerer([&alerts](QMessageBox& box) {
         ++alerts;
-        EXPECT_EQ(box.text(), "macOS did not let Quillmere capture the screen.");
-        AlertAnswerer::clicking("Open System Settings")(box);
+        EXPECT_EQ(box.text(), "Quillmere cannot capture the screen in this session.");
+        EXPECT_EQ(box.informativeText(), "Quillmere needs an X11 session for hot keys, direct pasting and screen "
+                                         "capture. Choose an Xorg session when you log in.");
+        ASSERT_EQ(box.buttons().size(), 1) << "nothing to open, nothing a reopen would change";
+        AlertAnswerer::clicking("OK")(box);
     });
     logging::Capture log;
     controller.captureFullscreen();
     EXPECT_EQ(SimDesktop::shared().screenRecordingRequests, 1);
     EXPECT_EQ(alerts, 1) << "the request answered no, so the alert follows";
     EXPECT_TRUE(log.contains("Capture failed: "));
-    ASSERT_EQ(SimDesktop::shared().openedURLs.size(), 1u);
-    EXPECT_EQ(SimDesktop::shared().openedURLs[0].scheme(), "x-apple.systempreferences");
+    EXPECT_TRUE(SimDesktop::shared().openedURLs.empty());
     EXPECT_FALSE(controller.busy());
 
     controller.captureArea();

@@ -155,7 +155,7 @@ TEST_F(ClipRowTest, PaintsTheSelectionAndTheFirstNineChords)
     const int h = ClipRowDelegate::rowHeight;
     EXPECT_EQ(image.pixel(60, 2 * h + 2), accent.rgb());
     EXPECT_EQ(image.pixel(60, 1 * h + 2), QColor(Qt::white).rgb());
-    // The chord column: ⌘9 on the ninth row, nothing on the tenth.
+    // The chord column: Ctrl+9 on the ninth row, nothing on the tenth.
     const QRect chord(360 - 8 - 22, 8 * h + 10, 22, h - 20);
     EXPECT_TRUE(inked(image, chord, QColor(Qt::white).rgb()));
     EXPECT_FALSE(inked(image, chord.translated(0, h), QColor(Qt::white).rgb()));

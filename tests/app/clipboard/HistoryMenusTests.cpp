@@ -269,7 +269,7 @@ TEST_F(HistoryMenusTest, ShowInFinderNeedsOneFileThatStillExistsAndRevealsThemAl
 
     const ClipItem both = add(ClipKind::files, gone.string() + "\n" + kept.string());
     const auto menu = smartMenu(both);
-    ASSERT_EQ(titles(*menu), std::vector<std::string>{"Show in Finder"});
+    ASSERT_EQ(titles(*menu), std::vector<std::string>{"Show in File Manager"});
     desktop::SimDesktop::shared().revealedFiles.clear();
     menu->actions().front()->trigger();
     ASSERT_EQ(desktop::SimDesktop::shared().revealedFiles.size(), 1u);

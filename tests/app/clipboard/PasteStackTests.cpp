@@ -162,12 +162,12 @@ TEST_F(PasteStackTest, TheDisplayFollowsTheQueueAndItsStopButtonStops)
     const Screen screen = *screens::underPointer();
     EXPECT_EQ(panel->frame(), (desktop::Rect{{screen.visibleFrame.midX() - 150, screen.visibleFrame.maxY() - 64}, {300, 52}}));
     EXPECT_EQ(hud()->title(), "Paste stack: copy things");
-    EXPECT_EQ(hud()->subtitle(), "then ⌘V pastes them one by one");
+    EXPECT_EQ(hud()->subtitle(), "then Ctrl+V pastes them one by one");
 
     copied("A");
     copied("B");
     EXPECT_EQ(hud()->findChild<QLabel*>("title")->text(), "Paste stack · 2 to paste");
-    EXPECT_EQ(hud()->findChild<QLabel*>("subtitle")->text(), "⌘V pastes the next");
+    EXPECT_EQ(hud()->findChild<QLabel*>("subtitle")->text(), "Ctrl+V pastes the next");
     commandV();
     EXPECT_EQ(hud()->findChild<QLabel*>("title")->text(), "Paste stack · 1 to paste");
 
@@ -211,11 +211,9 @@ TEST_F(PasteStackTest, WithoutThePermissionItSaysSoAsksAndStaysOn)
     sim().permissions.eventTap = false;
     stack().start(false);
     EXPECT_TRUE(stack().active());
-    EXPECT_EQ(toast(), "Allow Accessibility so ⌘V can paste the stack");
+    EXPECT_EQ(toast(), "Pasting the stack with Ctrl+V needs an Xorg session");
     EXPECT_GE(sim().accessibilityPrompts, 1);
-    ASSERT_FALSE(sim().openedURLs.empty());
-    EXPECT_EQ(sim().openedURLs.back().toString(),
-              "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+    EXPECT_TRUE(sim().openedURLs.empty()) << "no settings page to open";
     EXPECT_FALSE(typing->tap().isRunning());
 }
 
@@ -264,14 +262,19 @@ TEST(TypingTexts, EveryTextIsTranslatedWithItsPlaceholders)
                                   "Paste stack · %d to paste", "⌘V pastes the next", "Stop",
                                   "Allow Accessibility so ⌘V can paste the stack", "Pasted all %d"}) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(bundle->strings("en").lookup(key), key);
-        for (const char* language : {"de", "ja", "zh-Hans"}) {
+        // The paste chord reads as this desktop writes it, in each language.
+        const bool namesPaste = key.find("⌘V") != std::string::npos;
+        const std::pair<const char*, const char*> pastes[] = {
+            {"en", "Ctrl+V"}, {"de", "Strg+V"}, {"ja", "Ctrl+V"}, {"zh-Hans", "Ctrl+V"}};
+        for (const auto& [language, paste] : pastes) {
             const StringTable table = bundle->strings(language);
             const std::string* text = table.find(key);
             ASSERT_TRUE(text) << language;
-            EXPECT_NE(*text, key) << language;
+            if (std::string_view(language) != "en" && !namesPaste)
+                EXPECT_NE(*text, key) << language;
             EXPECT_EQ(text->find("%d") != std::string::npos, key.find("%d") != std::string::npos) << language;
-            EXPECT_EQ(text->find("⌘V") != std::string::npos, key.find("⌘V") != std::string::npos) << language;
+            EXPECT_EQ(text->find(paste) != std::string::npos, namesPaste) << language << ": " << *text;
+            EXPECT_EQ(text->find("⌘"), std::string::npos) << language << ": " << *text;
         }
     }
 }

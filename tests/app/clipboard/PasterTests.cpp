@@ -71,11 +71,12 @@ TEST_F(PasterTest, PermissionTestAndRequest)
     EXPECT_FALSE(Paster::canMakeEventTap());
     EXPECT_FALSE(Paster::mayPostKeys());
 
+    // Nothing to open here: the request says what is missing instead.
     Paster::requestPermission();
     EXPECT_EQ(sim.accessibilityPrompts, 1);
-    ASSERT_EQ(sim.openedURLs.size(), 1u);
-    EXPECT_EQ(sim.openedURLs[0].toString(),
-              "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+    EXPECT_TRUE(sim.openedURLs.empty());
+    ASSERT_TRUE(Toast::current());
+    EXPECT_TRUE(Toast::current()->findChild<QLabel*>() != nullptr);
 }
 
 } // namespace

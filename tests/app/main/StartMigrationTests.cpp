@@ -64,19 +64,18 @@ TEST(StartMigration, RunsOnlyForTheAppsOwnIdentifier)
     }
 }
 
-TEST(StartMigration, AMoveAsksOnceForThePermissions)
+TEST(StartMigration, AMoveAsksForNoPermissions)
 {
+    // Keys and screen grabs come with the session, so a moved history has
+    // nothing to grant again.
     StartFixture f;
     f.makeEarlierFolder();
     Seen seen;
     EXPECT_TRUE(migrateIfNeeded(f.setup()));
     EXPECT_TRUE(fs::exists(f.support / "Quillmere" / "History.sqlite"));
-    EXPECT_EQ(seen.texts, (QStringList{"Allow Quillmere to capture and paste",
-        "macOS permissions do not transfer. In System Settings › Privacy & Security, allow Quillmere under Screen & System Audio Recording and Accessibility. Then reopen Quillmere."}));
-
-    // The next start has nothing to say.
     EXPECT_TRUE(migrateIfNeeded(f.setup()));
-    EXPECT_EQ(seen.answerer.count(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(seen.answerer.count(), 0) << seen.texts.join(" | ").toStdString();
 }
 
 TEST(StartMigration, NothingToMoveShowsNothing)

@@ -167,7 +167,7 @@ TEST_F(MenuBarManagerTest, AMisplacedAlwaysHiddenDividerKeepsTheSectionOpen)
     desktop::appDefaults().setDouble(prefix + MenuBarManager::alwaysDividerName, 0.5);
     manager->update();
     EXPECT_TRUE(manager->expanded());
-    EXPECT_EQ(arrow().toolTip(), L("Quillmere: ⌘-drag the thin divider to the left of this arrow to hide icons"));
+    EXPECT_EQ(arrow().toolTip(), "Quillmere: Ctrl+drag the thin divider to the left of this arrow to hide icons");
     desktop::appDefaults().setDouble(prefix + MenuBarManager::alwaysDividerName, 2);
     manager->update();
     EXPECT_FALSE(manager->expanded());
@@ -217,11 +217,12 @@ TEST_F(MenuBarManagerTest, StatusMenuAndTheArrangementText)
     menuItem(*menu, L("Search Menu Bar…"))->trigger();
     EXPECT_EQ(searches, 1);
 
-    manager->searchChord = [] { return std::optional<std::string>("⌃⌥K"); };
-    EXPECT_TRUE(manager->arrangementText().contains("Search Menu Bar (⌃⌥K) finds any item"));
+    manager->searchChord = [] { return std::optional<std::string>("Alt+Super+K"); };
+    EXPECT_TRUE(manager->arrangementText().contains("Search Menu Bar (Alt+Super+K) finds any item"));
     manager->searchChord = [] { return std::optional<std::string>(); };
     EXPECT_TRUE(manager->arrangementText().contains("Search Menu Bar finds any item"));
-    EXPECT_TRUE(manager->arrangementText().startsWith("Hold ⌘ and drag icons in the menu bar.\n\nIcons left"));
+    EXPECT_TRUE(manager->arrangementText().startsWith("Hold Ctrl and drag icons in the menu bar.\n\nIcons left"));
+    EXPECT_TRUE(manager->arrangementText().contains("until you Alt+click the arrow"));
 }
 
 } // namespace

@@ -50,28 +50,28 @@ TEST_F(RecordingOverlayTest, TheCaptionFadesAfterTheLastKeyAndTheNextKeyStartsAf
     overlay.start();
     EXPECT_EQ(overlay.monitorCount(), 2);
     overlay.show(desktop::keycode::returnKey, "\r", {});
-    EXPECT_EQ(overlay.view()->keysText(), "⏎");
+    EXPECT_EQ(overlay.view()->keysText(), "Return");
     timers.advance(1000ms);
     overlay.show(desktop::keycode::tab, "\t", {});
     timers.advance(1000ms);
-    EXPECT_EQ(overlay.view()->keysText(), "⏎  ⇥");
+    EXPECT_EQ(overlay.view()->keysText(), "Return  Tab");
     timers.advance(700ms);
     EXPECT_TRUE(overlay.view()->keysText().isEmpty());
     EXPECT_TRUE(overlay.log().chunks().empty());
     EXPECT_TRUE(overlay.view()->pillRect().isEmpty());
     overlay.show(desktop::keycode::tab, "\t", {});
-    EXPECT_EQ(overlay.view()->keysText(), "⇥");
+    EXPECT_EQ(overlay.view()->keysText(), "Tab");
 }
 
 TEST_F(RecordingOverlayTest, ANarrowAreaDropsTheOldestChunksButNeverShortensTheLastOne)
 {
     RecordingOverlay wide(Rect{{0, 0}, {1200, 300}}, {false, true}, timers);
     RecordingOverlay narrow(Rect{{0, 0}, {200, 300}}, {false, true}, timers);
-    const std::vector<std::string> chunks{"⌘C", "⌘V", "⌘Z", "⌘S"};
-    EXPECT_EQ(wide.view()->fitting(chunks), "⌘C  ⌘V  ⌘Z  ⌘S");
+    const std::vector<std::string> chunks{"Ctrl+C", "Ctrl+V", "Ctrl+Z", "Ctrl+S"};
+    EXPECT_EQ(wide.view()->fitting(chunks), "Ctrl+C  Ctrl+V  Ctrl+Z  Ctrl+S");
     const QString fitted = narrow.view()->fitting(chunks);
-    EXPECT_TRUE(fitted.endsWith("⌘S"));
-    EXPECT_LT(fitted.size(), QString("⌘C  ⌘V  ⌘Z  ⌘S").size());
+    EXPECT_TRUE(fitted.endsWith("Ctrl+S"));
+    EXPECT_LT(fitted.size(), QString("Ctrl+C  Ctrl+V  Ctrl+Z  Ctrl+S").size());
     EXPECT_EQ(narrow.view()->fitting({"a very long piece of typing"}), "a very long piece of typing");
     narrow.view()->setKeys("a very long piece of typing");
     EXPECT_DOUBLE_EQ(narrow.view()->pillRect().width(), 160);

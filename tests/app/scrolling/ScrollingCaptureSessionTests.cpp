@@ -105,9 +105,7 @@ TEST_F(ScrollingCaptureSessionTest, WithoutThePermissionTheButtonOnlyAsksForIt)
     EXPECT_EQ(button->toolTip(), "Needs the Accessibility permission to scroll for you");
     button->click();
     EXPECT_EQ(sim.accessibilityPrompts, 1);
-    ASSERT_EQ(sim.openedURLs.size(), 1u);
-    EXPECT_EQ(sim.openedURLs[0].toString(),
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+    EXPECT_TRUE(sim.openedURLs.empty()) << "no settings page to open";
     EXPECT_FALSE(session->state().autoScrolling());
     timers.advance(2s);
     EXPECT_TRUE(sim.postedScrolls.empty());

@@ -101,7 +101,7 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     }
     EXPECT_TRUE(lines.contains("PASS  Feedback counts Unicode scalars"));
     EXPECT_TRUE(lines.contains("PASS  turned off, it leaves the menu bar and stops reading"));
-    for (const char* line : {"PASS  ⏎ in the overlay takes the last area again", "PASS  every Quillmere window closes"})
+    for (const char* line : {"PASS  Return in the overlay takes the last area again", "PASS  every Quillmere window closes"})
         EXPECT_TRUE(lines.contains(line)) << line;
     for (const char* line : {"PASS  undo takes the crop back", "PASS  editors made for other uses leave the choice alone",
                              "PASS  one undo takes the whole redaction back",

@@ -131,7 +131,7 @@ TEST(ShelfDemo, BrokenCollaboratorsFailTheirNamedLinesAndStillRestore)
     const std::vector<Case> cases{
         {"a shelf that ignores keys",
          [](SelfTest::ShelfDemoRig& rig, const fs::path&) { rig.key = [](ShelfController&, int, desktop::ModifierFlags) {}; },
-         {"FAIL  → moves the selection along the shelf (1 → 1)", "FAIL  ← moves it back", "FAIL  ⌘⌫ removes the card",
+         {"FAIL  → moves the selection along the shelf (1 → 1)", "FAIL  ← moves it back", "FAIL  Ctrl+Backspace removes the card",
           "FAIL  Shift-Return annotates the selected image and closes the shelf"}},
         {"frames that cannot be written",
          [](SelfTest::ShelfDemoRig& rig, const fs::path&) {

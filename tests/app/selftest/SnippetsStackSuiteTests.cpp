@@ -46,7 +46,7 @@ TEST(SnippetsStackSuite, ExpandsSnippetsAndPastesTheStackInOrder)
 
     EXPECT_TRUE(f.recorder.failures().empty()) << f.recorder.all();
     EXPECT_EQ(f.recorder.starting("PASS  ").size(), 14u) << f.recorder.all();
-    EXPECT_TRUE(f.recorder.has("PASS  each ⌘V puts the next one on the clipboard ([\"first\", \"second\", \"third\"])"));
+    EXPECT_TRUE(f.recorder.has("PASS  each Ctrl+V puts the next one on the clipboard ([\"first\", \"second\", \"third\"])"));
     EXPECT_EQ(ClipStore(f.work.path() / "StackHistory").items(ClipFilter::text, "", 20).size(), 6u)
         << "first, second, third, a, b, after";
     EXPECT_TRUE(before.same()) << "snippets, switches and pasteboard as the user left them";
@@ -71,13 +71,13 @@ TEST(SnippetsStackSuite, BrokenCollaboratorsFailTheirNamedCheck)
         std::vector<std::string> failures;
     };
     const std::vector<Case> cases{
-        {"a paste rule that takes ⇧⌘V too",
+        {"a paste rule that takes Ctrl+Shift+V too",
          [](SelfTest::SnippetsStackRig& rig) {
              rig.isPasteChord = [](const desktop::KeyEvent& event) {
                  return (event.modifiers & desktop::modifier::command) != 0;
              };
          },
-         {"FAIL  ⌘V is recognised as pasting, ⇧⌘V is not"}},
+         {"FAIL  Ctrl+V is recognised as pasting, Ctrl+Shift+V is not"}},
         {"a history that cannot be opened",
          [](SelfTest::SnippetsStackRig& rig) {
              // A file where the store's folder would go.

@@ -101,7 +101,7 @@ TEST(UiCanvasDrive, DrawsMovesUndoesCropsAndPicturesTheEditor)
                                     "PASS  dragging on the canvas draws a box",
                                     "PASS  the select tool picks the box up by its edge and moves it",
                                     "PASS  one undo puts the dragged box back",
-                                    "PASS  \u2318-drag moves a mark instead of drawing",
+                                    "PASS  Ctrl+drag moves a mark instead of drawing",
                                     "PASS  dragging with the crop tool chooses a part (" + SelfTest::cropDescription(f.model().edit().crop) + ")",
                                     "PASS  the cropped picture is what Copy hands over",
                                 }));

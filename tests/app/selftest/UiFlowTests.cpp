@@ -145,7 +145,7 @@ TEST(UiFlow, DrivesTheCaptureWindowsHandsOverInOrderAndLeavesTheUserAsTheyWere)
         "PASS  preview sits in the bottom-left corner",
         "PASS  the captured area is remembered",
         "PASS  the overlay shows the last area",
-        "PASS  ⏎ in the overlay takes the last area again",
+        "PASS  Return in the overlay takes the last area again",
         "PASS  Capture Last Area takes the same area without asking (800×500)",
         "PASS  annotation editor opens",
         "PASS  editor is a usable size (",

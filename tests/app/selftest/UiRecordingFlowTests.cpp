@@ -73,7 +73,7 @@ TEST(UiRecordingFlow, RecordsKeepsAndReadsBackEveryRecording)
     EXPECT_TRUE(f.recorder.failures().empty()) << f.recorder.all();
     for (const char* passed : {"PASS  a countdown comes first", "PASS  the pause is left out of the movie (",
              "PASS  the movie has the area's full resolution (600×400)", "PASS  a looping GIF is made from the movie (",
-             "PASS  Record GIF saves a GIF (Quillmere Recording ", "PASS  recording with the Mac's sound on works (1 sound track(s))",
+             "PASS  Record GIF saves a GIF (Quillmere Recording ", "PASS  recording with the computer's sound on works (1 sound track(s))",
              "PASS  pressed keys show on the overlay (", "PASS  the keys are in the recorded movie (white text 0 → ",
              "PASS  the clicks are in the recorded movie (ripple 0 → ", "PASS  Cancel throws the recording away"})
         EXPECT_TRUE(f.recorder.has(passed)) << passed << "\n" << f.recorder.all();
@@ -184,7 +184,7 @@ TEST(UiRecordingFlowLiveChild, RecordsOnARealXScreen)
     EXPECT_TRUE(f.recorder.failures().empty()) << f.recorder.all();
     EXPECT_TRUE(f.recorder.has("PASS  the keys are in the recorded movie (")) << f.recorder.all();
     EXPECT_TRUE(f.recorder.has("PASS  Cancel throws the recording away")) << f.recorder.all();
-    const bool heard = f.recorder.has("PASS  recording with the Mac's sound on works (1 sound track(s))");
+    const bool heard = f.recorder.has("PASS  recording with the computer's sound on works (1 sound track(s))");
     EXPECT_NE(heard, f.recorder.has("SKIP  the system's sound in a recording: ")) << f.recorder.all();
     EXPECT_EQ(f.recordingsByExtension(), (std::map<std::string, int>{{".gif", 1}, {".mp4", 3}}));
     EXPECT_EQ(f.preferences->captureFolder(), f.dir.path() / "Pictures");

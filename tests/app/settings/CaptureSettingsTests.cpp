@@ -1,7 +1,10 @@
+#include "app/kit/PermissionHelp.h"
+#include "app/kit/Popover.h"
 #include "app/settings/CaptureSettings.h"
 #include "app/settings/PermissionRow.h"
 #include "tests/app/settings/SettingsTabsFixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace quillmere::testing {
@@ -44,7 +47,7 @@ TEST_F(CaptureSettingsTest, AFreshDomainShowsTheDefaultsAndEveryControlStoresIts
         {"Show the pointer", "record.cursor", true},
         {"Show clicks", "record.clicks", false},
         {"Show the keys pressed (needs Accessibility)", "record.keys", false},
-        {"Record the Mac's sound", "record.systemAudio", false},
+        {"Record the computer's sound", "record.systemAudio", false},
         {"Record the microphone", "record.microphone", false},
         {"Show a magnifier with the colour under the pointer (C copies it)", "capture.magnifier", true}};
     for (const auto& [title, key, first] : toggles) {
@@ -84,7 +87,7 @@ TEST_F(CaptureSettingsTest, AMicrophoneTheRecorderCannotTakeIsShownOffAndNeverSt
     context.recorderTakesMicrophone = [] { return false; };
     CaptureSettings tab(context);
     QCheckBox* box = tab.microphoneSwitch();
-    EXPECT_EQ(box->text(), "Record the microphone (macOS 15 or later)");
+    EXPECT_EQ(box->text(), "Record the microphone") << "no system version to name here";
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(box->isEnabled());
     prefs.setRecordMicrophone(false);
@@ -98,8 +101,18 @@ TEST_F(CaptureSettingsTest, ThePermissionRowFollowsThePreflightAtEachActivation)
     CaptureSettings tab(context);
     EXPECT_FALSE(tab.permissionRow()->allowed());
     EXPECT_TRUE(tab.permissionNote()->isVisibleTo(&tab));
+    EXPECT_EQ(tab.permissionNote()->text(), "Changed the session? Quillmere checks again after it reopens.");
+    tab.show();
     tab.permissionRow()->allowButton()->click();
     EXPECT_EQ(sim().screenRecordingRequests, 1);
+    // No settings page to open: the button says what is missing and what to do.
+    EXPECT_TRUE(sim().openedURLs.empty());
+    Popover* shown = permission_help::shown();
+    ASSERT_TRUE(shown && shown->isVisible());
+    EXPECT_EQ(qobject_cast<QLabel*>(shown->content())->text(),
+              "Quillmere needs an X11 session for hot keys, direct pasting and screen capture. "
+              "Choose an Xorg session when you log in.");
+    shown->close();
 
     sim().permissions.screenRecording = true;
     sim().makeFront(sim().addApplication("Settings", "org.example.Settings"));

@@ -52,8 +52,8 @@ TEST_F(ClipboardSettingsTest, AFreshDomainShowsTheDefaultsAndEveryControlStoresI
         {"Open the shelf when the pointer rests on the notch", "history.hoverOpen"},
         {"Text", "clip.text"}, {"Links", "clip.links"},
         {"Remove tracking from copied links (utm_, fbclid…)", "clip.cleanLinks"},
-        {"Images and screenshots", "clip.images"}, {"Files copied in Finder (paths only)", "clip.files"},
-        {"Copies from iPhone and other Macs", "clip.remote"}, {"Pause recording", "clip.paused"},
+        {"Images and screenshots", "clip.images"}, {"Files copied in the file manager (paths only)", "clip.files"},
+        {"Pause recording", "clip.paused"},
         {"Paste the last copied first", "pasteStack.reversed"},
         {"Expand snippets as I type (needs Accessibility)", "snippets.enabled"},
         {"Peek out of the notch when something is copied", "history.peek"}};
@@ -65,6 +65,9 @@ TEST_F(ClipboardSettingsTest, AFreshDomainShowsTheDefaultsAndEveryControlStoresI
         box->click();
         EXPECT_EQ(flag(stored(key)), !was);
     }
+    // No phone or other computer hands copies to this desktop's clipboard.
+    for (QCheckBox* box : tab.findChildren<QCheckBox*>())
+        EXPECT_FALSE(box->text().contains("iPhone")) << box->text().toStdString();
     // Peeking off hides its row; the seconds stay.
     EXPECT_FALSE(tab.peekRow()->isVisibleTo(&tab));
 
@@ -188,14 +191,15 @@ TEST_F(ClipboardSettingsTest, ThePasteStackNoteNamesTheChord)
 {
     {
         ClipboardSettings tab(context);
-        EXPECT_TRUE(tab.stackNote()->text().startsWith("⌥⇧⌘V starts it"));
+        EXPECT_EQ(tab.stackNote()->text(),
+                  "Ctrl+Alt+Shift+V starts it: copy several things, then each Ctrl+V pastes the next.");
     }
     Shortcut::save(shell.defaults, std::nullopt, "shortcut.pasteStack");
     ClipboardSettings tab(context);
     EXPECT_TRUE(tab.stackNote()->text().startsWith("The menu starts it"));
     Shortcut::save(shell.defaults, Shortcut{9, desktop::ModifierFlags(0x100000 | 0x20000), "v"}, "shortcut.pasteStack");
     emit packs->changed();
-    EXPECT_TRUE(tab.stackNote()->text().startsWith("⇧⌘V starts it"));
+    EXPECT_TRUE(tab.stackNote()->text().startsWith("Ctrl+Shift+V starts it"));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "app/base/Shortcut.h"
+#include "app/kit/PermissionHelp.h"
+#include "app/kit/Popover.h"
 #include "app/settings/GeneralSettings.h"
 #include "app/settings/PermissionRow.h"
 #include "tests/app/settings/SettingsTabsFixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace quillmere::testing {
@@ -15,9 +18,9 @@ TEST_F(GeneralSettingsTest, AFreshDomainShowsTheDefaultsAndEveryControlStoresIts
     GeneralSettings tab(context);
     EXPECT_FALSE(tab.loginSwitch()->isChecked());
     const std::vector<std::pair<ShortcutAction, QString>> chords{
-        {ShortcutAction::clipboardHistory, "⌥C"}, {ShortcutAction::captureArea, "⌥⇧⌘4"},
-        {ShortcutAction::captureText, "⌥⇧⌘T"}, {ShortcutAction::searchMenuBar, "⌥⇧⌘M"},
-        {ShortcutAction::pasteStack, "⌥⇧⌘V"}};
+        {ShortcutAction::clipboardHistory, "Alt+C"}, {ShortcutAction::captureArea, "Ctrl+Alt+Shift+4"},
+        {ShortcutAction::captureText, "Ctrl+Alt+Shift+T"}, {ShortcutAction::searchMenuBar, "Ctrl+Alt+Shift+M"},
+        {ShortcutAction::pasteStack, "Ctrl+Alt+Shift+V"}};
     for (const auto& [action, text] : chords)
         EXPECT_EQ(tab.chordLabel(action)->text(), text);
     EXPECT_TRUE(tab.pasteSwitch()->isChecked());
@@ -58,7 +61,7 @@ TEST_F(GeneralSettingsTest, ChordTextsFollowWhatIsStoredRecordedAndImported)
     Shortcut::save(shell.defaults, Shortcut{17, desktop::ModifierFlags(0x100000 | 0x40000), "t"}, "shortcut.captureArea");
     center->window()->close();
     settle();
-    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "⌃⌘T");
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "Ctrl+Super+T");
 
     // Changed behind the tab's back: the row keeps its text until a settings
     // file is applied.
@@ -66,7 +69,7 @@ TEST_F(GeneralSettingsTest, ChordTextsFollowWhatIsStoredRecordedAndImported)
     tab.changeButton(ShortcutAction::captureWindow)->click();
     center->window()->close();
     settle();
-    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "⌃⌘T");
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "Ctrl+Super+T");
     emit packs->changed();
     EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "None");
 }
@@ -96,6 +99,30 @@ TEST_F(GeneralSettingsTest, TrustComesFromEitherCheckAndIsReadAgainWhenTheAppCom
     EXPECT_TRUE(tab.permissionRow()->allowedLabel()->isVisibleTo(&tab));
 }
 
+TEST_F(GeneralSettingsTest, AllowWithoutThePermissionSaysWhatIsMissingInsteadOfOpeningSettings)
+{
+    auto& flags = sim().permissions;
+    flags.accessibility = false;
+    flags.eventTap = false;
+    GeneralSettings tab(context);
+    tab.show();
+    const int prompts = sim().accessibilityPrompts;
+    tab.permissionRow()->allowButton()->click();
+    EXPECT_EQ(sim().accessibilityPrompts, prompts + 1);
+    EXPECT_TRUE(sim().openedURLs.empty());
+    Popover* shown = permission_help::shown();
+    ASSERT_TRUE(shown && shown->isVisible());
+    auto* text = qobject_cast<QLabel*>(shown->content());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "Quillmere needs an X11 session for hot keys, direct pasting and screen capture. "
+                            "Choose an Xorg session when you log in.");
+    shown->close();
+    EXPECT_EQ(tab.permissionRow()->reopenButton()->toolTip(),
+              "Changed the session? Quillmere checks again after it reopens.");
+    EXPECT_EQ(tab.permissionNote()->text(),
+              "Without it, picking an item only copies it and you press Ctrl+V yourself.");
+}
+
 TEST_F(GeneralSettingsTest, TheUndoRowShowsWhileAnImportCanBeUndoneAndItsChordsShowAtOnce)
 {
     GeneralSettings tab(context);
@@ -108,13 +135,13 @@ TEST_F(GeneralSettingsTest, TheUndoRowShowsWhileAnImportCanBeUndoneAndItsChordsS
 
     EXPECT_TRUE(tab.undoRow()->isVisibleTo(&tab));
     EXPECT_EQ(tab.undoTitle()->text(), "Imported “Team”.");
-    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "⌃⌥T");
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "Alt+Super+T");
 
     script.then(ModalScript::clicking("Undo Import"));
     packs->undo();
     settle();
     EXPECT_FALSE(tab.undoRow()->isVisibleTo(&tab));
-    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "⌥⇧⌘4");
+    EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "Ctrl+Alt+Shift+4");
 }
 
 } // namespace

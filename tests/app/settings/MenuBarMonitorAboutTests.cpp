@@ -32,7 +32,7 @@ TEST_F(MenuBarSettingsTest, SectionsDimWhileHidingIsOffAndStillShowTheirValues)
     ASSERT_TRUE(stored("menubar.autoHide") && stored("menubar.autoHide")->get<std::int64_t>());
     EXPECT_EQ(*stored("menubar.autoHide")->get<std::int64_t>(), 0);
     for (const char* title : {"Show them for a moment when one changes (needs Accessibility)",
-             "Always-hidden section (⌥-click the arrow to see it)"})
+             "Always-hidden section (Alt+click the arrow to see it)"})
         toggle(&tab, title)->click();
     EXPECT_TRUE(*stored("menubar.onChange")->get<bool>());
     EXPECT_TRUE(*stored("menubar.always")->get<bool>());
@@ -82,7 +82,7 @@ TEST_F(MenuBarSettingsTest, ShortcutRowsShowDefaultStoredAndRemovedChords)
 {
     Shortcut::save(shell.defaults, std::nullopt, "shortcut.hiddenMenuBarItems");
     MenuBarSettings tab(context);
-    EXPECT_EQ(tab.searchShortcut()->text(), "⌥⇧⌘M");
+    EXPECT_EQ(tab.searchShortcut()->text(), "Ctrl+Alt+Shift+M");
     EXPECT_EQ(tab.hiddenShortcut()->text(), "—");
 }
 

@@ -125,8 +125,8 @@ TEST(ShelfCardRules, ColourValuesAndInk)
 
 TEST(ShelfCardRules, BadgesOnTheFirstNine)
 {
-    EXPECT_EQ(ShelfCard::badge(0), QString("⌘1"));
-    EXPECT_EQ(ShelfCard::badge(8), QString("⌘9"));
+    EXPECT_EQ(ShelfCard::badge(0), QString("Ctrl+1"));
+    EXPECT_EQ(ShelfCard::badge(8), QString("Ctrl+9"));
     EXPECT_EQ(ShelfCard::badge(9), std::nullopt);
     EXPECT_EQ(ShelfCard::firstLine(std::string("\n\r\nInvoice\nTotal")), QString("Invoice"));
     EXPECT_EQ(ShelfCard::firstLine(std::nullopt), std::nullopt);

@@ -119,8 +119,9 @@ TEST_F(ShelfMenuTest, HintsFollowSelectionAndPasting)
     };
     preferences.setPasteDirectly(false);
     model.setSelectedID(note.id);
-    EXPECT_EQ(labels(false), (std::vector<QString>{"← → choose", "⏎ copy", "⇧⏎ plain text", "↓ preview", "⌘P pin",
-                                                   "⌘⌫ delete", " tab type", "⌘H all history", "esc close"}));
+    EXPECT_EQ(labels(false), (std::vector<QString>{"← → choose", "Return copy", "Shift+Return plain text", "↓ preview",
+                                                   "Ctrl+P pin", "Ctrl+Backspace delete", " Tab type",
+                                                   "Ctrl+H all history", "Esc close"}));
     model.setSelectedID(model.items()[1].id);
     const auto linkHints = labels(true);
     EXPECT_EQ(linkHints[2], "↑ close preview");

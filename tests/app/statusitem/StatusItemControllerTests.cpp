@@ -68,12 +68,13 @@ TEST_F(StatusItemControllerTest, TheMenuFollowsTheStateRowByRow)
 {
     const std::vector<QString> empty = rows();
     ASSERT_GE(empty.size(), 2u);
-    EXPECT_EQ(empty[0], QString::fromUtf8("Clipboard History\t\u2325C"));
-    EXPECT_EQ(empty[1], QString::fromUtf8("Paste Stack\u2026\t\u2325\u21E7\u2318V")) << "no clip rows in between";
+    EXPECT_EQ(empty[0], "Clipboard History\tAlt+C");
+    EXPECT_EQ(empty[1], QString::fromUtf8("Paste Stack\u2026\tCtrl+Alt+Shift+V")) << "no clip rows in between";
     EXPECT_EQ(empty[2], "Pause Recording");
     EXPECT_EQ(empty[4], "[Capture]") << "no recording row until one runs";
-    EXPECT_EQ(empty[5], QString::fromUtf8("Capture Area\t\u2325\u21E7\u23184"));
-    EXPECT_EQ(empty.back(), QString::fromUtf8("Quit Quillmere\t\u2318Q"));
+    EXPECT_EQ(empty[5], "Capture Area\tCtrl+Alt+Shift+4");
+    EXPECT_EQ(empty.back(), "Quit Quillmere\tCtrl+Q");
+    EXPECT_NE(std::find(empty.begin(), empty.end(), QString::fromUtf8("Settings\u2026\tCtrl+,")), empty.end());
     EXPECT_EQ(std::count(empty.begin(), empty.end(), QStringLiteral("Close Pinned Screenshots")), 0);
 
     for (int i = 0; i < 7; ++i)
@@ -88,7 +89,7 @@ TEST_F(StatusItemControllerTest, TheMenuFollowsTheStateRowByRow)
     const std::vector<QString> busy = rows();
     EXPECT_EQ(busy[1], "    clip 6") << "the newest clip first, indented";
     EXPECT_EQ(busy[5], "    clip 2") << "five clips at most";
-    EXPECT_EQ(busy[6], QString::fromUtf8("Stop Paste Stack\t\u2325\u21E7\u2318V"));
+    EXPECT_EQ(busy[6], "Stop Paste Stack\tCtrl+Alt+Shift+V");
     EXPECT_EQ(busy[7], "Resume Recording");
     EXPECT_EQ(busy[9], "Stop Recording") << "right after the first separator";
     EXPECT_EQ(busy[11], "Capture Area") << "a hot key turned off shows no chord";

@@ -2,6 +2,8 @@
 #include "app/base/L.h"
 #include "app/base/Shortcut.h"
 #include "app/base/StandardDefaults.h"
+#include "app/kit/PermissionHelp.h"
+#include "app/kit/Popover.h"
 #include "app/main/AppDelegate.h"
 #include "app/welcome/LoginItem.h"
 #include "app/welcome/WelcomeModel.h"
@@ -118,18 +120,19 @@ TEST_F(WelcomeModelTest, EveryRefreshAnnouncesAndOneTimerRunsWhileWatching)
     EXPECT_TRUE(model.findChildren<QTimer*>().empty());
 }
 
-TEST_F(WelcomeModelTest, AScreenRequestRefusedOpensTheSettingsAndLeavesTheAskTimeAlone)
+TEST_F(WelcomeModelTest, RequestsAnswerWhetherThePermissionIsThereAndOnlyAccessibilitySetsTheAskTime)
 {
     WelcomeModel model(permissions, [this] { return now; });
-    int opened = 0;
-    model.openPermissionSettings = [&] { ++opened; };
-    model.allowScreenRecording();
+    EXPECT_FALSE(model.allowScreenRecording());
     EXPECT_EQ(permissions.screenRequests, 1);
-    EXPECT_EQ(opened, 1);
     EXPECT_FALSE(model.askedAt());
     permissions.screen = true;
-    model.allowScreenRecording();
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(model.allowScreenRecording());
+
+    EXPECT_FALSE(model.allowAccessibility());
+    EXPECT_TRUE(model.askedAt());
+    permissions.tap = true;
+    EXPECT_TRUE(model.allowAccessibility()) << "a tap that can be made is enough";
 }
 
 struct WelcomeViewTest : ::testing::Test {
@@ -153,10 +156,17 @@ TEST_F(WelcomeViewTest, TilesShowTheStoredChordTheDefaultOrNothing)
     WelcomeModel model(permissions, [this] { return now; });
     WelcomeView view(model, *shell.preferences, *shell.localization, shell.defaults, {});
 
-    EXPECT_EQ(view.shortcutLabel(ShortcutAction::clipboardHistory)->text(), QString::fromUtf8("\u2325C"));
+    EXPECT_EQ(view.shortcutLabel(ShortcutAction::clipboardHistory)->text(), "Alt+C");
     EXPECT_EQ(view.shortcutLabel(ShortcutAction::captureArea)->text(), QString());
-    EXPECT_EQ(view.shortcutLabel(ShortcutAction::recordScreen)->text(), QString::fromUtf8("\u2325\u21E7\u23188"));
-    EXPECT_EQ(view.shortcutLabel(ShortcutAction::captureText)->text(), QString::fromUtf8("\u2325\u2318C"));
+    EXPECT_EQ(view.shortcutLabel(ShortcutAction::recordScreen)->text(), "Ctrl+Alt+Shift+8");
+    EXPECT_EQ(view.shortcutLabel(ShortcutAction::captureText)->text(), "Ctrl+Alt+C");
+
+    AppLanguage::setChosen(*shell.preferences, AppLanguage::german);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    view.retranslate();
+    EXPECT_EQ(view.shortcutLabel(ShortcutAction::recordScreen)->text(), "Strg+Alt+Umschalt+8");
+    AppLanguage::setChosen(*shell.preferences, AppLanguage::english);
 }
 
 TEST_F(WelcomeViewTest, PermissionRowsFollowTheModelAndTheHintAppearsAfterAsking)
@@ -177,6 +187,37 @@ TEST_F(WelcomeViewTest, PermissionRowsFollowTheModelAndTheHintAppearsAfterAsking
 
     view.hide();
     EXPECT_FALSE(model.watching()) << "no refresh while the window is closed";
+}
+
+TEST_F(WelcomeViewTest, AMissingPermissionsButtonSaysWhatIsMissingAndWhatToDo)
+{
+    const QString explanation = "Quillmere needs an X11 session for hot keys, direct pasting and screen capture. "
+                                "Choose an Xorg session when you log in.";
+    const auto shownText = []() -> QString {
+        Popover* popover = permission_help::shown();
+        if (!popover || !popover->isVisible())
+            return {};
+        auto* text = qobject_cast<QLabel*>(popover->content());
+        return text ? text->text() : QString();
+    };
+    WelcomeModel model(permissions, [this] { return now; });
+    WelcomeView view(model, *shell.preferences, *shell.localization, shell.defaults, {});
+    view.show();
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        const int openedBefore = int(desktop::SimDesktop::shared().openedURLs.size());
+        QTest::mouseClick(view.allowButton(row), Qt::LeftButton);
+        EXPECT_EQ(shownText(), explanation);
+        EXPECT_EQ(int(desktop::SimDesktop::shared().openedURLs.size()), openedBefore) << "no settings page to open";
+        permission_help::shown()->close();
+    }
+    EXPECT_EQ(permissions.screenRequests, 1);
+    EXPECT_EQ(permissions.prompts, 1);
+
+    // A request that is granted has nothing to explain.
+    permissions.screen = true;
+    QTest::mouseClick(view.allowButton(0), Qt::LeftButton);
+    EXPECT_EQ(shownText(), QString());
 }
 
 TEST_F(WelcomeViewTest, ExtrasWriteTheirSettingsAndTheLoginItem)

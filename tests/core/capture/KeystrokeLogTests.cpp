@@ -30,21 +30,23 @@ void type(KeystrokeLog& log, std::string_view letters, double start, double step
 TEST(KeystrokeLog, Describe)
 {
     struct Row { int keyCode; const char* characters; int modifiers; const char* text; };
+    // Chords as this desktop writes them: Ctrl (Command), Alt (Option),
+    // Shift, Super (Control), then the key.
     const Row rows[] = {
-        {8, "c", Modifiers::command, "⌘C"},
-        {48, "\t", Modifiers::control | Modifiers::shift, "⌃⇧⇥"},
+        {8, "c", Modifiers::command, "Ctrl+C"},
+        {48, "\t", Modifiers::control | Modifiers::shift, "Shift+Super+Tab"},
         {0, "a", 0, "a"},
-        {0, "A", Modifiers::shift, "⇧A"},
-        {0, "a", Modifiers::shift, "⇧a"}, // shift alone: exactly as typed
-        {0, "å", Modifiers::option, "⌥Å"},
-        {0, "ß", Modifiers::command, "⌘SS"},
-        {0, "x", Modifiers::command | Modifiers::option | Modifiers::shift | Modifiers::control, "⌃⌥⇧⌘X"},
-        {53, "\x1b", 0, "esc"},
-        {36, "\r", Modifiers::command, "⌘⏎"},
-        {49, " ", 0, "␣"},
+        {0, "A", Modifiers::shift, "A"}, // shift alone is typing: the character shows it
+        {0, "a", Modifiers::shift, "a"}, // exactly as typed
+        {0, "å", Modifiers::option, "Alt+Å"},
+        {0, "ß", Modifiers::command, "Ctrl+SS"},
+        {0, "x", Modifiers::command | Modifiers::option | Modifiers::shift | Modifiers::control, "Ctrl+Alt+Shift+Super+X"},
+        {53, "\x1b", 0, "Esc"},
+        {36, "\r", Modifiers::command, "Ctrl+Return"},
+        {49, " ", 0, "Space"},
         {122, "", 0, "F1"},
-        {111, "", Modifiers::shift, "⇧F12"},
-        {57, "", Modifiers::shift, "⇧"}, // types nothing, has no name
+        {111, "", Modifiers::shift, "Shift+F12"},
+        {57, "", Modifiers::shift, "Shift"}, // types nothing, has no name
         {57, "", 0, ""},
     };
     for (const auto& row : rows)
@@ -55,14 +57,23 @@ TEST(KeystrokeLog, Describe)
 TEST(KeystrokeLog, EveryNamedKey)
 {
     const std::pair<int, const char*> table[] = {
-        {36, "⏎"},  {76, "⌤"},  {48, "⇥"},  {49, "␣"},   {51, "⌫"},   {117, "⌦"}, {53, "esc"},
-        {123, "←"}, {124, "→"}, {125, "↓"}, {126, "↑"},  {115, "↖"},  {119, "↘"}, {116, "⇞"},
-        {121, "⇟"}, {122, "F1"}, {120, "F2"}, {99, "F3"}, {118, "F4"}, {96, "F5"}, {97, "F6"},
-        {98, "F7"}, {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"},
+        {36, "Return"}, {76, "Enter"}, {48, "Tab"}, {49, "Space"}, {51, "Backspace"}, {117, "Del"},
+        {53, "Esc"}, {114, "Ins"}, {123, "Left"}, {124, "Right"}, {125, "Down"}, {126, "Up"}, {115, "Home"},
+        {119, "End"}, {116, "PgUp"}, {121, "PgDown"}, {122, "F1"}, {120, "F2"}, {99, "F3"}, {118, "F4"},
+        {96, "F5"}, {97, "F6"}, {98, "F7"}, {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"},
     };
     for (const auto& [code, text] : table)
         EXPECT_EQ(KeystrokeLog::describe(code, "typed", kNone), text) << code;
     EXPECT_FALSE(KeystrokeLog::name(0));
+
+    // The interface language names them.
+    const KeyWord german = [](std::string_view english) -> std::string {
+        return english == "Ctrl" ? "Strg" : english == "Backspace" ? "Rücktaste" : std::string(english);
+    };
+    EXPECT_EQ(KeystrokeLog::describe(51, "\x7f", kCommand, german), "Strg+Rücktaste");
+    KeystrokeLog log(4, german);
+    log.add(8, "c", kCommand, 0);
+    EXPECT_EQ(log.chunks(), Chunks{"Strg+C"});
 }
 
 TEST(KeystrokeLog, QuickTypingRunsTogether)
@@ -104,7 +115,7 @@ TEST(KeystrokeLog, NamedKeysAndShortcutsStandAlone)
     log.add(8, "c", kCommand, 0.7);
     log.add(57, "", kNone, 0.8); // typed nothing: not plain
     log.add(kLetter, "z", kNone, 0.9);
-    EXPECT_EQ(log.chunks(), (Chunks{"hi", "⏎", "y⇧A", "⌥O", "u", "⌘C", "", "z"}));
+    EXPECT_EQ(log.chunks(), (Chunks{"hi", "Return", "yA", "Alt+O", "u", "Ctrl+C", "", "z"}));
 }
 
 TEST(KeystrokeLog, KeepsTheNewestPieces)
@@ -113,7 +124,7 @@ TEST(KeystrokeLog, KeepsTheNewestPieces)
     for (int i = 0; i < 5; ++i)
         log.add(kReturn, "\r", kNone, i);
     log.add(8, "c", kCommand, 5);
-    EXPECT_EQ(log.chunks(), (Chunks{"⏎", "⏎", "⏎", "⌘C"}));
+    EXPECT_EQ(log.chunks(), (Chunks{"Return", "Return", "Return", "Ctrl+C"}));
 
     log.clear();
     EXPECT_TRUE(log.chunks().empty());

@@ -70,7 +70,8 @@ TEST(SessionChild, UnderWaylandKeysAndGrabsAreUnavailableAndNothingIsGrabbed)
     EXPECT_FALSE(events::postKey(makeKeyEvent(keycode::v, modifier::command)));
     EXPECT_FALSE(Permissions::shared().accessibilityTrusted());
     EXPECT_FALSE(Permissions::shared().canMakeEventTap());
-    EXPECT_TRUE(Permissions::shared().screenRecordingPreflight());
+    EXPECT_FALSE(Permissions::shared().screenRecordingPreflight()) << "XWayland grabs show only X11 windows";
+    EXPECT_FALSE(Permissions::shared().requestScreenRecording());
 
     // Alt+C is free for any other client.
     testing::X11Peer peer;

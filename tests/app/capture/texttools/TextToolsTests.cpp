@@ -196,8 +196,11 @@ TEST_F(TextToolsTest, TranslationAttemptsEndWithTheirMessage)
         {"the service fails", {"Quillmere notes"},
          [](SimTranslation& sim) { sim.setTranslator([](auto&, auto&, auto&) { return std::optional<std::string>(); }); },
          "Could not translate this screenshot"},
+        // No settings here could install them: the attempt says translation is unavailable.
         {"languages missing", {"Quillmere notes"}, [](SimTranslation& sim) { sim.setStatus(Translation::Status::supported); },
-         "Install the English and Simplified Chinese translation languages in System Settings first."},
+         "Translation is not available on this system"},
+        {"pair unsupported", {"Quillmere notes"}, [](SimTranslation& sim) { sim.setStatus(Translation::Status::unsupported); },
+         "Translation is not available on this system"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
