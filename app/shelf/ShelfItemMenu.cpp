@@ -73,7 +73,7 @@ std::vector<ShelfHint> shelfHints(const ClipboardViewModel& model, bool quickLoo
     hints.push_back({quickLook ? QStringLiteral("↑") : QStringLiteral("↓"), text(quickLook ? "close preview" : "preview"), {}});
     hints.push_back({keys(modifier::command, keycode::p, "p"), text("pin"), {}});
     hints.push_back({keys(modifier::command, keycode::deleteKey), text("delete"), {}});
-    hints.push_back({u' ' + keys(0, keycode::tab), text("type"), std::string("arrow.right.to.line")});
+    hints.push_back({QStringLiteral(" ") + keys(0, keycode::tab), text("type"), std::string("arrow.right.to.line")});
     hints.push_back({keys(modifier::command, keycode::h, "h"), text("all history"), {}});
     hints.push_back({keys(0, keycode::escape), text("close"), {}});
     return hints;

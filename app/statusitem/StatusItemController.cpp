@@ -156,7 +156,7 @@ void StatusItemController::menuNeedsUpdate(QMenu& menu)
     }
     menu.addSection(text("Capture"));
     for (const CaptureRow& row : kCaptureRows) {
-        QAction* capture = addRow(menu, QString::fromStdString(shortcut_action::title(row.action)), row.symbol);
+        QAction* capture = addRow(menu, text(shortcut_action::englishTitle(row.action)), row.symbol);
         showChord(capture, chord(row.action));
         const QString raw = QString::fromUtf8(shortcut_action::rawValue(row.action).data());
         connect(capture, &QAction::triggered, this, [this, raw] { runCapture(raw); });

@@ -8,6 +8,7 @@
 #include "tests/app/shelf/ShelfFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QSignalSpy>
 
@@ -113,6 +114,32 @@ TEST_F(ShelfViewTest, OpenShelfShowsHeaderCardsAndHints)
     EXPECT_EQ(clicks, 1);
     view.fullHistory()->click();
     EXPECT_EQ(fullHistory, 1);
+}
+
+TEST_F(ShelfViewTest, HintsNameTheKeysAsThisDesktopWritesThemAndFitTheRibbon)
+{
+    const std::pair<const char*, QStringList> languages[] = {
+        {"en", {"Return", "Ctrl+P", "Ctrl+Backspace", "Ctrl+H", "Esc"}},
+        {"de", {"Return", "Strg+P", "Strg+Rücktaste", "Strg+H", "Esc"}},
+    };
+    for (const auto& [language, keys] : languages) {
+        SCOPED_TRACE(language);
+        preferences.setLanguage(language);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        open();
+        QStringList shown;
+        for (const ShelfHint& hint : view.hints()->hints())
+            shown << hint.key;
+        for (const QString& key : keys)
+            EXPECT_TRUE(shown.contains(key)) << shown.join(" | ").toStdString();
+        EXPECT_LE(view.hints()->rowWidth(), view.hints()->width()) << "every hint fits";
+        const QImage image = paint();
+        if (const QByteArray folder = qgetenv("QUILLMERE_SHOTS"); !folder.isEmpty())
+            image.copy(0, 0, image.width(), int(2 * (view.ribbonSize().height() + 8)))
+                .save(QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("shelf-hints-%1.png").arg(language)));
+    }
+    preferences.setLanguage("en");
 }
 
 TEST_F(ShelfViewTest, ChipsChooseFiltersAndSearchKeepsFocus)

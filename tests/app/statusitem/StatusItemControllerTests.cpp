@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -95,6 +96,31 @@ TEST_F(StatusItemControllerTest, TheMenuFollowsTheStateRowByRow)
     EXPECT_EQ(busy[11], "Capture Area") << "a hot key turned off shows no chord";
     EXPECT_NE(std::find(busy.begin(), busy.end(), QStringLiteral("Stop Steps")), busy.end());
     EXPECT_NE(std::find(busy.begin(), busy.end(), QStringLiteral("Close Pinned Screenshots")), busy.end());
+}
+
+TEST_F(StatusItemControllerTest, TheMenuWritesChordsAsThisDesktopDoesInItsLanguage)
+{
+    const std::pair<const char*, QStringList> languages[] = {
+        {"en", {"Clipboard History\tAlt+C", "Capture Area\tCtrl+Alt+Shift+4", "Quit Quillmere\tCtrl+Q"}},
+        {"de", {"Zwischenablageverlauf\tAlt+C", "Bereich aufnehmen\tStrg+Alt+Umschalt+4", "Quillmere beenden\tStrg+Q"}},
+    };
+    addText("Meeting notes");
+    for (const auto& [language, wanted] : languages) {
+        SCOPED_TRACE(language);
+        preferences.setLanguage(language);
+        QCoreApplication::processEvents();
+        const std::vector<QString> shown = rows();
+        for (const QString& row : wanted)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), row), shown.end()) << row.toStdString();
+        if (const QByteArray folder = qgetenv("QUILLMERE_SHOTS"); !folder.isEmpty()) {
+            QMenu menu;
+            controller->menuNeedsUpdate(menu);
+            menu.ensurePolished();
+            menu.adjustSize();
+            menu.grab().save(QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("status-menu-%1.png").arg(language)));
+        }
+    }
+    preferences.setLanguage("en");
 }
 
 TEST_F(StatusItemControllerTest, PausingDimsTheItemAndChangesItsToolTip)

@@ -16,6 +16,7 @@
 #include "tests/app/base/ShellFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -267,6 +268,39 @@ TEST_F(WelcomeViewTest, ChoosingALanguageRetitlesEverything)
     QWidget* first = window.window();
     window.show();
     EXPECT_EQ(window.window(), first) << "one window, shown again";
+}
+
+TEST_F(WelcomeViewTest, TheWindowSpeaksOfThisComputerInEveryLanguage)
+{
+    struct Case {
+        AppLanguage::Case language;
+        const char* code;
+        QString footnote;
+        QString chord;
+    };
+    const Case cases[] = {
+        {AppLanguage::english, "en", "Everything stays on this computer. Quillmere lives in the menu bar.",
+         "Ctrl+Alt+Shift+4"},
+        {AppLanguage::german, "de", "Alles bleibt auf diesem Computer. Quillmere wohnt in der Menüleiste.",
+         "Strg+Alt+Umschalt+4"},
+    };
+    WelcomeModel model(permissions, [this] { return now; });
+    WelcomeWindow window(model, *shell.preferences, *shell.localization, shell.defaults, {});
+    window.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        AppLanguage::setChosen(*shell.preferences, c.language);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QStringList texts;
+        for (const QLabel* label : window.window()->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(c.footnote)) << texts.join(" | ").toStdString();
+        EXPECT_EQ(window.view()->shortcutLabel(ShortcutAction::captureArea)->text(), c.chord);
+        if (const QByteArray folder = qgetenv("QUILLMERE_SHOTS"); !folder.isEmpty())
+            window.window()->grab().save(QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("welcome-%1.png").arg(c.code)));
+    }
+    AppLanguage::setChosen(*shell.preferences, AppLanguage::english);
 }
 
 TEST(WelcomeDelegate, StartUsingMarksTheAppWelcomedAndClosesTheWindow)
