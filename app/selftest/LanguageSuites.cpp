@@ -196,7 +196,7 @@ void languageChoice(const LanguageRig& rig)
     const std::string german = probe.read(rig);
     sinks.check(german.find("Zwischenablageverlauf") != std::string::npos,
                 "choosing German: an open window switches at once (" + german + ")");
-    sinks.check(firstIsGerman(storedLanguages(preferences)), "and macOS's own panels follow from the next launch");
+    sinks.check(firstIsGerman(storedLanguages(preferences)), "and the system's own panels follow from the next launch");
 
     preferences.setLanguage(QStringLiteral("en"));
     const std::string english = probe.read(rig);

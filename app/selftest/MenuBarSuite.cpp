@@ -217,7 +217,7 @@ void arrowAndPanel(const MenuBarRig& rig, MenuBarManager& manager, StatusItem* a
         sinks.check(order->second > order->first, "the divider sits left of the arrow (positions " +
                                                       number(order->second) + " > " + number(order->first) + ")");
     else
-        sinks.check(false, "macOS records where the arrow and divider are");
+        sinks.check(false, "the desktop records where the arrow and divider are");
 
     section.clickArrow();
     if (section.open())

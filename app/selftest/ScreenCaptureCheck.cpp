@@ -49,7 +49,7 @@ void sequence(const ScreenCaptureRig& rig)
 {
     const Sinks& sinks = rig.sinks;
     if (rig.screenLocked()) {
-        sinks.skip("screen, area and window capture", "the Mac is locked");
+        sinks.skip("screen, area and window capture", "the screen is locked");
         return;
     }
     try {

@@ -92,7 +92,7 @@ void readings(const SystemMonitorRig& rig, SystemMonitor& monitor)
     sinks.check(first && second && second->received >= first->received && second->sent >= first->sent,
                 "network counters are read (" + SystemStats::bytes(first ? first->received : 0) + " received so far)");
 
-    sinks.info("battery: " + (monitor.battery() ? monitor.battery()->summary() : std::string("none (a Mac without one)")));
+    sinks.info("battery: " + (monitor.battery() ? monitor.battery()->summary() : std::string("none (a computer without one)")));
 
     std::vector<std::string> listed;
     for (const SystemMonitor::TopProcess& process : monitor.top())

@@ -124,7 +124,7 @@ void uiFlow(const UiFlowRig& rig)
         return;
     }
     if (rig.screenLocked()) {
-        rig.sinks.skip("UI flow", "the Mac is locked");
+        rig.sinks.skip("UI flow", "the screen is locked");
         return;
     }
     // The user's remembered area and editor choices come back whatever

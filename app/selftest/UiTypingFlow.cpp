@@ -183,7 +183,7 @@ void typingFlow(const TypingFlowRig& rig)
     rig.activate(*typing.window);
     sinks.wait(3, [&] { return typing.ready(rig); });
     if (!typing.ready(rig))
-        sinks.skip("typing a snippet", "another app kept the keyboard (someone is using the Mac)");
+        sinks.skip("typing a snippet", "another app kept the keyboard (someone is using the computer)");
     else
         typeAndCheck(rig, typing);
     typing.window->hide();

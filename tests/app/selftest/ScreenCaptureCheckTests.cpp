@@ -89,7 +89,7 @@ TEST(ScreenCaptureCheck, ALockedSessionIsOneSkipLine)
     SelfTest::ScreenCaptureRig rig = SelfTest::ScreenCaptureRig::shipped(recorder.sinks(), work.path());
     rig.screenLocked = [] { return true; };
     SelfTest::captureScreens(rig);
-    EXPECT_EQ(recorder.lines, std::vector<std::string>{"SKIP  screen, area and window capture: the Mac is locked"});
+    EXPECT_EQ(recorder.lines, std::vector<std::string>{"SKIP  screen, area and window capture: the screen is locked"});
     EXPECT_FALSE(SelfTest::sessionLocked()) << "the simulated desktop is never locked";
 }
 

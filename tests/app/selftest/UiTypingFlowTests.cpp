@@ -111,7 +111,7 @@ TEST(UiTypingFlow, BrokenRunsReportWhatWentWrongAndPutEverythingBack)
         {"the session refuses the tap", [](TypingFlowFixture& f, SelfTest::TypingFlowRig&) { f.sim().permissions.eventTap = false; },
          {"FAIL  the keyboard tap starts"}},
         {"another app keeps the keyboard", [](TypingFlowFixture&, SelfTest::TypingFlowRig& rig) { rig.activate = [](QWidget&) {}; },
-         {"SKIP  typing a snippet: another app kept the keyboard (someone is using the Mac)"}},
+         {"SKIP  typing a snippet: another app kept the keyboard (someone is using the computer)"}},
         {"the user clicks into another app while typing",
          [](TypingFlowFixture& f, SelfTest::TypingFlowRig& rig) {
              auto ups = std::make_shared<int>(0);
@@ -208,7 +208,7 @@ TEST(UiTypingFlowLiveChild, TypesOrSaysWhyNot)
     const std::vector<std::vector<std::string>> allowed{
         {"PASS  " + expands + "Hi Kind regards, Quillmere)", "PASS  the clipboard is put back afterwards"},
         {"SKIP  typing a snippet: Accessibility not allowed"},
-        {"SKIP  typing a snippet: another app kept the keyboard (someone is using the Mac)"},
+        {"SKIP  typing a snippet: another app kept the keyboard (someone is using the computer)"},
         {"SKIP  typing a snippet: the keyboard moved to another app; stopped typing"},
     };
     EXPECT_NE(std::find(allowed.begin(), allowed.end(), recorder.lines), allowed.end()) << recorder.all();
