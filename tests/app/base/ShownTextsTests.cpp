@@ -88,7 +88,9 @@ TEST(ShownTexts, GermanChordsUseTheGermanKeyNames)
 {
     // "Strg" and "Umschalt", as the German desktop writes them.
     const std::regex english("\\bCtrl\\+|\\bShift\\+|\\+Shift\\b");
-    for (const auto& [key, value] : tables("de").entries())
+    const StringTable german = tables("de");
+    ASSERT_GT(german.size(), 500u);
+    for (const auto& [key, value] : german.entries())
         EXPECT_FALSE(std::regex_search(value, english)) << key << "\n  shows: " << value;
 }
 
