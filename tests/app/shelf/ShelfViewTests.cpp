@@ -133,7 +133,7 @@ TEST_F(ShelfViewTest, HintsNameTheKeysAsThisDesktopWritesThemAndFitTheRibbon)
             shown << hint.key;
         for (const QString& key : keys)
             EXPECT_TRUE(shown.contains(key)) << shown.join(" | ").toStdString();
-        EXPECT_LE(view.hints()->rowWidth(), view.hints()->width()) << "every hint fits";
+        EXPECT_LE(view.hints()->sizeHint().width(), view.hints()->width()) << "every hint fits";
         const QImage image = paint();
         if (const QByteArray folder = qgetenv("QUILLMERE_SHOTS"); !folder.isEmpty())
             image.copy(0, 0, image.width(), int(2 * (view.ribbonSize().height() + 8)))
