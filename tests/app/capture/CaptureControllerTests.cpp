@@ -1,5 +1,6 @@
 #include "SelectionTestSupport.h"
 
+#include "app/base/L.h"
 #include "app/base/Preferences.h"
 #include "app/capture/CaptureController.h"
 #include "app/kit/FloatingPanel.h"
@@ -173,7 +174,7 @@ TEST_F(CaptureControllerTest, ADeclinedPermissionAsksOnceThenExplains)
     int alerts = 0;
     AlertAnswerer answerer([&alerts](QMessageBox& box) {
         ++alerts;
-        EXPECT_EQ(box.text(), "Quillmere cannot capture the screen in this session.");
+        EXPECT_EQ(box.text(), L("macOS did not let Quillmere capture the screen."));
         EXPECT_EQ(box.informativeText(), "Quillmere needs an X11 session for hot keys, direct pasting and screen "
                                          "capture. Choose an Xorg session when you log in.");
         ASSERT_EQ(box.buttons().size(), 1) << "nothing to open, nothing a reopen would change";

@@ -170,7 +170,7 @@ TEST_F(PinTest, ClickingThroughLowersAnOpaquePinAndAltMakesItGrabbable)
     bool alt = false;
     p.optionHeld = [&] { return alt; };
     QMenu* menu = p.menu().release();
-    item(*menu, "Click Through (hold Alt to move it)").trigger();
+    item(*menu, "Click Through (hold ⌥ to move it)").trigger();
     delete menu;
     EXPECT_TRUE(p.clickThrough());
     EXPECT_NEAR(p.panel().windowOpacity(), 0.6, 0.01);
@@ -196,7 +196,7 @@ TEST_F(PinTest, ClickingThroughLowersAnOpaquePinAndAltMakesItGrabbable)
     PinnedImage& half = pin(picture());
     menu = half.menu().release();
     item(*menu, "Opacity 50%").trigger();
-    item(*menu, "Click Through (hold Alt to move it)").trigger();
+    item(*menu, "Click Through (hold ⌥ to move it)").trigger();
     delete menu;
     EXPECT_NEAR(half.panel().windowOpacity(), 0.5, 0.01);
 }
@@ -212,7 +212,7 @@ TEST_F(PinTest, TheMenuListsTheFirstThreeCodesWithShortenedTitles)
         "Copy", "Save…", "Annotate", "-", "Open example.com", "Copy “https://example.com/x”", "-",
         QString("Copy “%1”").arg(QString::fromStdString(forty)), "-",
         QString("Copy “%1…”").arg(QString::fromStdString(std::string(40, 'b'))), "-",
-        "Click Through (hold Alt to move it)", "Opacity 100%", "Opacity 75%", "Opacity 50%", "Opacity 25%",
+        "Click Through (hold ⌥ to move it)", "Opacity 100%", "Opacity 75%", "Opacity 50%", "Opacity 25%",
         "Actual Size", "-", "Close"};
     EXPECT_EQ(titles(*menu), expected);
 

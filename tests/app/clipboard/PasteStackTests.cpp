@@ -1,3 +1,4 @@
+#include "app/base/L.h"
 #include "app/clipboard/PasteStackHUD.h"
 #include "app/kit/FloatingPanel.h"
 #include "app/kit/Toast.h"
@@ -162,12 +163,12 @@ TEST_F(PasteStackTest, TheDisplayFollowsTheQueueAndItsStopButtonStops)
     const Screen screen = *screens::underPointer();
     EXPECT_EQ(panel->frame(), (desktop::Rect{{screen.visibleFrame.midX() - 150, screen.visibleFrame.maxY() - 64}, {300, 52}}));
     EXPECT_EQ(hud()->title(), "Paste stack: copy things");
-    EXPECT_EQ(hud()->subtitle(), "then Ctrl+V pastes them one by one");
+    EXPECT_EQ(hud()->subtitle(), L("then ⌘V pastes them one by one"));
 
     copied("A");
     copied("B");
     EXPECT_EQ(hud()->findChild<QLabel*>("title")->text(), "Paste stack · 2 to paste");
-    EXPECT_EQ(hud()->findChild<QLabel*>("subtitle")->text(), "Ctrl+V pastes the next");
+    EXPECT_EQ(hud()->findChild<QLabel*>("subtitle")->text(), L("⌘V pastes the next"));
     commandV();
     EXPECT_EQ(hud()->findChild<QLabel*>("title")->text(), "Paste stack · 1 to paste");
 
@@ -211,7 +212,7 @@ TEST_F(PasteStackTest, WithoutThePermissionItSaysSoAsksAndStaysOn)
     sim().permissions.eventTap = false;
     stack().start(false);
     EXPECT_TRUE(stack().active());
-    EXPECT_EQ(toast(), "Pasting the stack with Ctrl+V needs an Xorg session");
+    EXPECT_EQ(toast(), L("Allow Accessibility so ⌘V can paste the stack"));
     EXPECT_GE(sim().accessibilityPrompts, 1);
     EXPECT_TRUE(sim().openedURLs.empty()) << "no settings page to open";
     EXPECT_FALSE(typing->tap().isRunning());

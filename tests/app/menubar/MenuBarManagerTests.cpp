@@ -167,7 +167,7 @@ TEST_F(MenuBarManagerTest, AMisplacedAlwaysHiddenDividerKeepsTheSectionOpen)
     desktop::appDefaults().setDouble(prefix + MenuBarManager::alwaysDividerName, 0.5);
     manager->update();
     EXPECT_TRUE(manager->expanded());
-    EXPECT_EQ(arrow().toolTip(), "Quillmere: Ctrl+drag the thin divider to the left of this arrow to hide icons");
+    EXPECT_EQ(arrow().toolTip(), L("Quillmere: ⌘-drag the thin divider to the left of this arrow to hide icons"));
     desktop::appDefaults().setDouble(prefix + MenuBarManager::alwaysDividerName, 2);
     manager->update();
     EXPECT_FALSE(manager->expanded());

@@ -1,3 +1,4 @@
+#include "app/base/L.h"
 #include "app/base/Shortcut.h"
 #include "app/settings/ConfigExportView.h"
 #include "app/settings/ConfigGroupTitle.h"
@@ -238,8 +239,7 @@ TEST_F(ConfigImportViewTest, GroupDetailsShowWhatChanges)
     EXPECT_TRUE(shown.contains("New snippets: 0"));
     EXPECT_TRUE(shown.contains("Settings that change: 1")); // capture only: snippets has no count line
     EXPECT_EQ(shown.count("Settings that change: 1"), 1);
-    EXPECT_TRUE(shown.contains(QString::fromStdString((homePath() / "Gone").string())
-                               + " is not available on this computer; you will choose a folder."));
+    EXPECT_TRUE(shown.contains(L("%@ is not available on this Mac; you will choose a folder.", (homePath() / "Gone").string())));
     const QString pasteStack = QString::fromStdString(shortcut_action::title(ShortcutAction::pasteStack));
     const QString captureArea = QString::fromStdString(shortcut_action::title(ShortcutAction::captureArea));
     const QString clipboardHistory = QString::fromStdString(shortcut_action::title(ShortcutAction::clipboardHistory));
@@ -256,7 +256,7 @@ TEST_F(ConfigImportViewTest, GroupDetailsShowWhatChanges)
     const QString twice = chordLabel(taken) + " would be used twice: "
                         + (std::string("captureArea") < "clipboardHistory" ? pair.join(", ") : QStringList{clipboardHistory, captureArea}.join(", "));
     EXPECT_TRUE(shown.contains(twice)) << shown.join(" | ").toStdString();
-    EXPECT_TRUE(shown.contains(chordLabel(systemChord) + " is also a shortcut of the desktop or another program, which keeps it."));
+    EXPECT_TRUE(shown.contains(L("%@ is a macOS shortcut too; macOS keeps it.", chordLabel(systemChord))));
     EXPECT_TRUE(shown.contains("None → Alt+Super+K")) << "chords read as this desktop writes them";
 
     const QString header = view->findChildren<QLabel*>().front()->text();
