@@ -174,7 +174,8 @@ void ClipboardSettings::showPeek(bool on)
 
 void ClipboardSettings::showStackNote()
 {
-    const QString chord = chordText(context_.defaults, ShortcutAction::pasteStack, context_.text("The menu"));
+    const QString chord =
+        chordText(context_.defaults, ShortcutAction::pasteStack, context_.text("The menu"), context_.localization);
     stackNote_->setText(context_.text("%@ starts it: copy several things, then each ⌘V pastes the next.", chord));
 }
 

@@ -111,7 +111,7 @@ void GeneralSettings::loginChanged(bool on)
 
 QString GeneralSettings::storedChordText(ShortcutAction action) const
 {
-    return chordText(context_.defaults, action, context_.text("None"));
+    return chordText(context_.defaults, action, context_.text("None"), context_.localization);
 }
 
 void GeneralSettings::showChord(ShortcutAction action)

@@ -185,8 +185,8 @@ void MenuBarSettings::remove(const QString& identifier)
 void MenuBarSettings::showShortcuts()
 {
     const QString removed = QStringLiteral("—");
-    search_->setText(chordText(context_.defaults, ShortcutAction::searchMenuBar, removed));
-    hidden_->setText(chordText(context_.defaults, ShortcutAction::hiddenMenuBarItems, removed));
+    search_->setText(chordText(context_.defaults, ShortcutAction::searchMenuBar, removed, context_.localization));
+    hidden_->setText(chordText(context_.defaults, ShortcutAction::hiddenMenuBarItems, removed, context_.localization));
 }
 
 } // namespace quillmere

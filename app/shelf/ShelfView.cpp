@@ -245,7 +245,8 @@ ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization&
     connect(&state_, &ShelfState::peekChanged, this, [this](const std::optional<ClipItem>& peek, const ShelfAnimation& a) {
         if (peek) {
             // The chord that opens the history now: the user may have changed or cleared it.
-            const QString chord = chordText(model_.preferences().defaults(), ShortcutAction::clipboardHistory, QString());
+            const QString chord =
+                chordText(model_.preferences().defaults(), ShortcutAction::clipboardHistory, QString(), localization_);
             peekRow_->setHistoryChord(chord.isEmpty() ? std::nullopt : std::optional(chord));
             peekRow_->setItem(*peek);
         }

@@ -233,10 +233,13 @@ QWidget* WelcomeView::makeTiles()
         mono.setPointSizeF(pointSize(card, 11));
         tile.shortcut->setFont(mono);
         tile.description->setWordWrap(true);
-        titleRow->addWidget(tile.title);
+        // A chord written out ("Ctrl+Alt+Shift+4") is long: it keeps its
+        // width and a long title wraps beside it.
+        tile.title->setWordWrap(true);
+        tile.shortcut->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        titleRow->addWidget(tile.title, 1, Qt::AlignTop);
         titleRow->addSpacing(4);
-        titleRow->addStretch(1);
-        titleRow->addWidget(tile.shortcut);
+        titleRow->addWidget(tile.shortcut, 0, Qt::AlignTop);
         column->addLayout(titleRow);
         column->addWidget(tile.description);
         column->addStretch(1);
