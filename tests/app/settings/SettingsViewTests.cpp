@@ -58,6 +58,7 @@ TEST_F(SettingsViewTest, ALanguageChangeRetitlesEverythingAndReturnsToTheFirstTa
     for (int index = 0; index < german.size(); ++index)
         EXPECT_EQ(view->tabs()->tabText(index), german[index]);
     EXPECT_TRUE(hasText(view->tabs()->widget(0), "Tastenkürzel"));
+    EXPECT_TRUE(hasText(view->tabs()->widget(0), "Strg+Alt+Umschalt+4")) << "chords in the German desktop's words";
     EXPECT_EQ(window.size(), QSize(560, 520));
 
     if (const QByteArray shots = qgetenv("QUILLMERE_SHOTS"); !shots.isEmpty()) {
