@@ -7,6 +7,7 @@
 #include "app/kit/PermissionHelp.h"
 #include "app/kit/SectionBox.h"
 #include "app/welcome/LoginItem.h"
+#include "app/welcome/TileHeading.h"
 #include "app/welcome/WelcomeModel.h"
 #include "platform/desktop/SymbolImages.h"
 
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillmere {
 
@@ -226,21 +229,13 @@ QWidget* WelcomeView::makeTiles()
         row->addWidget(symbol, 0, Qt::AlignTop);
         auto* column = new QVBoxLayout;
         column->setSpacing(3);
-        auto* titleRow = new QHBoxLayout;
         Tile tile{text.action, label(card, 12.5, QFont::DemiBold), label(card, 11, QFont::Normal, true),
                   label(card, 11, QFont::Normal, true)};
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPointSizeF(pointSize(card, 11));
         tile.shortcut->setFont(mono);
         tile.description->setWordWrap(true);
-        // A chord written out ("Ctrl+Alt+Shift+4") is long: it keeps its
-        // width and a long title wraps beside it.
-        tile.title->setWordWrap(true);
-        tile.shortcut->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        titleRow->addWidget(tile.title, 1, Qt::AlignTop);
-        titleRow->addSpacing(4);
-        titleRow->addWidget(tile.shortcut, 0, Qt::AlignTop);
-        column->addLayout(titleRow);
+        column->addWidget(new TileHeading(tile.title, tile.shortcut, card));
         column->addWidget(tile.description);
         column->addStretch(1);
         row->addLayout(column, 1);
@@ -396,6 +391,17 @@ void WelcomeView::retranslate()
     footnote_->setText(localized("Everything stays on this Mac. Quillmere lives in the menu bar."));
     start_->setText(localized("Start Using Quillmere"));
     render();
+    fitHeight();
+}
+
+void WelcomeView::fitHeight()
+{
+    // The window keeps its size unless a language needs more lines than it
+    // holds; then it grows rather than letting lines cover each other.
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth)
+                                                     : layout()->totalSizeHint().height();
+    setFixedSize(kWidth, std::max(kHeight, needed));
 }
 
 QString WelcomeView::localized(std::string_view key) const

@@ -77,6 +77,7 @@ private:
     QWidget* makeExtras();
     QWidget* makeBottomRow();
     void render();
+    void fitHeight();
     QString localized(std::string_view key) const;
     void renderPermission(PermissionRow& row, bool granted);
 

@@ -200,20 +200,19 @@ TEST(ProcessStart, AStoppedOlderCopyIsEndedAfterThreeSeconds)
     EXPECT_EQ(newer.process().state(), QProcess::Running);
 }
 
-TEST(ProcessStart, EndingTheStartsAlertEndsTheProcessUnlaunched)
+TEST(ProcessStart, AMoveAsksForNothingAndTheStartGoesOn)
 {
     Account account;
     fs::create_directories(account.data / "Marlind" / "Payloads");
     std::ofstream(account.data / "Marlind" / "notes.txt") << "earlier";
     RunningApp app(account);
-    // The move happens, then the permission alert waits for the user.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(account.data / "Quillmere" / "notes.txt"); }, 10000));
-    QTest::qWait(300);
-    EXPECT_EQ(app.process().state(), QProcess::Running);
+    // Permissions belong to the session here: nothing waits for the user after the move.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(account.data / "Quillmere" / "History.sqlite"); }, 10000))
+        << app.errors().toStdString();
+    EXPECT_TRUE(fs::exists(account.data / "Quillmere" / "notes.txt"));
     app.signal(SIGTERM);
     ASSERT_TRUE(app.finish());
     EXPECT_EQ(app.process().exitCode(), 0);
-    EXPECT_FALSE(fs::exists(account.data / "Quillmere" / "History.sqlite")) << "the history was never opened";
 }
 
 TEST(ProcessStart, AFailedMoveIsLoggedWithItsCodeAndEndsWithStatusOne)

@@ -297,8 +297,10 @@ TEST_F(WelcomeViewTest, TheWindowSpeaksOfThisComputerInEveryLanguage)
             texts << label->text();
         EXPECT_TRUE(texts.contains(c.footnote)) << texts.join(" | ").toStdString();
         EXPECT_EQ(window.view()->shortcutLabel(ShortcutAction::captureArea)->text(), c.chord);
-        if (const QByteArray folder = qgetenv("QUILLMERE_SHOTS"); !folder.isEmpty())
+        if (const QByteArray folder = qgetenv("QUILLMERE_SHOTS"); !folder.isEmpty()) {
+            QTest::qWait(100);
             window.window()->grab().save(QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("welcome-%1.png").arg(c.code)));
+        }
     }
     AppLanguage::setChosen(*shell.preferences, AppLanguage::english);
 }

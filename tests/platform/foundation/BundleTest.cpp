@@ -46,8 +46,17 @@ TEST(Bundle, EveryLanguageOfTheBuiltBundleHasTheSameKeys)
         const auto note = key.rfind(" (");
         return note != std::string::npos && key.ends_with(")") ? key.substr(0, note) : key;
     };
+    // Keys written with the first desktop's glyphs and words stay stable for stored
+    // tables; their shown English says what is true on this desktop instead.
+    const auto speaksAnotherDesktop = [](const std::string& key) {
+        for (const char* mark : {"\u2318", "\u2325", "\u21E7", "\u2303", "\u23CE", "Mac", "macOS", "Finder", "Application Support"})
+            if (key.find(mark) != std::string::npos)
+                return true;
+        return false;
+    };
     for (const auto& [key, value] : english.entries())
-        EXPECT_TRUE(value == key || value == withoutNote(key)) << "English is its own key: " << key;
+        EXPECT_TRUE(value == key || value == withoutNote(key) || speaksAnotherDesktop(key))
+            << "English is its own key: " << key;
     for (const char* language : {"zh-Hans", "ja", "de"}) {
         const auto table = bundle->strings(language);
         for (const auto& [key, value] : english.entries())
