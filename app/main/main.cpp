@@ -1,5 +1,6 @@
 // Quillmere: the menu-bar application.
 #include "app/base/Alert.h"
+#include "app/base/AppPaths.h"
 #include "app/base/TerminationSignals.h"
 #include "app/main/AppDelegate.h"
 #include "app/main/HeadlessStart.h"
@@ -81,6 +82,9 @@ int main(int argc, char* argv[])
 
     if (!migrateIfNeeded(MigrationSetup::standard()))
         return 1;
+    // Earlier versions, or the earlier product's folder moved in, may have
+    // left it open to others.
+    AppPaths::keepDataFolderPrivate();
     if (endRequested)
         return 0;
 

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -231,6 +232,17 @@ TEST(ProcessStart, AFailedMoveIsLoggedWithItsCodeAndEndsWithStatusOne)
     EXPECT_FALSE(fs::exists(account.data / "Quillmere" / "History.sqlite"));
 }
 
+// The folders under the data folder and their modes.
+std::map<std::string, mode_t> foldersIn(const fs::path& folder)
+{
+    std::map<std::string, mode_t> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (entry->is_directory() && !entry->is_symlink())
+            found.emplace(fs::relative(entry->path(), folder).string(), modeOf(entry->path()));
+    return found;
+}
+
 TEST(ProcessStart, TheSelfTestRunsInAnyShellAndReportsEveryLine)
 {
     Account account;
@@ -250,15 +262,53 @@ TEST(ProcessStart, TheSelfTestRunsInAnyShellAndReportsEveryLine)
         {{"--self-test", QString::fromStdString(base.string()), "--shots", "/nonexistent/out"},
          "FAIL  en-US: pages to open (run content first)\n", "4 CHECK(S) FAILED", 1},
     };
+    // Whatever the runs make in the app's data folder is private while it is
+    // there, and gone when they end.
+    const fs::path data = account.data / "Quillmere";
+    std::map<std::string, mode_t> seen;
     for (const Case& c : cases) {
         RunningApp run(account, kBuiltProgram, c.arguments);
-        ASSERT_TRUE(run.finish(90000));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            if (fs::exists(data)) {
+                seen.emplace(".", modeOf(data));
+                seen.merge(foldersIn(data));
+            }
+            return run.process().state() == QProcess::NotRunning;
+        }, 90000));
         EXPECT_EQ(run.process().exitCode(), c.status);
         const QString output = QString::fromUtf8(run.process().readAllStandardOutput());
         EXPECT_TRUE(output.startsWith(banner + c.firstLines)) << output.toStdString();
         EXPECT_TRUE(output.endsWith("\n" + c.lastLine + "\n")) << output.toStdString();
+        EXPECT_FALSE(fs::exists(data)) << "left behind: " << foldersIn(data).size() << " folder(s)";
     }
+    EXPECT_TRUE(seen.contains("Watermarks")) << "the runs store logos there";
+    for (const auto& [folder, mode] : seen)
+        EXPECT_EQ(mode, 0700u) << folder;
     EXPECT_FALSE(account.lockHolder()) << "a self-test run never becomes the running copy";
+
+    // And the app starts after it as after any other program.
+    RunningApp app(account);
+    ASSERT_TRUE(launched(account, app)) << app.errors().toStdString();
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.finish());
+    EXPECT_EQ(app.process().exitCode(), 0);
+}
+
+TEST(ProcessStart, FilesAnEarlierRunLeftWithoutAHistoryStayAndTheOpenFolderIsClosed)
+{
+    Account account;
+    const fs::path folder = account.data / "Quillmere";
+    fs::create_directories(folder / "Watermarks");
+    std::ofstream(folder / "Watermarks" / "logo-kept.png") << "a logo";
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    RunningApp app(account);
+    ASSERT_TRUE(launched(account, app)) << app.errors().toStdString();
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_EQ(testing::readFile(folder / "Watermarks" / "logo-kept.png"), "a logo");
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.finish());
+    EXPECT_EQ(app.process().exitCode(), 0);
 }
 
 } // namespace
