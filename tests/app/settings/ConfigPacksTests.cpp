@@ -8,6 +8,7 @@
 #include "core/support/ImageCodec.h"
 #include "tests/app/settings/SettingsFixture.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -320,6 +321,36 @@ TEST_F(ConfigPacksTest, AMissingBackupIsReportedAndTheRecordKept)
     ConfigPacks relaunched(prefs, shell.defaults);
     EXPECT_FALSE(relaunched.undoName());
     EXPECT_TRUE(shell.reader().stringForKey("config.undoBackup"));
+}
+
+TEST_F(ConfigPacksTest, TheImportWindowIsGoneBeforeTheAlertComes)
+{
+    packs->open(packFile(watermarkOnly()));
+    ASSERT_TRUE(packs->window() && packs->window()->isVisible());
+    auto* view = packs->window()->findChild<ConfigImportView*>();
+    ASSERT_TRUE(view);
+    QStringList shown;
+    ModalScript script;
+    script.then([&shown](QWidget* modal) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                shown << (widget == modal ? QStringLiteral("the alert") : widget->windowTitle());
+        ModalScript::clicking()(modal);
+    });
+    // Pressed from the event loop, as a click is: what is deleted later
+    // stays until that loop runs again, after the alert.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        view->importButton()->click();
+        loop.quit();
+    });
+    loop.exec();
+    settle();
+    ASSERT_EQ(script.alerts().size(), 1u);
+    EXPECT_EQ(script.alerts()[0].text, "Imported “Team”.");
+    EXPECT_EQ(shown.join(", ").toStdString(), "the alert");
+    EXPECT_FALSE(packs->window());
+    EXPECT_EQ(changes, 1);
 }
 
 // A umask that lets everyone in: only a mode given at creation keeps a
