@@ -8,6 +8,7 @@
 #include "app/main/StartMigration.h"
 #include "app/selftest/SelfTest.h"
 #include "core/history/LegacyMigration.h"
+#include "platform/desktop/DisplayLoss.h"
 #include "platform/desktop/Session.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -65,14 +66,18 @@ int main(int argc, char* argv[])
     SelfTest::runIfRequested(QApplication::arguments());
 
     // Until launch, a request to end closes the start's alerts and ends the
-    // process unlaunched; afterwards it quits the run loop.
+    // process unlaunched; afterwards it quits the run loop. Losing the
+    // display is such a request too.
     bool endRequested = false;
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, [&endRequested] {
+    const auto requestEnd = [&endRequested] {
         endRequested = true;
         Alert::abortModal();
         QCoreApplication::quit();
-    });
+    };
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, requestEnd);
+    desktop::DisplayLoss displayLoss;
+    QObject::connect(&displayLoss, &desktop::DisplayLoss::lost, requestEnd);
 
     const QStringList files = commandLineFiles(QApplication::arguments());
     const std::string identifier = Bundle::main().identifier().value_or(std::string(LegacyMigration::newID));
