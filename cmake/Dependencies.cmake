@@ -19,6 +19,8 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Svg DBus Test)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET
   xcb xcb-xtest xcb-xinput xcb-xkb xcb-res xcb-shm xcb-randr xcb-composite xcb-ewmh xcb-shape xcb-xfixes
   xkbcommon xkbcommon-x11)
+# Qt's display connection, as Xlib and GLib's main loop see it.
+pkg_check_modules(QTLOOP REQUIRED IMPORTED_TARGET x11 glib-2.0)
 pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse-simple)
 find_library(PHONENUMBER_LIBRARY phonenumber REQUIRED)

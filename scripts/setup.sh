@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev libxkbcommon-x11-dev
   libxcb-res0-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-composite0-dev libxcb-ewmh-dev
-  libxcb-shape0-dev libxcb-xfixes0-dev libcanberra-dev sound-theme-freedesktop xdg-utils
+  libxcb-shape0-dev libxcb-xfixes0-dev libx11-dev libglib2.0-dev libcanberra-dev sound-theme-freedesktop xdg-utils
   xvfb xauth xclip fonts-noto-cjk fonts-dejavu-core fonts-inter locales
   openbox xdotool xterm x11-utils x11-apps trayer dbus-daemon imagemagick xkb-data x11-xkb-utils
 )

@@ -98,7 +98,7 @@ std::optional<std::string> store(const QImage& picture)
         return std::nullopt;
     const std::string name = std::string(kPrefix) + Uuid::random().string() + ".png";
     try {
-        std::filesystem::create_directories(*directory);
+        AppPaths::createFolder(*directory);
         writeFileAtomically(*directory / name,
                             std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
     } catch (const std::exception&) {

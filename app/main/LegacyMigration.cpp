@@ -307,9 +307,10 @@ bool run(const fs::path& support, UserDefaults& oldDomain, UserDefaults& newDoma
     const PropertyValue::Dictionary oldValues = values(oldDomain);
     removeInterruptedCopies(support);
 
-    // An existing history is never replaced.
+    // An existing history is never replaced. Without an earlier folder
+    // nothing would be moved in, so whatever our folder holds stays in use.
     bool copyFolder = oldExists;
-    if (newExists) {
+    if (oldExists && newExists) {
         if (hasHistory(newFolder))
             copyFolder = false;
         else if (!emptyOrMetadataOnly(newFolder))

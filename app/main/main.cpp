@@ -1,5 +1,6 @@
 // Quillmere: the menu-bar application.
 #include "app/base/Alert.h"
+#include "app/base/AppPaths.h"
 #include "app/base/TerminationSignals.h"
 #include "app/main/AppDelegate.h"
 #include "app/main/HeadlessStart.h"
@@ -7,6 +8,7 @@
 #include "app/main/StartMigration.h"
 #include "app/selftest/SelfTest.h"
 #include "core/history/LegacyMigration.h"
+#include "platform/desktop/DisplayLoss.h"
 #include "platform/desktop/Session.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -64,14 +66,18 @@ int main(int argc, char* argv[])
     SelfTest::runIfRequested(QApplication::arguments());
 
     // Until launch, a request to end closes the start's alerts and ends the
-    // process unlaunched; afterwards it quits the run loop.
+    // process unlaunched; afterwards it quits the run loop. Losing the
+    // display is such a request too.
     bool endRequested = false;
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, [&endRequested] {
+    const auto requestEnd = [&endRequested] {
         endRequested = true;
         Alert::abortModal();
         QCoreApplication::quit();
-    });
+    };
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, requestEnd);
+    desktop::DisplayLoss displayLoss;
+    QObject::connect(&displayLoss, &desktop::DisplayLoss::lost, requestEnd);
 
     const QStringList files = commandLineFiles(QApplication::arguments());
     const std::string identifier = Bundle::main().identifier().value_or(std::string(LegacyMigration::newID));
@@ -81,6 +87,9 @@ int main(int argc, char* argv[])
 
     if (!migrateIfNeeded(MigrationSetup::standard()))
         return 1;
+    // Earlier versions, or the earlier product's folder moved in, may have
+    // left it open to others.
+    AppPaths::keepDataFolderPrivate();
     if (endRequested)
         return 0;
 

@@ -2,6 +2,7 @@
 
 #include "app/base/EditMenu.h"
 #include "app/base/TerminationSignals.h"
+#include "app/selftest/DataFolderTidy.h"
 #include "app/selftest/SuiteRig.h"
 #include "platform/foundation/Paths.h"
 
@@ -191,6 +192,9 @@ void runIfRequested(const QStringList& arguments)
     QObject::connect(&termination, &TerminationSignals::received, [](int signal) { requestStop(signal); });
 
     const Sinks sinks = Sinks::standard();
+    // The suites store logos and backups through the user's own stores;
+    // std::exit below ends no scope, hence the explicit reset.
+    std::optional<DataFolderTidy> tidy(std::in_place);
     try {
         switch (request->mode) {
         case Request::Mode::feedback:
@@ -208,6 +212,7 @@ void runIfRequested(const QStringList& arguments)
     } catch (const Stopped& stopped) {
         check(false, "the run finished (stopped by signal " + std::to_string(stopped.signal) + ")");
     }
+    tidy.reset();
 
     printLine(summary(failureCount));
     std::exit(exitStatus(failureCount));

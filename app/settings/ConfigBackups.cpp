@@ -1,5 +1,6 @@
 #include "app/settings/ConfigPacks.h"
 
+#include "app/base/AppPaths.h"
 #include "app/base/Preferences.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/UserDefaults.h"
@@ -24,7 +25,7 @@ bool ConfigPacks::backUp(const QString& name)
     std::filesystem::path folder;
     try {
         folder = backupsFolder();
-        std::filesystem::create_directories(folder);
+        AppPaths::createFolder(folder);
         // As stored, without the rules or the cleaning: undo puts back exactly this.
         const std::string data = snapshot(true, Settings::asStored).data();
         writeFileAtomically(folder / fileName, data);

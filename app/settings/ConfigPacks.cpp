@@ -195,7 +195,10 @@ void ConfigPacks::closeWindow()
         return;
     QWidget* old = window_;
     window_ = nullptr;
-    old->close();
+    // Hidden, not closed: closing a dialog rejects it, and its Escape action
+    // would come back here, find nothing to close, and leave it on screen
+    // under whatever modal follows.
+    old->hide();
     old->deleteLater();
 }
 

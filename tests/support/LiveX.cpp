@@ -157,6 +157,12 @@ QProcess& XServer::start(const QString& program, const QStringList& arguments)
     return *client;
 }
 
+void XServer::kill()
+{
+    server_.kill();
+    server_.waitForFinished(3000);
+}
+
 bool isLiveChild()
 {
     return qEnvironmentVariableIsSet(childFlag);

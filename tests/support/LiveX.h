@@ -37,6 +37,8 @@ public:
     QByteArray run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) const;
     // Starts an X client that keeps running until the server goes.
     QProcess& start(const QString& program, const QStringList& arguments);
+    // Ends the server at once, as a crash or the end of a session does.
+    void kill();
 
 private:
     QProcess server_;

@@ -32,7 +32,7 @@ void InputThread::post(std::function<void()> task)
     {
         const std::lock_guard lock(tasksMutex_);
         if (!accepting_)
-            return; // dropped: a waiting call() hears of it through its promise
+            return; // dropped: a waiting call() sees the thread has ended
         tasks_.push_back(std::move(task));
     }
     wake();
@@ -82,7 +82,7 @@ void InputThread::run(std::stop_token stop)
         accepting_ = false;
         dropped.swap(tasks_);
     }
-    // Destroying the unrun tasks breaks the promises of waiting callers.
+    // Waiting callers see running_ and give their unrun tasks up.
 }
 
 void InputThread::runTasks()

@@ -1,5 +1,6 @@
 #include "platform/desktop/live/LiveMenuBarExtras.h"
 
+#include "platform/desktop/ScreenCapture.h"
 #include "platform/desktop/StatusBar.h"
 #include "platform/desktop/live/NativePoints.h"
 #include "platform/desktop/live/StatusNotifierItems.h"
@@ -39,7 +40,18 @@ bool LiveMenuBarExtras::press(std::int64_t, const ExtraElement& element)
 
 std::vector<WindowDescription> LiveMenuBarExtras::windowList()
 {
-    return {};
+    std::vector<WindowDescription> list;
+    for (const WindowInfo& window : ScreenCapture::shared().windowList()) {
+        WindowDescription entry;
+        entry.number = window.number;
+        entry.layer = window.layer;
+        entry.ownerPid = window.ownerPid;
+        if (!window.ownerName.empty())
+            entry.ownerName = window.ownerName;
+        entry.bounds = screens::topDown(window.bounds);
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 bool LiveMenuBarExtras::reducedMotion() const

@@ -5,7 +5,8 @@
 namespace quillmere::desktop {
 
 // Other applications' tray items on an X11 desktop. Tray hosts place their
-// icons themselves and publish no notch.
+// icons themselves and publish no notch. The window list is the windows on
+// screen: X11 tells nothing of windows it does not show.
 class LiveMenuBarExtras final : public MenuBarExtras {
 public:
     std::map<std::int64_t, std::vector<ExtraElement>> extras(const std::vector<std::int64_t>& pids) override;

@@ -204,6 +204,19 @@ TEST(LegacyMigration, EdgeCasesOfTheFoldersAndDomains)
         {"only the earlier preferences",
             [](MigrationFixture& f) { f.oldDomain->setInteger("clip.maxItems", 50); },
             true, [](MigrationFixture& f) { EXPECT_FALSE(fs::exists(f.quillmere)); }},
+        // Nothing would be moved in, so nothing of ours stands in the way.
+        {"files of ours without a history and no earlier folder",
+            [](MigrationFixture& f) {
+                fs::create_directories(f.quillmere / "Watermarks");
+                f.oldDomain->setInteger("clip.maxItems", 50);
+            },
+            true,
+            [](MigrationFixture& f) {
+                EXPECT_TRUE(fs::is_directory(f.quillmere / "Watermarks"));
+                EXPECT_TRUE(f.attemptFolders().empty());
+                EXPECT_TRUE(f.markerSet());
+                EXPECT_EQ(f.newDomain->integerForKey("clip.maxItems"), 50);
+            }},
         {"our history is never replaced",
             [](MigrationFixture& f) {
                 f.makeEarlierData();

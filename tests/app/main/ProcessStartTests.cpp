@@ -2,6 +2,7 @@
 // in a private home, with its own runtime folder.
 #include "app/main/SingleInstance.h"
 #include "core/support/Sqlite.h"
+#include "tests/support/LiveX.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDeadlineTimer>
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -75,8 +77,13 @@ struct Account {
 class RunningApp {
 public:
     RunningApp(const Account& account, const fs::path& program = kBuiltProgram, const QStringList& arguments = {})
+        : RunningApp(account.environment(), program, arguments)
     {
-        process_.setProcessEnvironment(account.environment());
+    }
+    RunningApp(const QProcessEnvironment& environment, const fs::path& program = kBuiltProgram,
+               const QStringList& arguments = {})
+    {
+        process_.setProcessEnvironment(environment);
         process_.start(QString::fromStdString(program.string()), arguments);
         process_.waitForStarted();
     }
@@ -90,8 +97,17 @@ public:
 
     QProcess& process() { return process_; }
     qint64 pid() const { return process_.processId(); }
-    void signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
-    bool finish(int timeoutMs = 5000) { return process_.waitForFinished(timeoutMs); }
+    void signal(int number)
+    {
+        // A pid of 0 once it has ended would signal this test's whole group.
+        if (const auto pid = static_cast<pid_t>(process_.processId()); pid > 0)
+            ::kill(pid, number);
+    }
+    bool finish(int timeoutMs = 5000)
+    {
+        // Qt's wait answers false for a process already seen to end.
+        return process_.state() == QProcess::NotRunning || process_.waitForFinished(timeoutMs);
+    }
     QString errors()
     {
         errors_ += process_.readAllStandardError();
@@ -111,6 +127,18 @@ bool launched(const Account& account, const RunningApp& app)
     }, 10000);
 }
 
+// What a history closed on the way out leaves: no log beside it, and a
+// database that checks out.
+void expectClosedCleanly(const fs::path& folder)
+{
+    EXPECT_FALSE(fs::exists(folder / "History.sqlite-wal")) << "the store was closed";
+    sqlite::Connection database(folder / "History.sqlite", SQLITE_OPEN_READONLY);
+    sqlite::Statement check;
+    database.prepare("PRAGMA integrity_check", check);
+    ASSERT_EQ(check.step(), SQLITE_ROW);
+    EXPECT_EQ(check.columnText(0), "ok");
+}
+
 TEST(ProcessStart, AFreshHeadlessStartKeepsItsDataPrivateAndEndsCleanlyOnSigterm)
 {
     Account account;
@@ -125,12 +153,7 @@ TEST(ProcessStart, AFreshHeadlessStartKeepsItsDataPrivateAndEndsCleanlyOnSigterm
     ASSERT_TRUE(app.finish());
     EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.process().exitCode(), 0);
-    EXPECT_FALSE(fs::exists(folder / "History.sqlite-wal")) << "the store was closed";
-    sqlite::Connection database(folder / "History.sqlite", SQLITE_OPEN_READONLY);
-    sqlite::Statement check;
-    database.prepare("PRAGMA integrity_check", check);
-    ASSERT_EQ(check.step(), SQLITE_ROW);
-    EXPECT_EQ(check.columnText(0), "ok");
+    expectClosedCleanly(folder);
     EXPECT_FALSE(account.lockHolder());
     EXPECT_FALSE(fs::exists(account.runtime / kSocketName));
 }
@@ -230,6 +253,49 @@ TEST(ProcessStart, AFailedMoveIsLoggedWithItsCodeAndEndsWithStatusOne)
     EXPECT_FALSE(fs::exists(account.data / "Quillmere" / "History.sqlite"));
 }
 
+TEST(ProcessStart, ALostDisplayEndsTheAppAsCleanlyAsBeingAskedTo)
+{
+    struct Case {
+        const char* what;
+        bool askedToEnd;
+    };
+    for (const Case& c : {Case{"then asked to end", true}, Case{"and nothing else", false}}) {
+        SCOPED_TRACE(c.what);
+        Account account;
+        testing::XServer server;
+        ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+        QProcessEnvironment environment = account.environment();
+        environment.insert("DISPLAY", server.display());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        RunningApp app(environment);
+        ASSERT_TRUE(launched(account, app)) << app.errors().toStdString();
+        QTest::qWait(500); // the hot keys are in place
+
+        server.kill();
+        if (c.askedToEnd) {
+            QTest::qWait(300);
+            app.signal(SIGTERM);
+        }
+        ASSERT_TRUE(app.finish(3000)) << "still running 3 s on; " << app.errors().toStdString();
+        EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.process().exitCode(), 0) << app.errors().toStdString();
+        EXPECT_FALSE(account.lockHolder());
+        EXPECT_FALSE(fs::exists(account.runtime / kSocketName));
+        expectClosedCleanly(account.data / "Quillmere");
+    }
+}
+
+// The folders under the data folder and their modes.
+std::map<std::string, mode_t> foldersIn(const fs::path& folder)
+{
+    std::map<std::string, mode_t> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (entry->is_directory() && !entry->is_symlink())
+            found.emplace(fs::relative(entry->path(), folder).string(), modeOf(entry->path()));
+    return found;
+}
+
 TEST(ProcessStart, TheSelfTestRunsInAnyShellAndReportsEveryLine)
 {
     Account account;
@@ -249,15 +315,53 @@ TEST(ProcessStart, TheSelfTestRunsInAnyShellAndReportsEveryLine)
         {{"--self-test", QString::fromStdString(base.string()), "--shots", "/nonexistent/out"},
          "FAIL  en-US: pages to open (run content first)\n", "4 CHECK(S) FAILED", 1},
     };
+    // Whatever the runs make in the app's data folder is private while it is
+    // there, and gone when they end.
+    const fs::path data = account.data / "Quillmere";
+    std::map<std::string, mode_t> seen;
     for (const Case& c : cases) {
         RunningApp run(account, kBuiltProgram, c.arguments);
-        ASSERT_TRUE(run.finish(90000));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            if (fs::exists(data)) {
+                seen.emplace(".", modeOf(data));
+                seen.merge(foldersIn(data));
+            }
+            return run.process().state() == QProcess::NotRunning;
+        }, 90000));
         EXPECT_EQ(run.process().exitCode(), c.status);
         const QString output = QString::fromUtf8(run.process().readAllStandardOutput());
         EXPECT_TRUE(output.startsWith(banner + c.firstLines)) << output.toStdString();
         EXPECT_TRUE(output.endsWith("\n" + c.lastLine + "\n")) << output.toStdString();
+        EXPECT_FALSE(fs::exists(data)) << "left behind: " << foldersIn(data).size() << " folder(s)";
     }
+    EXPECT_TRUE(seen.contains("Watermarks")) << "the runs store logos there";
+    for (const auto& [folder, mode] : seen)
+        EXPECT_EQ(mode, 0700u) << folder;
     EXPECT_FALSE(account.lockHolder()) << "a self-test run never becomes the running copy";
+
+    // And the app starts after it as after any other program.
+    RunningApp app(account);
+    ASSERT_TRUE(launched(account, app)) << app.errors().toStdString();
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.finish());
+    EXPECT_EQ(app.process().exitCode(), 0);
+}
+
+TEST(ProcessStart, FilesAnEarlierRunLeftWithoutAHistoryStayAndTheOpenFolderIsClosed)
+{
+    Account account;
+    const fs::path folder = account.data / "Quillmere";
+    fs::create_directories(folder / "Watermarks");
+    std::ofstream(folder / "Watermarks" / "logo-kept.png") << "a logo";
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    RunningApp app(account);
+    ASSERT_TRUE(launched(account, app)) << app.errors().toStdString();
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_EQ(testing::readFile(folder / "Watermarks" / "logo-kept.png"), "a logo");
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.finish());
+    EXPECT_EQ(app.process().exitCode(), 0);
 }
 
 } // namespace

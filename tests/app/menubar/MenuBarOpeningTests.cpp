@@ -78,7 +78,7 @@ TEST_F(MenuBarOpeningTest, WithoutAccessibilityOpensAndAsksInsteadOfClicking)
 TEST_F(MenuBarOpeningTest, SummonBringsAWindowedApplicationForward)
 {
     const std::int64_t editor = sim().addApplication("Editor", "com.example.editor");
-    bar().addExtra({.pid = editor, .description = "Build", .width = 20, .position = 7});
+    const std::uint32_t extra = bar().addExtra({.pid = editor, .description = "Build", .width = 20, .position = 7});
     sim().windowServer().addWindow({.ownerPid = editor, .frame = {{100, 100}, {400, 300}}});
     MenuBarLayout::Item build;
     for (const auto& item : MenuBarItems::all())
@@ -89,6 +89,7 @@ TEST_F(MenuBarOpeningTest, SummonBringsAWindowedApplicationForward)
     EXPECT_EQ(sim().frontPid(), editor);
     clock.advance(600);
     EXPECT_FALSE(manager->expanded()) << "a window showed: nothing opened";
+    EXPECT_EQ(bar().extra(extra)->presses, 0) << "nor pressed";
 
     // Without a window the item is opened half a second later.
     sim().windowServer().clearWindows();
@@ -97,6 +98,8 @@ TEST_F(MenuBarOpeningTest, SummonBringsAWindowedApplicationForward)
     EXPECT_FALSE(manager->expanded());
     clock.advance(1);
     EXPECT_TRUE(manager->expanded());
+    clock.advance(40);
+    EXPECT_EQ(bar().extra(extra)->presses, 1);
 }
 
 TEST_F(MenuBarOpeningTest, SummonOpensItemsThatHaveNoApplicationToBringForward)

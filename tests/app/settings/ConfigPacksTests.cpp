@@ -1,10 +1,14 @@
+#include "app/base/AppPaths.h"
 #include "app/base/Shortcut.h"
 #include "app/imaging/WatermarkLogos.h"
+#include "app/kit/BitmapImage.h"
 #include "app/settings/ConfigImportView.h"
 #include "app/settings/ConfigPacks.h"
 #include "app/settings/SettingsWindow.h"
+#include "core/support/ImageCodec.h"
 #include "tests/app/settings/SettingsFixture.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -317,6 +321,69 @@ TEST_F(ConfigPacksTest, AMissingBackupIsReportedAndTheRecordKept)
     ConfigPacks relaunched(prefs, shell.defaults);
     EXPECT_FALSE(relaunched.undoName());
     EXPECT_TRUE(shell.reader().stringForKey("config.undoBackup"));
+}
+
+TEST_F(ConfigPacksTest, TheImportWindowIsGoneBeforeTheAlertComes)
+{
+    packs->open(packFile(watermarkOnly()));
+    ASSERT_TRUE(packs->window() && packs->window()->isVisible());
+    auto* view = packs->window()->findChild<ConfigImportView*>();
+    ASSERT_TRUE(view);
+    QStringList shown;
+    ModalScript script;
+    script.then([&shown](QWidget* modal) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                shown << (widget == modal ? QStringLiteral("the alert") : widget->windowTitle());
+        ModalScript::clicking()(modal);
+    });
+    // Pressed from the event loop, as a click is: what is deleted later
+    // stays until that loop runs again, after the alert.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        view->importButton()->click();
+        loop.quit();
+    });
+    loop.exec();
+    settle();
+    ASSERT_EQ(script.alerts().size(), 1u);
+    EXPECT_EQ(script.alerts()[0].text, "Imported “Team”.");
+    EXPECT_EQ(shown.join(", ").toStdString(), "the alert");
+    EXPECT_FALSE(packs->window());
+    EXPECT_EQ(changes, 1);
+}
+
+// A umask that lets everyone in: only a mode given at creation keeps a
+// folder private.
+class OpenUmask {
+public:
+    OpenUmask() : saved_(::umask(0)) {}
+    ~OpenUmask() { ::umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
+TEST_F(ConfigPacksTest, TheFoldersAnImportMakesInTheDataFolderArePrivate)
+{
+    const std::filesystem::path data = AppPaths::dataFolder();
+    std::filesystem::remove_all(data);
+    ConfigPack pack = watermarkOnly();
+    QImage logo(8, 8, QImage::Format_ARGB32);
+    logo.fill(Qt::blue);
+    pack.logos.emplace("logo1", image::encodePng(toBitmap(logo)));
+    pack.watermarks->presets[0].logo = "logo1";
+    {
+        const OpenUmask open;
+        ModalScript script;
+        importFile(packFile(pack), script);
+    }
+    ASSERT_EQ(prefs.watermarkPresets().items().size(), 3u);
+    for (const auto& folder : {data, data / "Watermarks", data / "Backups"}) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(folder.c_str(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+    }
 }
 
 TEST_F(ConfigPacksTest, AFileWithoutANameIsImportedUnderItsFileName)
