@@ -89,7 +89,50 @@ std::string firstPiece(const std::string& label)
     return pieces.isEmpty() ? label : pieces.front().toStdString();
 }
 
+// The item's own picture: the bitmap that best fits the square, else its
+// name in the icon theme. False when neither gives a picture.
+bool paintPublished(QPainter& painter, const QRectF& box, const MenuBarLayout::Item& item, double ratio)
+{
+    const auto published = MenuBarItems::publishedPicture(item);
+    if (!published)
+        return false;
+    const desktop::ItemPicture& picture = *published;
+    const int pixels = static_cast<int>(std::ceil(box.width() * ratio));
+    if (const QImage* bitmap = bestBitmap(picture.bitmaps, pixels)) {
+        painter.drawImage(box, *bitmap);
+        return true;
+    }
+    // Theme names never hold a slash; a path from another program is not
+    // opened (it could name a pipe that never answers).
+    if (!picture.iconName || picture.iconName->find('/') != std::string::npos)
+        return false;
+    const QIcon themed = QIcon::fromTheme(QString::fromStdString(*picture.iconName));
+    if (themed.isNull())
+        return false;
+    themed.paint(&painter, box.toAlignedRect());
+    return true;
+}
+
 } // namespace
+
+const QImage* bestBitmap(const std::vector<QImage>& bitmaps, int pixels)
+{
+    const QImage* best = nullptr;
+    const auto side = [](const QImage& image) { return std::min(image.width(), image.height()); };
+    // The smallest that needs no enlarging, else the largest.
+    for (const QImage& bitmap : bitmaps) {
+        if (bitmap.isNull())
+            continue;
+        if (!best) {
+            best = &bitmap;
+            continue;
+        }
+        const bool fits = side(bitmap) >= pixels, bestFits = side(*best) >= pixels;
+        if (fits ? !bestFits || side(bitmap) < side(*best) : !bestFits && side(bitmap) > side(*best))
+            best = &bitmap;
+    }
+    return best;
+}
 
 std::optional<std::string> systemSymbol(const MenuBarLayout::Item& item)
 {
@@ -146,6 +189,10 @@ std::optional<std::string> appPath(const MenuBarLayout::Item& item)
         for (const auto& app : running)
             if (app.bundleIdentifier == *item.bundleID && !app.bundlePath.empty())
                 return app.bundlePath;
+        // A program the workspace does not list (one that only shows a tray
+        // icon) is found where it is installed.
+        if (const auto installed = desktop::Workspace::shared().applicationPath(*item.bundleID))
+            return installed->toStdString();
         return std::nullopt;
     }
     if (const auto pid = MenuBarItems::processOf(item.windowID)) {
@@ -171,12 +218,18 @@ std::optional<QIcon> appIcon(const MenuBarLayout::Item& item)
     if (const auto found = cache.find(*path); found != cache.end())
         return found->second;
     QIcon icon;
+    bool running = false;
     for (const auto& app : desktop::Workspace::shared().runningApplications()) {
-        if (!app.icon.isNull() && (app.bundlePath == *path || enclosingApp(app.bundlePath) == *path)) {
-            icon = app.icon;
-            break;
+        if (app.bundlePath == *path || enclosingApp(app.bundlePath) == *path) {
+            running = true;
+            if (!app.icon.isNull()) {
+                icon = app.icon;
+                break;
+            }
         }
     }
+    if (!running)
+        icon = desktop::Workspace::shared().iconForFile(QString::fromStdString(*path));
     if (icon.isNull())
         return std::nullopt;
     cache[*path] = icon;
@@ -267,7 +320,7 @@ void paint(QPainter& painter, const QRectF& square, const MenuBarLayout::Item& i
             QRectF(image.rect()));
     } else if (const auto icon = appIcon(item)) {
         icon->paint(&painter, box.toAlignedRect());
-    } else {
+    } else if (!paintPublished(painter, box, item, ratio)) {
         const double glyph = 0.6 * size;
         const QPixmap image = desktop::symbolPixmap("app.dashed", glyph, QColor(255, 255, 255, 128), ratio);
         painter.drawPixmap(QRectF(box.center().x() - glyph / 2, box.center().y() - glyph / 2, glyph, glyph), image,

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QRectF;
@@ -33,6 +34,10 @@ std::optional<std::string> runningApp(const std::string& name);
 std::optional<std::string> enclosingApp(const std::string& path);
 // The accent of an icon: its saturated, bright pixels count most.
 std::optional<QColor> vividColor(const QImage& icon);
+
+// Of the bitmaps an item publishes, the one to draw a square of that many
+// pixels with: the smallest that needs no enlarging, else the largest.
+const QImage* bestBitmap(const std::vector<QImage>& bitmaps, int pixels);
 
 // Draws the item's picture filling the square.
 void paint(QPainter& painter, const QRectF& square, const MenuBarLayout::Item& item);

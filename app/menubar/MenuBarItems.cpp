@@ -224,7 +224,7 @@ std::vector<Item> fromWindowList(const std::vector<desktop::WindowDescription>& 
             continue;
         const auto* app = application(applications, *window.ownerPid);
         items.push_back({*window.number, app && !app->name.empty() ? app->name : ownerName,
-            app ? nonEmpty(app->bundleIdentifier) : std::nullopt, window.name, layoutRect(bounds)});
+            app ? nonEmpty(app->bundleIdentifier) : window.ownerIdentifier, window.name, layoutRect(bounds)});
     }
     return items;
 }
@@ -234,10 +234,12 @@ std::vector<Item> all()
     std::vector<Item> list;
     if (accessibilityAllowed())
         list = fromAccessibility(std::nullopt);
-    if (list.empty()) {
+    auto& extras = desktop::MenuBarExtras::shared();
+    if (list.empty() || extras.windowListAddsToExtras()) {
         auto& workspace = desktop::Workspace::shared();
-        list = fromWindowList(desktop::MenuBarExtras::shared().windowList(), workspace.currentApplication().pid,
-            workspace.runningApplications());
+        for (Item& item : fromWindowList(extras.windowList(), workspace.currentApplication().pid,
+                 workspace.runningApplications()))
+            list.push_back(std::move(item));
     }
     for (Item& item : ownItems())
         list.push_back(std::move(item));
@@ -253,6 +255,14 @@ std::optional<std::vector<Item>> itemsOf(const Item& item)
     if (list.empty())
         return std::nullopt;
     return list;
+}
+
+std::optional<desktop::ItemPicture> publishedPicture(const Item& item)
+{
+    const auto element = elements().find(item.windowID);
+    if (element == elements().end() || element->second.second.picture.empty())
+        return std::nullopt;
+    return element->second.second.picture;
 }
 
 bool isOwn(const Item& item)

@@ -49,6 +49,9 @@ std::vector<Item> all();
 // for items not read through it, or when the read finds nothing.
 std::optional<std::vector<Item>> itemsOf(const Item& item);
 bool isOwn(const Item& item);
+// The picture the item publishes of itself, for an item of the last read
+// that has one.
+std::optional<desktop::ItemPicture> publishedPicture(const Item& item);
 void click(const Item& item);
 // A ⌘-drag that drops the item's centre at x; returns when it is over.
 void drag(const Item& item, double x);

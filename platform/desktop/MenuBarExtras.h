@@ -3,6 +3,8 @@
 #include "platform/desktop/Geometry.h"
 #include "platform/desktop/Screens.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,6 +15,15 @@ namespace quillmere::desktop {
 
 // Frames in this header are y down: global points whose origin is the top
 // left of the first screen, as menu bar items are measured.
+
+// The picture an item publishes of itself: bitmaps at the sizes it offers,
+// else a name in the icon theme.
+struct ItemPicture {
+    std::vector<QImage> bitmaps;
+    std::optional<std::string> iconName;
+
+    bool empty() const { return bitmaps.empty() && !iconName; }
+};
 
 // One item of another application's menu bar extras, as that application
 // describes it to assistive technology.
@@ -26,6 +37,7 @@ struct ExtraElement {
     std::string handle;
     // Names the owner when the workspace does not know its process.
     std::optional<std::string> ownerName;
+    ItemPicture picture{};
 };
 
 // One entry of the window server's list of all windows.
@@ -37,6 +49,9 @@ struct WindowDescription {
     std::optional<std::string> name;
     // Absent when the window tells no size.
     std::optional<Rect> bounds;
+    // The owner's application identifier, where the window server can tell
+    // it without the workspace (an X11 tray's docked icons).
+    std::optional<std::string> ownerIdentifier;
 };
 
 // Other applications' menu bar items: read, pressed and placed.
@@ -59,6 +74,10 @@ public:
     virtual bool press(std::int64_t pid, const ExtraElement& element) = 0;
     // Every window, status items among them; empty when the server gives no list.
     virtual std::vector<WindowDescription> windowList() = 0;
+    // Whether the window list holds items the extras never list (an X11
+    // tray's docked icons beside the StatusNotifierItems): then a listing
+    // takes both instead of falling back from one to the other.
+    virtual bool windowListAddsToExtras() const { return false; }
     // The camera housing at the top of the screen, when it has one.
     virtual std::optional<Rect> notch(const Screen& screen) = 0;
     // Whether the desktop asks for less motion.

@@ -9,8 +9,10 @@
 #include <QProcess>
 #include <QString>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace quillmere::testing {
 
@@ -66,6 +68,24 @@ inline std::optional<ProbedMovie> probeMovie(const std::filesystem::path& file)
             movie.audio.push_back(stream);
     }
     return movie;
+}
+
+// One sound track of a movie decoded by ffmpeg, mixed to one channel at
+// 48 kHz; empty when it cannot be decoded.
+inline std::vector<float> decodeSound(const std::filesystem::path& file, int track)
+{
+    QProcess decoder;
+    decoder.start(QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), QString::fromStdString(file.string()),
+            QStringLiteral("-map"), QStringLiteral("0:a:%1").arg(track), QStringLiteral("-ac"), QStringLiteral("1"),
+            QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-f"), QStringLiteral("f32le"),
+            QStringLiteral("-")});
+    if (!decoder.waitForFinished(60000) || decoder.exitCode() != 0)
+        return {};
+    const QByteArray bytes = decoder.readAllStandardOutput();
+    std::vector<float> samples(static_cast<std::size_t>(bytes.size()) / sizeof(float));
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
+    return samples;
 }
 
 } // namespace quillmere::testing

@@ -39,6 +39,10 @@ public:
     QIcon iconForFile(const QString& path) const override;
     QString displayName(const QString& path) const override;
 
+    // The application that made a window, named as running applications
+    // are; none when the window is gone.
+    std::optional<RunningApplication> applicationOfWindow(xcb_window_t window) const { return describe(window); }
+
 private:
     void readEvents();
     void handle(const xcb_generic_event_t& event);

@@ -19,6 +19,9 @@ const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString defaultItemPath = QStringLiteral("/StatusNotifierItem");
+// Bounds on what an item may hand over as pictures.
+constexpr int largestPixmap = 512;
+constexpr std::size_t mostPixmaps = 16;
 
 std::optional<std::string> nonEmpty(const QString& text)
 {
@@ -77,6 +80,39 @@ void readToolTip(const QVariant& value, StatusNotifierItems::Item& item)
     item.toolTipText = nonEmpty(text);
 }
 
+// IconPixmap: (width, height, ARGB32 in network byte order) at each size
+// the item offers. Malformed pictures are skipped.
+std::vector<QImage> readPixmaps(const QVariant& value)
+{
+    std::vector<QImage> images;
+    if (!value.canConvert<QDBusArgument>())
+        return images;
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    if (argument.currentSignature() != QLatin1String("a(iiay)"))
+        return images;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        int width = 0, height = 0;
+        QByteArray bytes;
+        argument.beginStructure();
+        argument >> width >> height >> bytes;
+        argument.endStructure();
+        if (width <= 0 || height <= 0 || width > largestPixmap || height > largestPixmap
+            || bytes.size() != qsizetype{width} * height * 4 || images.size() >= mostPixmaps)
+            continue;
+        QImage image(width, height, QImage::Format_ARGB32);
+        const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+        for (int y = 0; y < height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x, data += 4)
+                line[x] = qRgba(data[1], data[2], data[3], data[0]);
+        }
+        images.push_back(std::move(image));
+    }
+    argument.endArray();
+    return images;
+}
+
 } // namespace
 
 StatusNotifierItems::StatusNotifierItems(QDBusConnection bus)
@@ -84,23 +120,35 @@ StatusNotifierItems::StatusNotifierItems(QDBusConnection bus)
 {
 }
 
-std::vector<StatusNotifierItems::Item> StatusNotifierItems::read(int deadline) const
+QStringList StatusNotifierItems::registered(QElapsedTimer& clock, int deadline) const
 {
-    std::vector<Item> items;
     if (!bus_.isConnected())
-        return items;
-    QElapsedTimer clock;
-    clock.start();
-
+        return {};
     QDBusMessage ask = QDBusMessage::createMethodCall(watcherService, watcherPath, propertiesInterface,
         QStringLiteral("Get"));
     ask << QStringLiteral("org.kde.StatusNotifierWatcher") << QStringLiteral("RegisteredStatusNotifierItems");
-    const QDBusPendingCall registered = bus_.asyncCall(ask, deadline);
-    waitAll({registered}, clock, deadline);
-    if (!registered.isFinished() || registered.isError())
-        return items;
-    const QVariant list = registered.reply().arguments().value(0).value<QDBusVariant>().variant();
-    const QStringList entries = list.toStringList();
+    const QDBusPendingCall answer = bus_.asyncCall(ask, deadline);
+    waitAll({answer}, clock, deadline);
+    if (!answer.isFinished() || answer.isError())
+        return {};
+    return answer.reply().arguments().value(0).value<QDBusVariant>().variant().toStringList();
+}
+
+QDBusPendingCall StatusNotifierItems::askProcess(const QString& service, int timeout) const
+{
+    QDBusMessage pid = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("GetConnectionUnixProcessID"));
+    pid << service;
+    return bus_.asyncCall(pid, timeout);
+}
+
+std::vector<StatusNotifierItems::Item> StatusNotifierItems::read(int deadline) const
+{
+    std::vector<Item> items;
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList entries = registered(clock, deadline);
 
     struct Asked {
         Item item;
@@ -111,16 +159,12 @@ std::vector<StatusNotifierItems::Item> StatusNotifierItems::read(int deadline) c
     const int left = std::max(1, deadline - static_cast<int>(clock.elapsed()));
     for (const QString& entry : entries) {
         const auto [service, path] = splitAddress(entry);
-        QDBusMessage pid = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
-            QStringLiteral("GetConnectionUnixProcessID"));
-        pid << service;
         QDBusMessage properties = QDBusMessage::createMethodCall(service, path, propertiesInterface, QStringLiteral("GetAll"));
         properties << itemInterface;
         Item item;
         item.service = service.toStdString();
         item.path = path.toStdString();
-        asked.push_back({item, bus_.asyncCall(pid, left), bus_.asyncCall(properties, left)});
+        asked.push_back({item, askProcess(service, left), bus_.asyncCall(properties, left)});
     }
     std::vector<QDBusPendingCall> calls;
     for (const Asked& one : asked) {
@@ -138,9 +182,28 @@ std::vector<StatusNotifierItems::Item> StatusNotifierItems::read(int deadline) c
         one.item.title = nonEmpty(values.value(QStringLiteral("Title")).toString());
         one.item.isMenu = values.value(QStringLiteral("ItemIsMenu")).toBool();
         readToolTip(values.value(QStringLiteral("ToolTip")), one.item);
+        one.item.pixmaps = readPixmaps(values.value(QStringLiteral("IconPixmap")));
+        one.item.iconName = nonEmpty(values.value(QStringLiteral("IconName")).toString());
         items.push_back(std::move(one.item));
     }
     return items;
+}
+
+std::set<std::int64_t> StatusNotifierItems::processes(int deadline) const
+{
+    std::set<std::int64_t> pids;
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList entries = registered(clock, deadline);
+    const int left = std::max(1, deadline - static_cast<int>(clock.elapsed()));
+    std::vector<QDBusPendingCall> calls;
+    for (const QString& entry : entries)
+        calls.push_back(askProcess(splitAddress(entry).first, left));
+    waitAll(calls, clock, deadline);
+    for (const QDBusPendingCall& call : calls)
+        if (call.isFinished() && !call.isError())
+            pids.insert(call.reply().arguments().value(0).toLongLong());
+    return pids;
 }
 
 std::map<std::int64_t, std::vector<ExtraElement>> StatusNotifierItems::asExtras(const std::vector<Item>& items,
@@ -157,6 +220,7 @@ std::map<std::int64_t, std::vector<ExtraElement>> StatusNotifierItems::asExtras(
         element.frame = Rect{{screenRight - thickness * static_cast<double>(slot + 1), 0}, {thickness, thickness}};
         element.handle = item.service + "\n" + item.path + "\n" + (item.isMenu ? "menu" : "item");
         element.ownerName = item.title;
+        element.picture = {item.pixmaps, item.iconName};
         extras[item.pid].push_back(std::move(element));
     }
     return extras;

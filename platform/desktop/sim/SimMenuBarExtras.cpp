@@ -39,6 +39,7 @@ std::map<std::int64_t, std::vector<ExtraElement>> SimMenuBarExtras::extras(const
         ExtraElement element{extra->description, extra->title, extra->help, std::nullopt, std::to_string(extra->number)};
         if (!extra->frameless)
             element.frame = frameOf(bar, *extra);
+        element.picture = extra->picture;
         found[extra->pid].push_back(std::move(element));
     }
     return found;

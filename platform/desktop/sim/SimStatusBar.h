@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/MenuBarExtras.h"
 #include "platform/desktop/StatusBar.h"
 #include "platform/desktop/SyntheticEvents.h"
 
@@ -38,6 +39,8 @@ struct SimBarExtra {
     std::optional<std::string> help;
     // The item's window's name in the window list.
     std::optional<std::string> windowName;
+    // The picture it publishes of itself.
+    ItemPicture picture{};
     double width = 24;
     // Smaller lies farther right; none puts it at the left end.
     std::optional<double> position;

@@ -68,6 +68,22 @@ TEST(MenuBarWindowList, KeepsOtherProcessesStatusWindowsOnce)
     EXPECT_EQ(items[1].bundleID, std::nullopt);
 }
 
+TEST(MenuBarWindowList, AWindowsOwnIdentifierStandsInForAnApplicationTheWorkspaceDoesNotList)
+{
+    // A program that shows only a tray icon has no window the workspace lists.
+    const std::vector<RunningApplication> apps{{.pid = 7, .name = "Weather", .bundleIdentifier = "com.example.weather"}};
+    auto docked = statusWindow(30, 9, "Tray Probe", 22, 22, "probe");
+    docked.ownerIdentifier = "org.example.TrayProbe";
+    auto listed = statusWindow(31, 7, "weatherd", 22, 22);
+    listed.ownerIdentifier = "weatherd";
+    const auto items = MenuBarItems::fromWindowList({docked, listed}, 1, apps);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].owner, "Tray Probe");
+    EXPECT_EQ(items[0].bundleID, "org.example.TrayProbe");
+    EXPECT_EQ(items[1].owner, "Weather");
+    EXPECT_EQ(items[1].bundleID, "com.example.weather") << "the running application's identifier wins";
+}
+
 ExtraElement element(std::optional<std::string> description, std::optional<std::string> title,
     std::optional<std::string> help, double top, double width = 20)
 {

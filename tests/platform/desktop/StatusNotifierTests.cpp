@@ -1,3 +1,4 @@
+#include "platform/desktop/live/LiveMenuBarExtras.h"
 #include "platform/desktop/live/StatusNotifierItems.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <vector>
 
 // A tool tip as tray items publish it: icon name, pictures, title, text.
@@ -52,20 +54,72 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, ProbeToolTip& tip
     return argument;
 }
 
+// One picture of IconPixmap: ARGB32 in network byte order.
+struct ProbePixmap {
+    int width = 0;
+    int height = 0;
+    QByteArray bytes;
+};
+using ProbePixmaps = QList<ProbePixmap>;
+Q_DECLARE_METATYPE(ProbePixmap)
+
+QDBusArgument& operator<<(QDBusArgument& argument, const ProbePixmap& pixmap)
+{
+    argument.beginStructure();
+    argument << pixmap.width << pixmap.height << pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, ProbePixmap& pixmap)
+{
+    argument.beginStructure();
+    argument >> pixmap.width >> pixmap.height >> pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+
 namespace quillmere {
 namespace {
 
+ProbePixmap solidPixmap(int width, int height, QByteArray argb, qsizetype bytes = -1)
+{
+    QByteArray data;
+    for (int i = 0; i < width * height; ++i)
+        data += argb;
+    if (bytes >= 0)
+        data.resize(bytes);
+    return {width, height, data};
+}
+
 // A tray item of another program, run as this test program in a child.
+// With QUILLMERE_SNI_PROBE_PICTURES it publishes pictures of itself: two
+// good bitmaps, two broken ones and an icon name.
 class ProbeItem : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
     Q_PROPERTY(QString Title READ title)
     Q_PROPERTY(bool ItemIsMenu READ isMenu)
     Q_PROPERTY(ProbeToolTip ToolTip READ toolTip)
+    Q_PROPERTY(ProbePixmaps IconPixmap READ pixmaps)
+    Q_PROPERTY(QString IconName READ iconName)
 public:
     QString title() const { return QStringLiteral("Probe"); }
     bool isMenu() const { return false; }
     ProbeToolTip toolTip() const { return {QString(), {}, QStringLiteral("Probe status"), QStringLiteral("All is well")}; }
+    ProbePixmaps pixmaps() const
+    {
+        if (!pictures())
+            return {};
+        return {solidPixmap(16, 16, QByteArray::fromHex("ff102030")),
+            solidPixmap(8, 8, QByteArray::fromHex("ffffffff"), 10), // shorter than its size says
+            solidPixmap(32, 32, QByteArray::fromHex("80ff0000")),
+            {100000, 100000, QByteArray::fromHex("ff000000")}};
+    }
+    QString iconName() const { return pictures() ? QStringLiteral("probe-glyph") : QString(); }
+
+private:
+    static bool pictures() { return qEnvironmentVariableIsSet("QUILLMERE_SNI_PROBE_PICTURES"); }
 
 public slots:
     void Activate(int x, int y)
@@ -96,6 +150,8 @@ TEST(StatusNotifierProbe, Serve)
     if (address.isEmpty())
         GTEST_SKIP() << "the tray item a parent test starts";
     qDBusRegisterMetaType<ProbeToolTip>();
+    qDBusRegisterMetaType<ProbePixmap>();
+    qDBusRegisterMetaType<ProbePixmaps>();
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("probe"));
     ASSERT_TRUE(bus.isConnected());
     // One item, or as many as asked for at numbered paths.
@@ -142,11 +198,13 @@ protected:
         bus_.waitForFinished(3000);
     }
     // Starts the probe's items and lists them with the watcher.
-    void startProbe(int count = 1)
+    void startProbe(int count = 1, bool pictures = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QUILLMERE_SNI_PROBE_BUS"), address_);
         environment.insert(QStringLiteral("QUILLMERE_SNI_PROBE_COUNT"), QString::number(count));
+        if (pictures)
+            environment.insert(QStringLiteral("QUILLMERE_SNI_PROBE_PICTURES"), QStringLiteral("1"));
         probe_.setProcessEnvironment(environment);
         probe_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=StatusNotifierProbe.Serve")});
         QElapsedTimer waited;
@@ -181,6 +239,9 @@ TEST_F(StatusNotifierTest, ListsPressesAndDropsTheProbe)
     EXPECT_EQ(items[0].title, "Probe");
     EXPECT_EQ(items[0].toolTipTitle, "Probe status");
     EXPECT_EQ(items[0].toolTipText, "All is well");
+    EXPECT_TRUE(items[0].pixmaps.empty());
+    EXPECT_EQ(items[0].iconName, std::nullopt);
+    EXPECT_EQ(reader.processes(), std::set<std::int64_t>{probe_.processId()});
 
     const auto extras = desktop::live::StatusNotifierItems::asExtras(items, 1440, 24);
     ASSERT_EQ(extras.count(probe_.processId()), 1u);
@@ -200,12 +261,14 @@ TEST_F(StatusNotifierTest, ListsPressesAndDropsTheProbe)
     }
     EXPECT_EQ(heard.trimmed(), "activated 700 5");
 
-    // A hung item costs one deadline and is left out.
+    // A hung item costs one deadline and is left out. Its process is still
+    // known: the bus, not the item, tells it.
     ::kill(static_cast<pid_t>(probe_.processId()), SIGSTOP);
     QElapsedTimer hung;
     hung.start();
     EXPECT_TRUE(reader.read().empty());
     EXPECT_LT(hung.elapsed(), 400) << "one deadline of 250 ms";
+    EXPECT_EQ(reader.processes(), std::set<std::int64_t>{probe_.processId()});
     ::kill(static_cast<pid_t>(probe_.processId()), SIGCONT);
 
     // A stopped probe drops out at once.
@@ -240,10 +303,60 @@ TEST_F(StatusNotifierTest, TwentyItemsAreReadTogetherAndAHungOneCostsOneDeadline
         static_cast<long long>(hung));
 }
 
+TEST_F(StatusNotifierTest, AnItemsOwnPicturesAreReadAtEverySizeItOffersAndBrokenOnesSkipped)
+{
+    startProbe(1, true);
+    desktop::live::StatusNotifierItems reader(*connection_);
+    const auto items = reader.read();
+    ASSERT_EQ(items.size(), 1u);
+    const auto& pixmaps = items[0].pixmaps;
+    ASSERT_EQ(pixmaps.size(), 2u) << "the short and the oversized picture are left out";
+    EXPECT_EQ(pixmaps[0].size(), QSize(16, 16));
+    EXPECT_EQ(pixmaps[0].pixel(15, 15), qRgba(0x10, 0x20, 0x30, 0xFF)) << "alpha, red, green, blue from the first byte";
+    EXPECT_EQ(pixmaps[1].size(), QSize(32, 32));
+    EXPECT_EQ(pixmaps[1].pixel(0, 0), qRgba(0xFF, 0, 0, 0x80));
+    EXPECT_EQ(items[0].iconName, "probe-glyph");
+
+    const auto extras = desktop::live::StatusNotifierItems::asExtras(items, 1440, 24);
+    const desktop::ItemPicture& picture = extras.at(probe_.processId()).front().picture;
+    EXPECT_EQ(picture.bitmaps.size(), 2u);
+    EXPECT_EQ(picture.iconName, "probe-glyph");
+}
+
 TEST(StatusNotifierItems, WithoutABusNothingIsListed)
 {
     desktop::live::StatusNotifierItems reader(QDBusConnection(QStringLiteral("nowhere")));
     EXPECT_TRUE(reader.read().empty());
+    EXPECT_TRUE(reader.processes().empty());
+}
+
+TEST(DockedTrayIcons, AnIconAStatusNotifierItemListsIsLeftOut)
+{
+    const auto icon = [](std::uint32_t number, std::optional<std::int64_t> pid) {
+        desktop::WindowDescription window;
+        window.number = number;
+        window.ownerPid = pid;
+        return window;
+    };
+    const std::vector<desktop::WindowDescription> icons{icon(1, 100), icon(2, 200), icon(3, std::nullopt)};
+    struct Case {
+        const char* what;
+        std::int64_t trayPid;
+        std::set<std::int64_t> notifierPids;
+        std::vector<std::uint32_t> kept;
+    };
+    const std::vector<Case> cases{
+        {"no items on the bus", 50, {}, {1, 2, 3}},
+        {"a program with an item", 50, {200}, {1, 3}},
+        {"a tray that shows its icons as items", 50, {50, 300}, {}},
+        {"an unknown tray process", 0, {0}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> kept;
+        for (const auto& window : desktop::LiveMenuBarExtras::withoutNotifierItems(icons, c.trayPid, c.notifierPids))
+            kept.push_back(*window.number);
+        EXPECT_EQ(kept, c.kept) << c.what;
+    }
 }
 
 } // namespace
