@@ -18,6 +18,7 @@ packages=(
   libxcb-shape0-dev libxcb-xfixes0-dev libcanberra-dev sound-theme-freedesktop xdg-utils
   xvfb xauth xclip fonts-noto-cjk fonts-dejavu-core fonts-inter locales
   openbox xdotool xterm x11-utils x11-apps trayer dbus-daemon imagemagick xkb-data x11-xkb-utils
+  at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "app/settings/SettingsWindow.h"
 #include "core/support/Utf8.h"
 #include "tests/app/settings/SettingsFixture.h"
+#include "tests/app/settings/SettingsTabsFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -257,6 +258,13 @@ TEST_F(ConfigImportViewTest, GroupDetailsShowWhatChanges)
                         + (std::string("captureArea") < "clipboardHistory" ? pair.join(", ") : QStringList{clipboardHistory, captureArea}.join(", "));
     EXPECT_TRUE(shown.contains(twice)) << shown.join(" | ").toStdString();
     EXPECT_TRUE(shown.contains(chordLabel(systemChord) + " is a macOS shortcut too; macOS keeps it."));
+    // A change row reads its change, labelled by the action it changes.
+    for (QLabel* label : view->findChildren<QLabel*>())
+        if (label->text() == "None → " + chordLabel(fresh)) {
+            const testing::SettingsTabsFixture::Reading change = testing::SettingsTabsFixture::reading(label);
+            EXPECT_EQ(change.name, label->text());
+            EXPECT_EQ(change.labelledBy, QStringList{pasteStack});
+        }
 
     const QString header = view->findChildren<QLabel*>().front()->text();
     EXPECT_EQ(header, "Team");
