@@ -1,5 +1,7 @@
 // Quillmere: the menu-bar application.
 #include "app/base/Alert.h"
+#include "app/base/HanFaces.h"
+#include "app/base/Localization.h"
 #include "app/base/TerminationSignals.h"
 #include "app/main/AppDelegate.h"
 #include "app/main/HeadlessStart.h"
@@ -60,6 +62,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     logging::open(true);
+    HanFaces::follow(Localization::shared());
 
     SelfTest::runIfRequested(QApplication::arguments());
 
