@@ -19,6 +19,7 @@ packages=(
   xvfb xauth xclip fonts-noto-cjk fonts-dejavu-core fonts-inter locales
   openbox xdotool xterm x11-utils x11-apps trayer dbus-daemon imagemagick xkb-data x11-xkb-utils
   pulseaudio pulseaudio-utils
+  at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

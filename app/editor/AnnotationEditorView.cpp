@@ -50,11 +50,10 @@ QToolButton* symbolButton(const char* symbol, QWidget* parent)
     return button;
 }
 
-QToolButton* toggle(const char* symbol, QWidget* parent)
+TitledToggle* toggle(const char* symbol, QWidget* parent)
 {
-    auto* button = symbolButton(symbol, parent);
-    button->setCheckable(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* button = new TitledToggle(parent);
+    button->setIcon(desktop::systemSymbol(symbol));
     return button;
 }
 
@@ -93,6 +92,8 @@ QWidget* dividedBar(QWidget* parent, const char* symbol, QHBoxLayout*& row)
 QLabel* hint(QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    // Long hints wrap rather than widen the window.
+    label->setWordWrap(true);
     label->setFont(hintFont(label->font()));
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
@@ -109,7 +110,9 @@ AnnotationEditorView::AnnotationEditorView(AnnotationModel& model, AnnotationAct
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(0);
 
-    stack_->addWidget(makeToolbar());
+    toolbar_ = makeToolbar();
+    toolbar_->installEventFilter(this);
+    stack_->addWidget(toolbar_);
     stack_->addWidget(divider(this));
     stack_->addWidget(makeStyleRow());
     cropBar_ = makeCropBar();
@@ -171,7 +174,9 @@ QWidget* AnnotationEditorView::makeToolbar()
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 10, 10, 10);
-    row->setSpacing(8);
+    // Tighter than the other rows: the toolbar has to fit the window's
+    // minimum width in every language.
+    row->setSpacing(6);
 
     tools_ = new SegmentedControl(bar);
     for (AnnotationTool tool : AnnotationTools::allCases()) {
@@ -231,8 +236,6 @@ QWidget* AnnotationEditorView::makeToolbar()
 
     background_ = toggle("photo.artframe", bar);
     watermark_ = toggle("signature", bar);
-    for (QToolButton* button : {background_, watermark_})
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(background_, &QToolButton::clicked, this, [this] { toggleBackground(); });
     connect(watermark_, &QToolButton::clicked, this, [this] { toggleWatermark(); });
     row->addWidget(background_);
@@ -283,8 +286,7 @@ QWidget* AnnotationEditorView::makeCropBar()
     QHBoxLayout* row = nullptr;
     QWidget* holder = dividedBar(this, "crop", row);
     cropHint_ = hint(holder);
-    row->addWidget(cropHint_);
-    row->addStretch(1);
+    row->addWidget(cropHint_, 1);
     cropReset_ = new QPushButton(holder);
     cropDone_ = new QPushButton(holder);
     for (QPushButton* button : {cropReset_, cropDone_}) {
@@ -304,8 +306,7 @@ QWidget* AnnotationEditorView::makeRetypeBar()
     retypeSpinner_->setFixedSize(16, 16);
     row->addWidget(retypeSpinner_);
     retypeStatus_ = hint(holder);
-    row->addWidget(retypeStatus_);
-    row->addStretch(1);
+    row->addWidget(retypeStatus_, 1);
     return holder;
 }
 
@@ -478,6 +479,25 @@ void AnnotationEditorView::retitle()
     cropHint_->setText(L("Drag to choose what to keep; drag inside to move it, or a corner to resize."));
     cropReset_->setText(L("Reset"));
     cropDone_->setText(L("Done"));
+    fitToolbarTitles();
+}
+
+void AnnotationEditorView::fitToolbarTitles()
+{
+    int titles = 0;
+    for (TitledToggle* toggle : {background_, watermark_})
+        titles += toggle->titledWidth() - toggle->minimumSizeHint().width();
+    // The row's minimum counts the toggles by their symbols alone.
+    const bool compact = toolbar_->width() < toolbar_->layout()->minimumSize().width() + titles;
+    for (TitledToggle* toggle : {background_, watermark_})
+        toggle->setCompact(compact);
+}
+
+bool AnnotationEditorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == toolbar_ && event->type() == QEvent::Resize)
+        fitToolbarTitles();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AnnotationEditorView::refresh()

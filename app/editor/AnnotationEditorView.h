@@ -2,6 +2,7 @@
 
 #include "app/editor/AnnotationActions.h"
 #include "app/editor/BackdropBar.h"
+#include "app/editor/TitledToggle.h"
 #include "app/editor/WatermarkBar.h"
 
 #include <QPointer>
@@ -64,8 +65,8 @@ public:
     QToolButton* undoButton() const { return undo_; }
     QToolButton* redoButton() const { return redo_; }
     QToolButton* hideButton() const { return hide_; }
-    QToolButton* backgroundToggle() const { return background_; }
-    QToolButton* watermarkToggle() const { return watermark_; }
+    TitledToggle* backgroundToggle() const { return background_; }
+    TitledToggle* watermarkToggle() const { return watermark_; }
     QToolButton* pinButton() const { return pin_; }
     QToolButton* saveButton() const { return save_; }
     QToolButton* copyButton() const { return copy_; }
@@ -83,6 +84,7 @@ public:
 protected:
     // Return comes here last: after an open text field and the crop tool.
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeToolbar();
@@ -91,6 +93,8 @@ private:
     QWidget* makeRetypeBar();
     void addShortcuts();
     void retitle();
+    // The toggles' titles show while the toolbar has room for them.
+    void fitToolbarTitles();
     void refresh();
     void followBars();
     // Ends typing in an open field so its words are in the picture.
@@ -108,8 +112,9 @@ private:
     QToolButton* redo_ = nullptr;
     QToolButton* hide_ = nullptr;
     Spinner* hideSpinner_ = nullptr;
-    QToolButton* background_ = nullptr;
-    QToolButton* watermark_ = nullptr;
+    QWidget* toolbar_ = nullptr;
+    TitledToggle* background_ = nullptr;
+    TitledToggle* watermark_ = nullptr;
     QToolButton* pin_ = nullptr;
     QToolButton* save_ = nullptr;
     QToolButton* copy_ = nullptr;

@@ -79,7 +79,8 @@ WatermarkBar::WatermarkBar(AnnotationModel& model, Preferences& preferences, QWi
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 7, 10, 7);
-    row->setSpacing(12);
+    // Narrow enough for the editor's minimum width in every language.
+    row->setSpacing(8);
     row->addWidget(presets_);
     row->addWidget(style_);
     row->addLayout(words);

@@ -1,6 +1,8 @@
 // Quillmere: the menu-bar application.
 #include "app/base/Alert.h"
 #include "app/base/AppPaths.h"
+#include "app/base/HanFaces.h"
+#include "app/base/Localization.h"
 #include "app/base/TerminationSignals.h"
 #include "app/main/AppDelegate.h"
 #include "app/main/HeadlessStart.h"
@@ -62,6 +64,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     logging::open(true);
+    HanFaces::follow(Localization::shared());
 
     SelfTest::runIfRequested(QApplication::arguments());
 

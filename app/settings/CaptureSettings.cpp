@@ -118,7 +118,6 @@ CaptureSettings::CaptureSettings(const SettingsContext& context, QWidget* parent
     FormText::setTone(folder, FormTone::secondary);
     folder_ = folder;
     choose_ = new QPushButton(context.text("Choose…"));
-    choose_->setAccessibleName(context.text("Folder"));
     auto* folderRow = labelledRow(after, context.text("Folder"), {folder_, choose_});
     // The path takes the room the row has left.
     static_cast<QBoxLayout*>(folderRow->layout())->setStretchFactor(folder_, 1);

@@ -43,7 +43,8 @@ GeneralSettings::GeneralSettings(const SettingsContext& context, QWidget* parent
         FormText::setTone(row.chord, FormTone::secondary);
         row.change = new QPushButton(context.text("Change…"));
         const QString title = context.text(std::string(shortcut_action::englishTitle(action)).c_str());
-        row.change->setAccessibleName(title);
+        // Its own title names it; which hot key it changes is its description.
+        row.change->setAccessibleDescription(title);
         connect(row.change, &QPushButton::clicked, this, [this, action] {
             QPointer<GeneralSettings> self(this);
             context_.shortcuts.record(action, [self, action] {

@@ -1,5 +1,7 @@
 #include "app/settings/SettingsBindings.h"
 
+#include "app/settings/SettingsForm.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -18,9 +20,7 @@ QWidget* labelledRow(QWidget* parent, const QString& title, std::initializer_lis
     for (QWidget* control : controls) {
         control->setParent(row);
         if (first) {
-            label->setBuddy(control);
-            if (control->accessibleName().isEmpty())
-                control->setAccessibleName(title);
+            FormText::label(label, control);
             first = false;
         }
         layout->addWidget(control, 0, Qt::AlignVCenter);

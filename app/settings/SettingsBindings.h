@@ -48,7 +48,7 @@ void bindChoice(QComboBox* picker, Preferences& preferences, Get get, Set set, S
 }
 
 // A row of a form: the title, then the controls side by side, centred
-// vertically. The first control takes the title as its accessible name.
+// vertically. The title labels the first control (see FormText::label).
 QWidget* labelledRow(QWidget* parent, const QString& title, std::initializer_list<QWidget*> controls,
     QLabel** titleLabel = nullptr);
 

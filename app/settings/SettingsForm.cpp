@@ -3,6 +3,7 @@
 #include "app/kit/FormStyle.h"
 #include "platform/desktop/SymbolImages.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,14 @@ void setWeight(QWidget* widget, int weight)
     QFont font = widget->font();
     font.setWeight(static_cast<QFont::Weight>(weight));
     widget->setFont(font);
+}
+
+void label(QLabel* title, QWidget* control)
+{
+    title->setBuddy(control);
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    if (button && button->text().isEmpty() && control->accessibleName().isEmpty())
+        control->setAccessibleName(title->text());
 }
 
 } // namespace FormText
@@ -110,8 +119,7 @@ QLabel* FormSection::addSymbolCaption(const char* symbol, const QString& text, F
 QLabel* FormSection::addRow(const QString& title, QWidget* control)
 {
     auto* label = new QLabel(title, this);
-    label->setBuddy(control);
-    control->setAccessibleName(title);
+    FormText::label(label, control);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(control, 1);

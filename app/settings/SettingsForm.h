@@ -34,7 +34,7 @@ public:
     QLabel* addCaption(const QString& text, FormTone tone = FormTone::secondary);
     // A caption led by a system symbol; answers the text's label.
     QLabel* addSymbolCaption(const char* symbol, const QString& text, FormTone tone);
-    // A title beside a control, which takes the title as its accessible name.
+    // A title beside a control that it labels (see FormText::label).
     QLabel* addRow(const QString& title, QWidget* control);
     // A help tag: the text shown when the pointer rests on the widget.
     static void setHelp(QWidget* widget, const QString& text);
@@ -76,6 +76,11 @@ void setTone(QLabel* label, FormTone tone);
 void useCaptionFont(QWidget* widget);
 // Weight of a title.
 void setWeight(QWidget* widget, int weight);
+// Makes `title` the label of `control` for assistive tools (a labelled-by
+// relation): the control keeps its own name, so a value or a button's title
+// is read as it shows. Only a button without words of its own, such as a
+// bare switch, is named after the title.
+void label(QLabel* title, QWidget* control);
 
 } // namespace FormText
 } // namespace quillmere

@@ -1,10 +1,11 @@
 #include "app/settings/SettingsTabs.h"
 
+#include "app/settings/SettingsTabsAccessibility.h"
+
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quillmere {
@@ -17,10 +18,12 @@ constexpr int kSymbolPoints = 20;
 
 SettingsTabs::SettingsTabs(QWidget* parent)
     : QWidget(parent)
-    , bar_(new QHBoxLayout)
+    , row_(new SettingsTabRow(this))
+    , bar_(new QHBoxLayout(row_))
     , group_(new QButtonGroup(this))
     , pages_(new QStackedWidget(this))
 {
+    installSettingsTabsAccessibility();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -28,19 +31,24 @@ SettingsTabs::SettingsTabs(QWidget* parent)
     bar_->setSpacing(2);
     bar_->addStretch(1);
     bar_->addStretch(1);
-    layout->addLayout(bar_);
+    layout->addWidget(row_);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
     layout->addWidget(pages_, 1);
     group_->setExclusive(true);
-    connect(group_, &QButtonGroup::idClicked, pages_, &QStackedWidget::setCurrentIndex);
+    // The checked tab, however it got checked: assistive tools select a tab
+    // without clicking it.
+    connect(group_, &QButtonGroup::idToggled, pages_, [this](int id, bool checked) {
+        if (checked)
+            pages_->setCurrentIndex(id);
+    });
 }
 
 void SettingsTabs::addTab(QWidget* page, const QIcon& icon, const QString& title)
 {
-    auto* button = new QToolButton(this);
+    auto* button = new SettingsTabButton(row_);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIcon(icon);
     button->setIconSize(QSize(kSymbolPoints, kSymbolPoints));

@@ -22,10 +22,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace quillmere {
 
@@ -318,9 +320,11 @@ QWidget* WelcomeView::makeExtras()
         extras_.push_back(toggle);
         layout->addLayout(row);
     }
-    connect(extras_[0], &QCheckBox::clicked, this, [this](bool on) { preferences_.setMenuBarManagerEnabled(on); });
-    connect(extras_[1], &QCheckBox::clicked, this, [this](bool on) { preferences_.setMonitorEnabled(on); });
-    connect(extras_[2], &QCheckBox::clicked, this, [this](bool on) {
+    // Bound to the state, not to clicks: assistive tools toggle a switch
+    // without clicking it. render() sets the states with signals blocked.
+    connect(extras_[0], &QCheckBox::toggled, this, [this](bool on) { preferences_.setMenuBarManagerEnabled(on); });
+    connect(extras_[1], &QCheckBox::toggled, this, [this](bool on) { preferences_.setMonitorEnabled(on); });
+    connect(extras_[2], &QCheckBox::toggled, this, [this](bool on) {
         LoginItem::set(on);
         render();
     });
@@ -416,9 +420,12 @@ void WelcomeView::render()
     reopenHint_->setVisible(model_.suggestReopen());
     for (Tile& tile : tiles_)
         tile.shortcut->setText(welcomeShortcutText(defaults_, tile.action, localization_));
-    extras_[0]->setChecked(preferences_.menuBarManagerEnabled());
-    extras_[1]->setChecked(preferences_.monitorEnabled());
-    extras_[2]->setChecked(LoginItem::enabled());
+    const std::array<bool, 3> states{preferences_.menuBarManagerEnabled(), preferences_.monitorEnabled(),
+                                     LoginItem::enabled()};
+    for (std::size_t i = 0; i < extras_.size(); ++i) {
+        const QSignalBlocker quiet(extras_[i]);
+        extras_[i]->setChecked(states[i]);
+    }
 }
 
 void WelcomeView::renderPermission(PermissionRow& row, bool granted)

@@ -1,5 +1,6 @@
 #include "platform/media/TesseractEngine.h"
 
+#include "platform/media/DigitGroups.h"
 #include "platform/media/GrayPicture.h"
 
 #include <tesseract/baseapi.h>
@@ -9,6 +10,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <iterator>
 #include <dlfcn.h>
 
 namespace quillmere::media {
@@ -215,8 +217,13 @@ std::optional<std::vector<TextRecognizer::Line>> TesseractEngine::read(const Gra
     }
     api_->Clear();
     std::erase_if(lines, [](const auto& line) { return line.words.empty(); });
-    for (auto& line : lines)
+    for (auto& line : lines) {
+        std::vector<TextRecognizer::Word> words;
+        for (auto& word : line.words)
+            std::ranges::move(splitDigitGroups(std::move(word)), std::back_inserter(words));
+        line.words = std::move(words);
         line.text = joinWords(line.words);
+    }
     return lines;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace quillmere {
 namespace {
 
@@ -75,6 +77,40 @@ TEST(Redactor, APictureWithoutTextHasNothingToHide)
 {
     EXPECT_TRUE(Redactor::find(DeliveryTest::picture(), Redactor::allKinds()).empty());
     EXPECT_TRUE(Redactor::find(QImage(), Redactor::allKinds()).empty());
+}
+
+// The customer page of the product pictures, English: its four details once
+// came back as three, the card number's groups read as one run of digits.
+TEST(Redactor, EveryDetailOfTheCustomerPageIsFound)
+{
+    const QImage page(QStringLiteral(QUILLMERE_SOURCE_DIR "/tests/platform/media/fixtures/customer-page-en.png"));
+    ASSERT_FALSE(page.isNull());
+    std::multiset<Kind> kinds;
+    for (const Redactor::Region& region : Redactor::find(page, Redactor::allKinds()))
+        kinds.insert(region.kind);
+    EXPECT_EQ(kinds, (std::multiset<Kind>{Kind::email, Kind::phone, Kind::card, Kind::iban}));
+}
+
+TEST(Redactor, CardNumbersAreFoundInEveryLayout)
+{
+    // Test numbers, in groups of 4-4-4-4 and 4-6-5, with and without spaces.
+    for (const char* number : {"4111 1111 1111 1111", "5555 5555 5555 4444", "3782 822463 10005", "3714 496353 98431",
+                               "4111111111111111", "378282246310005"}) {
+        QImage line(1100, 120, QImage::Format_RGBA8888);
+        line.fill(Qt::white);
+        {
+            QPainter painter(&line);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(40);
+            painter.setFont(font);
+            painter.setPen(QColor(0x1d, 0x23, 0x2f));
+            painter.drawText(QPointF(40, 76), QString::fromLatin1(number));
+        }
+        const auto regions = Redactor::find(line, Redactor::allKinds());
+        ASSERT_EQ(regions.size(), 1u) << number;
+        EXPECT_EQ(regions[0].kind, Kind::card) << number;
+        EXPECT_TRUE(toQt(regions[0].rect).contains(QRectF(inkBounds(line)))) << number;
+    }
 }
 
 // A line across a 1000 × 500 picture, 100 px from its top.

@@ -6,6 +6,7 @@
 #include "app/settings/SettingsWindow.h"
 #include "core/support/Utf8.h"
 #include "tests/app/settings/SettingsFixture.h"
+#include "tests/app/settings/SettingsTabsFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -258,6 +259,13 @@ TEST_F(ConfigImportViewTest, GroupDetailsShowWhatChanges)
     EXPECT_TRUE(shown.contains(twice)) << shown.join(" | ").toStdString();
     EXPECT_TRUE(shown.contains(L("%@ is a macOS shortcut too; macOS keeps it.", chordLabel(systemChord))));
     EXPECT_TRUE(shown.contains("None → Alt+Super+K")) << "chords read as this desktop writes them";
+    // A change row reads its change, labelled by the action it changes.
+    for (QLabel* label : view->findChildren<QLabel*>())
+        if (label->text() == "None → " + chordLabel(fresh)) {
+            const testing::SettingsTabsFixture::Reading change = testing::SettingsTabsFixture::reading(label);
+            EXPECT_EQ(change.name, label->text());
+            EXPECT_EQ(change.labelledBy, QStringList{pasteStack});
+        }
 
     const QString header = view->findChildren<QLabel*>().front()->text();
     EXPECT_EQ(header, "Team");

@@ -74,6 +74,29 @@ TEST_F(GeneralSettingsTest, ChordTextsFollowWhatIsStoredRecordedAndImported)
     EXPECT_EQ(tab.chordLabel(ShortcutAction::captureArea)->text(), "None");
 }
 
+TEST_F(GeneralSettingsTest, RowsReadTheirOwnValuesAndButtonsTheirOwnTitles)
+{
+    Shortcut::save(shell.defaults, std::nullopt, "shortcut.captureWindow");
+    GeneralSettings tab(context);
+    for (const ShortcutAction action : {ShortcutAction::clipboardHistory, ShortcutAction::captureWindow}) {
+        const QString title = QString::fromStdString(shortcut_action::title(action));
+        SCOPED_TRACE(title.toStdString());
+        const Reading chord = reading(tab.chordLabel(action));
+        EXPECT_EQ(chord.name, tab.chordLabel(action)->text()) << "the chord, or None, is read";
+        EXPECT_EQ(chord.labelledBy, QStringList{title});
+        EXPECT_EQ(reading(tab.changeButton(action)).name, "Change…");
+        EXPECT_EQ(tab.changeButton(action)->accessibleDescription(), title);
+    }
+    QPushButton* exportButton = nullptr;
+    for (QPushButton* button : tab.findChildren<QPushButton*>())
+        if (button->text() == "Export…")
+            exportButton = button;
+    ASSERT_TRUE(exportButton);
+    const Reading exported = reading(exportButton);
+    EXPECT_EQ(exported.name, "Export…");
+    EXPECT_EQ(exported.labelledBy, QStringList{"Share this setup, or use one made for you"});
+}
+
 TEST_F(GeneralSettingsTest, TrustComesFromEitherCheckAndIsReadAgainWhenTheAppComesBack)
 {
     auto& flags = sim().permissions;

@@ -84,6 +84,11 @@ TEST_F(MenuBarSettingsTest, ShortcutRowsShowDefaultStoredAndRemovedChords)
     MenuBarSettings tab(context);
     EXPECT_EQ(tab.searchShortcut()->text(), "Ctrl+Alt+Shift+M");
     EXPECT_EQ(tab.hiddenShortcut()->text(), "—");
+    // Each value is read as it shows, labelled by its row's title.
+    EXPECT_EQ(reading(tab.searchShortcut()).name, tab.searchShortcut()->text());
+    EXPECT_EQ(reading(tab.searchShortcut()).labelledBy, QStringList{"Search the menu bar"});
+    EXPECT_EQ(reading(tab.hiddenShortcut()).name, "—");
+    EXPECT_EQ(reading(tab.hiddenShortcut()).labelledBy, QStringList{"Show the hidden items"});
 }
 
 using MonitorSettingsTest = SettingsTabsFixture;

@@ -4,6 +4,7 @@
 #include "platform/desktop/sim/SimLoginItems.h"
 #include "tests/app/settings/SettingsFixture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -27,14 +28,32 @@ struct SettingsTabsFixture : SettingsFixture {
         return nullptr;
     }
 
-    // The picker a row of that title holds.
+    // The picker a row of that title holds: the one the title labels.
     static QComboBox* picker(QWidget* tab, const QString& title)
     {
-        for (QComboBox* box : tab->findChildren<QComboBox*>())
-            if (box->accessibleName() == title)
+        for (QLabel* label : tab->findChildren<QLabel*>())
+            if (auto* box = qobject_cast<QComboBox*>(label->buddy()); box && label->text() == title)
                 return box;
         ADD_FAILURE() << "no picker " << title.toStdString();
         return nullptr;
+    }
+
+    // What assistive tools read for a control: its name, and the texts of
+    // the labels it is labelled by.
+    struct Reading {
+        QString name;
+        QStringList labelledBy;
+    };
+    static Reading reading(QWidget* control)
+    {
+        Reading read;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        if (!accessible)
+            return read;
+        read.name = accessible->text(QAccessible::Name);
+        for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+            read.labelledBy << label->text(QAccessible::Name);
+        return read;
     }
 
     static bool hasText(QWidget* tab, const QString& text)

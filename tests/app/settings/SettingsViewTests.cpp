@@ -2,6 +2,7 @@
 #include "app/settings/SettingsWindow.h"
 #include "tests/app/settings/SettingsTabsFixture.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QScrollArea>
 #include "app/settings/SettingsTabs.h"
@@ -38,6 +39,31 @@ TEST_F(SettingsViewTest, SixTabsInOrderAtOneFixedSize)
                 QDir(QString::fromUtf8(shots)).filePath(QStringLiteral("settings-page-%1.png").arg(index + 1)));
     }
     EXPECT_EQ(window.windowTitle(), "Quillmere Settings");
+}
+
+TEST_F(SettingsViewTest, TheTabsAreATabListThatAssistiveToolsSwitch)
+{
+    SettingsWindow window("Quillmere Settings", new SettingsView(context));
+    window.show();
+    settle();
+    SettingsTabs* tabs = window.findChild<SettingsView*>()->tabs();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tabs->tabRow());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    ASSERT_EQ(list->childCount(), tabs->count());
+    // Backwards, so every press moves away from the tab shown.
+    for (int index = tabs->count() - 1; index >= 0; --index) {
+        QAccessibleInterface* tab = list->child(index);
+        ASSERT_TRUE(tab && tab->actionInterface());
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->text(QAccessible::Name), tabs->tabText(index));
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+        EXPECT_EQ(tabs->currentIndex(), index) << tabs->tabText(index).toStdString();
+        EXPECT_TRUE(tabs->widget(index)->isVisible());
+        for (int other = 0; other < tabs->count(); ++other)
+            EXPECT_EQ(list->child(other)->state().selected, other == index);
+    }
 }
 
 TEST_F(SettingsViewTest, ALanguageChangeRetitlesEverythingAndReturnsToTheFirstTab)

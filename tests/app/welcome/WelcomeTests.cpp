@@ -15,6 +15,7 @@
 #include "platform/foundation/Log.h"
 #include "tests/app/base/ShellFixture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -25,6 +26,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
 
 namespace quillmere {
 namespace {
@@ -243,6 +247,42 @@ TEST_F(WelcomeViewTest, ExtrasWriteTheirSettingsAndTheLoginItem)
     extras[2]->click();
     EXPECT_TRUE(log.contains("Login item: the session refused it"));
     EXPECT_TRUE(extras[2]->isChecked()) << "the switch shows the real state again";
+}
+
+// What a screen reader or switch control does: the switch's accessible
+// toggle, which changes its state without a click.
+void toggleAccessibly(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+TEST_F(WelcomeViewTest, ExtrasAnswerTheirAccessibleToggle)
+{
+    WelcomeModel model(permissions, [this] { return now; });
+    WelcomeView view(model, *shell.preferences, *shell.localization, shell.defaults, {});
+    const auto& extras = view.extraSwitches();
+    const std::array<std::function<bool()>, 3> stored{
+        [&] { return shell.preferences->menuBarManagerEnabled(); },
+        [&] { return shell.preferences->monitorEnabled(); },
+        [] { return desktop::SimLoginItems::shared().enabled(); },
+    };
+    const std::array<const char*, 3> names{"Hide menu bar items behind an arrow",
+                                           "Show CPU, memory and network in the menu bar", "Open at login"};
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(extras[i])->text(QAccessible::Name), names[i]);
+        toggleAccessibly(extras[i]);
+        EXPECT_TRUE(stored[i]()) << "the switch's setting follows it";
+        model.refresh();
+        EXPECT_TRUE(extras[i]->isChecked()) << "the next refresh keeps it on";
+        toggleAccessibly(extras[i]);
+        EXPECT_FALSE(stored[i]());
+        model.refresh();
+        EXPECT_FALSE(extras[i]->isChecked());
+    }
 }
 
 TEST_F(WelcomeViewTest, ChoosingALanguageRetitlesEverything)

@@ -1,9 +1,14 @@
 #include "EditorTestSupport.h"
 
+#include "app/base/L.h"
+#include "app/base/Preferences.h"
 #include "app/editor/AnnotationEditorView.h"
 #include "app/editor/AnnotationWindowController.h"
+#include "core/capture/WatermarkPresets.h"
 #include "platform/desktop/Screens.h"
 
+#include <QAccessible>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 
@@ -65,6 +70,49 @@ TEST_F(EditorWindowTest, OpensTitledSizedAndCentredButHidden)
     const QPoint offCentre = window->geometry().center() - desktop::screens::toQt(main.visibleFrame).center();
     EXPECT_LE(offCentre.manhattanLength(), 2);
     EXPECT_EQ(editor->model().scale(), 2);
+}
+
+TEST_F(EditorWindowTest, ASmallPictureOpensAtTheMinimumWidthInEveryLanguage)
+{
+    for (const char* language : {"en", "zh-Hans", "ja", "de"}) {
+        SCOPED_TRACE(language);
+        const LanguageScope scope(language);
+        const auto editor = open(samplePicture(100, 60), 2);
+        EXPECT_EQ(editor->window()->minimumSize(), QSize(1080, 300));
+        EXPECT_EQ(editor->window()->size(), QSize(1080, 370));
+        if (const QByteArray shots = qgetenv("QUILLMERE_SHOTS"); !shots.isEmpty()) {
+            editor->window()->show();
+            settle();
+            editor->window()->grab().save(
+                QDir(QString::fromUtf8(shots)).filePath(QStringLiteral("editor-%1.png").arg(language)));
+        }
+        // Every bar at once: none needs more room than the window's minimum.
+        AnnotationModel& model = editor->model();
+        model.setTool(AnnotationTool::crop);
+        model.setBackdrop(Preferences::shared().backdrop());
+        model.setWatermark(Preferences::shared().watermarkPresets().selected());
+        settle();
+        EXPECT_LE(editor->view()->minimumSizeHint().width(), 1080);
+        model.setTool(AnnotationTool::retext);
+        settle();
+        EXPECT_LE(editor->view()->minimumSizeHint().width(), 1080);
+
+        // The toggles' titles show where there is room for them.
+        editor->window()->show();
+        editor->window()->resize(1600, 700);
+        settle();
+        EXPECT_FALSE(editor->view()->backgroundToggle()->isCompact());
+        EXPECT_FALSE(editor->view()->watermarkToggle()->isCompact());
+        EXPECT_EQ(editor->view()->backgroundToggle()->width(), editor->view()->backgroundToggle()->titledWidth());
+        editor->window()->resize(1080, 700);
+        settle();
+        if (std::string(language) == "de") {
+            EXPECT_TRUE(editor->view()->backgroundToggle()->isCompact()) << "no room for the long German titles";
+        }
+        // Compact or not, it is read by its title.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->view()->backgroundToggle())->text(QAccessible::Name),
+                  L("Background"));
+    }
 }
 
 TEST_F(EditorWindowTest, CloseButtonRunsOnCloseOnceAndNothingElse)
