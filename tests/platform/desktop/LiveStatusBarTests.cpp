@@ -124,9 +124,9 @@ TEST(LiveTrayChild, AnXEmbedIconDocksInTheTrayAndOpensItsMenuOnEitherButton)
     QUILLMERE_LIVE_CHILD_ONLY();
     LiveStatusBar bar(0ms);
     MenuItem app(bar);
-    // The template glyph is drawn in the tray's foreground: light, as the
-    // tray names none.
-    const auto shown = shownIcon(*app.item, defaultTrayForeground);
+    // The template glyph is drawn in the ink that stands out on the tray:
+    // light, on this dark one.
+    const auto shown = shownIcon(*app.item, lightTrayInk);
     ASSERT_TRUE(shown);
     const QRect icon = *shown;
     EXPECT_EQ(screenColour(icon.center()).red(), screenColour(icon.center()).blue());
@@ -156,7 +156,8 @@ TEST(LiveTrayChild, AnXEmbedIconDocksInTheTrayAndOpensItsMenuOnEitherButton)
     xcb_change_property(connection->get(), XCB_PROP_MODE_REPLACE, tray, connection->atom("_NET_SYSTEM_TRAY_COLORS"),
         XCB_ATOM_CARDINAL, 32, 12, colours);
     xcb::sync(connection->get());
-    EXPECT_EQ(bar.foreground().rgb(), qRgb(0xFF, 0x80, 0x00));
+    ASSERT_TRUE(bar.namedForeground());
+    EXPECT_EQ(bar.namedForeground()->rgb(), qRgb(0xFF, 0x80, 0x00));
 }
 
 TEST(LiveTrayChild, AnIconWithoutAMenuSendsItsActionOnTheMouseUpsItAsksFor)
@@ -169,7 +170,9 @@ TEST(LiveTrayChild, AnIconWithoutAMenuSendsItsActionOnTheMouseUpsItAsksFor)
     std::vector<StatusItemEvent> events;
     item->setAction([&](const StatusItemEvent& event) { events.push_back(event); });
     // The tray may still be laying its icons out after the last test's left.
-    const auto shown = shownIcon(*item, bar.foreground());
+    // It names its foreground now, as the last test left it.
+    const QColor ink = bar.namedForeground().value_or(lightTrayInk);
+    const auto shown = shownIcon(*item, ink);
     ASSERT_TRUE(shown);
     const QPoint middle = shown->center();
 
@@ -183,7 +186,7 @@ TEST(LiveTrayChild, AnIconWithoutAMenuSendsItsActionOnTheMouseUpsItAsksFor)
 
     // Dimmed, the glyph shows its disabled look: no longer the full foreground.
     item->setAppearsDisabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screenColour(middle).red() < defaultTrayForeground.red() - 24; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screenColour(middle).red() < ink.red() - 24; }, 5000));
 }
 
 TEST(LiveNoTrayChild, WithoutATrayANoticeShowsOnceAndLeavesTheKeyboardAlone)
