@@ -20,6 +20,7 @@ packages=(
   openbox xdotool xterm x11-utils x11-apps trayer dbus-daemon imagemagick xkb-data x11-xkb-utils
   pulseaudio pulseaudio-utils
   at-spi2-core python3-gi gir1.2-atspi-2.0
+  desktop-file-utils
 )
 
 missing=()

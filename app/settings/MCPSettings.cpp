@@ -25,7 +25,12 @@ constexpr const char* kEnabledKey = "mcp.enabled";
 
 std::string MCPSettings::serverPath()
 {
-    return (Bundle::main().bundlePath() / "Contents/MacOS/quillmere-mcp").string();
+    return serverPath(Bundle::main());
+}
+
+std::string MCPSettings::serverPath(const Bundle& bundle)
+{
+    return (bundle.bundlePath() / "Contents/MacOS/quillmere-mcp").string();
 }
 
 MCPSettings::MCPSettings(const SettingsContext& context, QWidget* parent)

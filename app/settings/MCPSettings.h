@@ -11,6 +11,7 @@ class QToolButton;
 
 namespace quillmere {
 
+class Bundle;
 struct SettingsContext;
 
 // "MCP": whether local AI clients may read the history through the
@@ -25,6 +26,8 @@ public:
 
     // The server program inside the running bundle.
     static std::string serverPath();
+    // The server program inside a bundle.
+    static std::string serverPath(const Bundle& bundle);
 
     const McpTexts& texts() const { return texts_; }
     QCheckBox* enabledSwitch() const { return enabled_; }
