@@ -335,6 +335,12 @@ TEST(LiveNotifierChild, AStatusNotifierItemOpensItsMenuAtThePointerWhenTheHostAc
     ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.items().isEmpty(); }, 10000)) << "the item never registered";
     EXPECT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
     EXPECT_FALSE(app.item->frame()) << "hosts keep the icon's place to themselves";
+    // Nor do they say what their panel looks like: the glyph keeps its plate,
+    // which reads on any panel, and is no mask for the host to colour.
+    const auto* shown = dynamic_cast<LiveStatusItem*>(app.item);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->ink());
+    EXPECT_FALSE(shown->trayIcon().icon().isMask());
 
     // The host reads the item's title and picture and activates it, as a
     // click on its icon does.
