@@ -5,8 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -88,5 +95,60 @@ void startToFirstReply(benchmark::State& state)
     }
 }
 BENCHMARK(startToFirstReply)->Unit(benchmark::kMillisecond);
+
+// A whole process as a client starts it, without a shell: spawned on two
+// pipes, handshake and tools/list written at once, timed until the tools/list
+// answer has arrived, then its input closed and the process reaped. Access is
+// on in a settings domain of the bench's own. QUILLMERE_MCP_SERVER names
+// another build of the server to compare.
+void startToToolsList(benchmark::State& state)
+{
+    char pattern[] = "/tmp/quillmere-mcp-start-XXXXXX";
+    const std::filesystem::path config = ::mkdtemp(pattern);
+    std::filesystem::create_directories(config / "quillmere");
+    std::ofstream(config / "quillmere/app.quillmere.Quillmere.plist")
+        << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>mcp.enabled</key><true/></dict></plist>)";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const char* other = std::getenv("QUILLMERE_MCP_SERVER");
+    const std::string server = other ? other : std::string(QUILLMERE_BUNDLE_DIR) + "/Contents/MacOS/quillmere-mcp";
+    const std::string requests = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})" "\n"
+                                 R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n"
+                                 R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})" "\n";
+    for (auto _ : state) {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        char* arguments[] = {const_cast<char*>(server.c_str()), nullptr};
+        pid_t child = 0;
+        const int spawned = ::posix_spawn(&child, server.c_str(), &actions, nullptr, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        int lines = 0;
+        if (spawned == 0 && ::write(in[1], requests.data(), requests.size()) == static_cast<ssize_t>(requests.size())) {
+            char buffer[8192];
+            for (ssize_t got; lines < 2 && (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+                lines += static_cast<int>(std::count(buffer, buffer + got, '\n'));
+        }
+        state.PauseTiming();
+        ::close(in[1]);
+        ::close(out[0]);
+        if (spawned == 0)
+            ::waitpid(child, nullptr, 0);
+        state.ResumeTiming();
+        if (lines < 2) {
+            state.SkipWithError("no tools/list answer");
+            break;
+        }
+    }
+    std::filesystem::remove_all(config);
+}
+BENCHMARK(startToToolsList)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,3 +24,17 @@ pkg_check_modules(QTLOOP REQUIRED IMPORTED_TARGET x11 glib-2.0)
 pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse-simple)
 find_library(PHONENUMBER_LIBRARY phonenumber REQUIRED)
+
+# The archives a short-lived program links instead of the shared libraries:
+# it would otherwise bind every symbol of ICU, libcrypto, SQLite and the
+# picture codecs at each start, whether or not its work touches them. ICU's
+# data comes linked in too: referenced from a shared library, the loader
+# would copy all of it into the program at start.
+foreach(archive icui18n icuuc icudata sqlite3 crypto png16 turbojpeg z)
+  string(TOUPPER ${archive} upper)
+  find_library(${upper}_ARCHIVE NAMES lib${archive}.a REQUIRED)
+  list(APPEND QUILLMERE_STATIC_ARCHIVES ${${upper}_ARCHIVE})
+endforeach()
+add_library(quillmere_static_deps INTERFACE)
+target_link_libraries(quillmere_static_deps INTERFACE
+  ${QUILLMERE_STATIC_ARCHIVES} ${CMAKE_DL_LIBS} m Threads::Threads)

@@ -12,6 +12,11 @@ namespace quillmere::mcp {
 
 namespace {
 
+// The server's texts all live in its own table; reading the app's other
+// tables would only slow its start.
+constexpr std::string_view kTableName = "Mcp";
+constexpr std::string_view kTableFile = "Mcp.strings";
+
 // Reads the app's domain afresh on every call; an empty result means access is off.
 AccessSettings readSettings(UserDefaults& defaults, bool includeSnippets)
 {
@@ -91,7 +96,7 @@ std::optional<Launch> prepareLaunch(const std::filesystem::path& executable)
             // A file carrying the folder's name counts as no folder.
             if (const auto folder = bundle->pathForResource(*launch.language, "lproj");
                 folder && std::filesystem::is_directory(*folder)) {
-                strings = StringTable::loadFolder(*folder);
+                strings = StringTable::loadFile(*folder / kTableFile);
                 haveStrings = true;
             }
         }
@@ -99,7 +104,7 @@ std::optional<Launch> prepareLaunch(const std::filesystem::path& executable)
     if (!haveStrings) {
         const auto preferred = bundle->preferredLocalizations(systemPreferredLanguages());
         if (!preferred.empty())
-            strings = bundle->strings(preferred.front());
+            strings = bundle->strings(preferred.front(), kTableName);
     }
 
     launch.preferences = [defaults](bool includeSnippets) { return readSettings(*defaults, includeSnippets); };

@@ -163,6 +163,14 @@ StringTable Bundle::strings(std::string_view localization) const
     return folder ? StringTable::loadFolder(*folder) : StringTable();
 }
 
+StringTable Bundle::strings(std::string_view localization, std::string_view table) const
+{
+    const auto folder = pathForResource(localization, "lproj");
+    if (!folder || table.find('/') != std::string_view::npos || table.starts_with("."))
+        return StringTable();
+    return StringTable::loadFile(*folder / (std::string(table) + ".strings"));
+}
+
 std::vector<std::string> systemPreferredLanguages()
 {
     std::vector<std::string> languages;

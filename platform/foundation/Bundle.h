@@ -50,6 +50,8 @@ public:
 
     // Every table of one language folder; empty when there is none.
     StringTable strings(std::string_view localization) const;
+    // One named table of a language folder (<name>.strings).
+    StringTable strings(std::string_view localization, std::string_view table) const;
 
 private:
     Bundle(std::filesystem::path root, std::filesystem::path resources, std::optional<PropertyValue::Dictionary> info);

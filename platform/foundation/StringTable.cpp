@@ -244,12 +244,25 @@ StringTable StringTable::loadFolder(const std::filesystem::path& folder)
     }
     std::sort(files.begin(), files.end());
     StringTable table;
-    for (const auto& file : files) {
-        const auto bytes = readBoundedFile(file, maxFileBytes);
-        if (auto entries = bytes ? parse(*bytes) : std::nullopt)
-            table.merge(*entries);
-    }
+    for (const auto& file : files)
+        table.mergeFile(file);
     return table;
+}
+
+StringTable StringTable::loadFile(const std::filesystem::path& file)
+{
+    StringTable table;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error))
+        table.mergeFile(file);
+    return table;
+}
+
+void StringTable::mergeFile(const std::filesystem::path& file)
+{
+    const auto bytes = readBoundedFile(file, maxFileBytes);
+    if (auto entries = bytes ? parse(*bytes) : std::nullopt)
+        merge(*entries);
 }
 
 void StringTable::merge(const std::map<std::string, std::string>& entries)

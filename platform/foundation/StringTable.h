@@ -22,6 +22,10 @@ public:
     // files, and anything but regular files, are skipped.
     static StringTable loadFolder(const std::filesystem::path& folder);
 
+    // One table file alone, for a program that needs only its own area's
+    // texts; empty under the same conditions loadFolder skips a file.
+    static StringTable loadFile(const std::filesystem::path& file);
+
     // One file's entries: the classic "key" = "value"; format (UTF-8 or UTF-16
     // with a byte-order mark) or a property list of texts. Nothing when the
     // content is neither.
@@ -36,6 +40,8 @@ public:
     const std::map<std::string, std::string, std::less<>>& entries() const { return entries_; }
 
 private:
+    void mergeFile(const std::filesystem::path& file);
+
     std::map<std::string, std::string, std::less<>> entries_;
 };
 

@@ -1,3 +1,8 @@
+#include "core/history/ClipStore.h"
+#include "core/support/Base64.h"
+#include "core/support/Dates.h"
+#include "core/support/ImageCodec.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -103,14 +108,60 @@ TEST(McpProgram, RefusesToStartOutsideItsBundle)
     }
 }
 
-TEST(McpProgram, LinksNoQtLibrary)
+// Every start pays for binding the shared libraries it loads, so the
+// server carries the large ones in itself.
+TEST(McpProgram, LoadsNoQtAndNoLargeSharedLibrary)
 {
     testing::TempDir scratch;
     const auto listing = scratch.path() / "ldd";
     ASSERT_EQ(std::system(("ldd '" + kServer.string() + "' > '" + listing.string() + "'").c_str()), 0);
     const auto libraries = testing::readFile(listing);
-    EXPECT_NE(libraries.find("libsqlite3"), std::string::npos);
-    EXPECT_EQ(libraries.find("Qt"), std::string::npos) << libraries;
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    for (const char* library : {"Qt", "libicu", "libcrypto", "libsqlite3", "libpng", "libturbojpeg", "libstdc++"})
+        EXPECT_EQ(libraries.find(library), std::string::npos) << library << " in\n" << libraries;
+}
+
+// The linked-in libraries at work: a search that needs Unicode folding, the
+// digest check and a JPEG preview of a PNG screenshot.
+TEST(McpProgram, SearchesAndPreviewsWithTheLibrariesItCarries)
+{
+    const auto folder = paths::applicationSupport().value() / "Quillmere";
+    ClipStore store(folder);
+    const std::string text = "Caf\u00e9 au lait";
+    store.add(ClipKind::text, text, std::nullopt, std::nullopt, ClipStore::hash(ClipKind::text, text), std::nullopt,
+        std::nullopt, dates::now());
+    const auto png = image::encodePng(Bitmap(1600, 1200, {200, 30, 30, 255}));
+    const auto picture = store.add(ClipKind::image, "", std::nullopt, png, ClipStore::hash(ClipKind::image, png),
+        std::string("app.quillmere.Quillmere"), std::nullopt, dates::now()).id;
+    store.setRecognizedText(picture, "screen words");
+    UserDefaults defaults("app.quillmere.Quillmere");
+    ASSERT_TRUE(defaults.setBool("mcp.enabled", true));
+
+    const auto result = runProgram(kServer,
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})" "\n"
+        R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n"
+        R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"search_clipboard","arguments":{"query":"CAFE"}}})" "\n"
+        R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"get_screenshot","arguments":{"id":)"
+            + std::to_string(picture) + "}}}\n");
+    defaults.remove("mcp.enabled");
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(result.err, "");
+    const auto replies = lines(result.out);
+    ASSERT_EQ(replies.size(), 3u) << result.out;
+    const auto found = nlohmann::json::parse(
+        nlohmann::json::parse(replies[1])["result"]["content"][0]["text"].get<std::string>());
+    ASSERT_EQ(found.size(), 1u) << replies[1];
+    EXPECT_EQ(found[0]["text"], text);
+
+    const auto content = nlohmann::json::parse(replies[2])["result"]["content"];
+    ASSERT_EQ(content.size(), 2u) << replies[2];
+    const auto jpeg = base64::decode(content[1]["data"].get<std::string>());
+    ASSERT_TRUE(jpeg);
+    const auto preview = image::decodeJpeg(*jpeg, image::PixelBudget::picture());
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->width, 1024);
+    EXPECT_EQ(preview->height, 768);
 }
 
 } // namespace

@@ -75,6 +75,26 @@ TEST(Bundle, ResourceNamesCannotLeaveTheResourcesFolder)
     EXPECT_TRUE(bundle->strings("fr").entries().empty());
 }
 
+TEST(Bundle, OneNamedTableReadsThatFileAlone)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Contents/Resources/de.lproj");
+    std::ofstream(dir.path() / "Contents/Resources/de.lproj/Mcp.strings") << "\"Parse error\" = \"Analysefehler\";\n";
+    std::ofstream(dir.path() / "Contents/Resources/de.lproj/Other.strings") << "\"Copy\" = \"Kopieren\";\n";
+    std::ofstream(dir.path() / "Contents/Resources/Secret.strings") << "\"Copy\" = \"leaked\";\n";
+    std::ofstream(dir.path() / "Contents/Info.plist") << "<plist version=\"1.0\"><dict/></plist>";
+    const auto bundle = Bundle::open(dir.path());
+    ASSERT_TRUE(bundle);
+
+    const auto table = bundle->strings("de", "Mcp");
+    EXPECT_EQ(table.lookup("Parse error"), "Analysefehler");
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(bundle->strings("de").size(), 2u);
+    for (const char* name : {"Missing", "../Secret", ".hidden", ""})
+        EXPECT_EQ(bundle->strings("de", name).size(), 0u) << name;
+    EXPECT_EQ(bundle->strings("fr", "Mcp").size(), 0u);
+}
+
 TEST(Bundle, AFolderThatIsNoBundleOpensWithoutInformation)
 {
     TempDir dir;
