@@ -35,6 +35,11 @@ std::optional<int> openMpMaxThreads()
     return std::nullopt;
 }
 
+void releaseUnusedSharedData()
+{
+    tesseract::TessBaseAPI::ClearPersistentCache();
+}
+
 namespace {
 
 // Fully automatic layout: screenshots mix columns, menus and text blocks.

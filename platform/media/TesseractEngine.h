@@ -49,6 +49,10 @@ private:
     std::unique_ptr<tesseract::TessBaseAPI> api_;
 };
 
+// Frees the dictionaries engines share once no engine uses them any more;
+// the next engine loads them again.
+void releaseUnusedSharedData();
+
 // A line's text from its words: one space between words, none between two
 // ideographs or kana, which are written without spaces.
 std::string joinWords(const std::vector<TextRecognizer::Word>& words);

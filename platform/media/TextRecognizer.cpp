@@ -12,16 +12,40 @@
 #include <map>
 #include <mutex>
 
+#include <malloc.h>
+
 namespace quillmere::TextRecognizer {
 
 namespace {
 
 constexpr logging::Logger recognitionLog("app.quillmere", "recognition");
 
+using Engines = std::map<std::pair<Correction, std::string>, std::unique_ptr<media::TesseractEngine>>;
+
+// This worker thread's engines; they end with the thread at the latest.
+Engines& threadEngines()
+{
+    thread_local Engines engines;
+    return engines;
+}
+
+// An engine holds about 150 MB. A worker quiet for this long gives its
+// engines back, and the allocator returns the pages to the system, so the
+// app rests small between bursts of copies; the next recognition pays one
+// engine start again.
+constexpr auto engineQuietTime = std::chrono::seconds(30);
+
+void releaseThreadEngines()
+{
+    threadEngines().clear();
+    media::releaseUnusedSharedData();
+    ::malloc_trim(0);
+}
+
 media::WorkerPool& pool()
 {
     // Never destroyed: see `stopAtExit`.
-    static auto* workers = new media::WorkerPool(2, std::chrono::minutes(1));
+    static auto* workers = new media::WorkerPool(2, engineQuietTime, releaseThreadEngines);
     return *workers;
 }
 
@@ -62,12 +86,11 @@ void reportUnavailable()
 }
 
 // This worker thread's engine of that kind, started on first use and ended
-// with the thread. A failed start is tried again next time: the language
+// after a quiet spell or with the thread. A failed start is tried again next time: the language
 // data may have been installed since.
 media::TesseractEngine* engine(Correction correction, const std::string& languages = {})
 {
-    thread_local std::map<std::pair<Correction, std::string>, std::unique_ptr<media::TesseractEngine>> engines;
-    auto& slot = engines[{correction, languages}];
+    auto& slot = threadEngines()[{correction, languages}];
     if (!slot && exiting)
         return nullptr;
     if (!slot) {

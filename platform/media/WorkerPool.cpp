@@ -18,8 +18,8 @@ void lowerPriority()
 
 } // namespace
 
-WorkerPool::WorkerPool(int maxThreads, std::chrono::milliseconds idleTime)
-    : maxThreads_(maxThreads < 1 ? 1 : maxThreads), idleTime_(idleTime)
+WorkerPool::WorkerPool(int maxThreads, std::chrono::milliseconds idleTime, std::function<void()> onIdleExit)
+    : maxThreads_(maxThreads < 1 ? 1 : maxThreads), idleTime_(idleTime), onIdleExit_(std::move(onIdleExit))
 {
 }
 
@@ -92,7 +92,16 @@ void WorkerPool::work(int id)
             ++idle_;
             const bool woken = wake_.wait_for(lock, idleTime_, [&] { return stopping_ || !jobs_.empty(); });
             --idle_;
-            if (!woken)
+            if (woken)
+                continue;
+            if (!onIdleExit_)
+                break;
+            // Not idle while it lets go: a job that comes meanwhile starts
+            // another thread or waits for this one, which then stays.
+            lock.unlock();
+            onIdleExit_();
+            lock.lock();
+            if (jobs_.empty())
                 break;
             continue;
         }

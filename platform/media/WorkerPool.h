@@ -14,12 +14,13 @@ namespace quillmere::media {
 
 // A few low-priority threads that run jobs in the order given. A thread is
 // started only when a job waits and none is idle, and ends after `idleTime`
-// without work, taking its thread-local state (a recognition engine) along.
+// without work, taking its thread-local state (a recognition engine) along;
+// `onIdleExit` runs on that thread first, to give back what it held.
 // Shutting down (or destroying) runs the jobs still queued, then joins every
 // thread; jobs submitted after that run on the caller's thread.
 class WorkerPool {
 public:
-    WorkerPool(int maxThreads, std::chrono::milliseconds idleTime);
+    WorkerPool(int maxThreads, std::chrono::milliseconds idleTime, std::function<void()> onIdleExit = {});
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -40,6 +41,7 @@ private:
 
     const int maxThreads_;
     const std::chrono::milliseconds idleTime_;
+    const std::function<void()> onIdleExit_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -75,6 +76,44 @@ TEST(WorkerPool, IdleThreadsEndAndComeBackForNewWork)
     EXPECT_TRUE(eventually([&] { return pool.liveThreads() == 0; }));
     // A new thread, so its thread-local state starts afresh.
     EXPECT_EQ(pool.run([] { return ++calls; }), 1);
+}
+
+TEST(WorkerPool, AnIdleThreadLetsGoOnItsOwnThreadAndStillTakesWorkMeanwhile)
+{
+    thread_local int held = 0;
+    std::atomic<std::thread::id> farewellThread;
+    std::atomic<int> heldAtFarewell = -1;
+    std::atomic<int> farewells = 0;
+    std::atomic<bool> letGo = false;
+    media::WorkerPool pool(1, 50ms, [&] {
+        farewellThread = std::this_thread::get_id();
+        heldAtFarewell = held;
+        held = 0;
+        ++farewells;
+        while (!letGo)
+            std::this_thread::sleep_for(1ms);
+    });
+    const auto worker = pool.run([] {
+        held = 5;
+        return std::this_thread::get_id();
+    });
+    ASSERT_TRUE(eventually([&] { return farewells == 1; }));
+    EXPECT_EQ(farewellThread.load(), worker);
+    EXPECT_EQ(heldAtFarewell.load(), 5);
+
+    // Work that comes while the thread lets go is done, not dropped.
+    std::thread release([&] {
+        std::this_thread::sleep_for(50ms);
+        letGo = true;
+    });
+    std::promise<int> done;
+    auto result = done.get_future();
+    pool.submit([&] { done.set_value(held + 1); });
+    release.join();
+    ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(result.get(), 1);
+    EXPECT_TRUE(eventually([&] { return pool.liveThreads() == 0; }));
+    EXPECT_EQ(farewells.load(), 2);
 }
 
 } // namespace
