@@ -370,13 +370,18 @@ std::optional<QImage> AnnotationRenderer::pixelate(const QImage& image)
     const int w = source.width(), h = source.height();
     const double cell = pixelateCell(source.size());
     // Cells are laid from the bottom-left corner; a pixel belongs to the cell
-    // its centre falls in.
-    std::vector<int> column(static_cast<std::size_t>(w)), row(static_cast<std::size_t>(h));
-    for (int x = 0; x < w; ++x)
-        column[x] = static_cast<int>(std::floor((x + 0.5) / cell));
+    // its centre falls in. Cells are at least ten pixels wide, so every column
+    // of cells holds a run of pixels: `runs[c]` is the first x of column c.
+    std::vector<int> runs;
+    for (int x = 0; x < w; ++x) {
+        if (static_cast<int>(std::floor((x + 0.5) / cell)) == static_cast<int>(runs.size()))
+            runs.push_back(x);
+    }
+    runs.push_back(w);
+    std::vector<int> row(static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
         row[y] = static_cast<int>(std::floor((h - y - 0.5) / cell));
-    const int columns = column[w - 1] + 1, rows = row[0] + 1;
+    const int columns = static_cast<int>(runs.size()) - 1, rows = row[0] + 1;
     struct Sum {
         std::uint64_t a = 0, r = 0, g = 0, b = 0, n = 0;
     };
@@ -384,14 +389,22 @@ std::optional<QImage> AnnotationRenderer::pixelate(const QImage& image)
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         Sum* cells = sums.data() + static_cast<std::size_t>(row[y]) * columns;
-        for (int x = 0; x < w; ++x) {
-            Sum& s = cells[column[x]];
-            const QRgb p = line[x];
-            s.a += qAlpha(p);
-            s.r += qRed(p);
-            s.g += qGreen(p);
-            s.b += qBlue(p);
-            ++s.n;
+        for (int c = 0; c < columns; ++c) {
+            // One run is at most a cell wide: its sums fit 32 bits.
+            std::uint32_t a = 0, r = 0, g = 0, b = 0;
+            for (int x = runs[c]; x < runs[c + 1]; ++x) {
+                const QRgb p = line[x];
+                a += qAlpha(p);
+                r += qRed(p);
+                g += qGreen(p);
+                b += qBlue(p);
+            }
+            Sum& s = cells[c];
+            s.a += a;
+            s.r += r;
+            s.g += g;
+            s.b += b;
+            s.n += static_cast<std::uint64_t>(runs[c + 1] - runs[c]);
         }
     }
     std::vector<QRgb> colors(sums.size());
@@ -407,9 +420,13 @@ std::optional<QImage> AnnotationRenderer::pixelate(const QImage& image)
         return std::nullopt;
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        if (y > 0 && row[y] == row[y - 1]) {
+            std::memcpy(line, out.constScanLine(y - 1), static_cast<std::size_t>(w) * sizeof(QRgb));
+            continue;
+        }
         const QRgb* cells = colors.data() + static_cast<std::size_t>(row[y]) * columns;
-        for (int x = 0; x < w; ++x)
-            line[x] = cells[column[x]];
+        for (int c = 0; c < columns; ++c)
+            std::fill(line + runs[c], line + runs[c + 1], cells[c]);
     }
     return out;
 }
