@@ -53,11 +53,13 @@ double referenceSeconds();
 // Four blurred colour blobs drifting with time t (seconds).
 void paintAurora(QPainter& painter, const QSizeF& size, const QColor& tint, double t);
 
-// The aurora of one view: it drifts in steps of at most 30 a second, and
-// each step is drawn once, small, then stretched over the area.
+// The aurora of one view: it drifts in ten steps a second, and each step is
+// drawn once, small, then stretched over the area. Its blobs move a pixel or
+// two a step, too little to see the steps, and every step repaints the
+// whole ribbon.
 class Aurora {
 public:
-    static constexpr double framesPerSecond = 30;
+    static constexpr double framesPerSecond = 10;
     // The drift's moment shown at time t.
     static double frameTime(double t);
 
