@@ -145,6 +145,37 @@ void BM_ScrollSixtyCards(benchmark::State& benchState)
 }
 BENCHMARK(BM_ScrollSixtyCards)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// One frame of the open shelf left alone: the ribbon repainted as the aurora
+// drifts a step, children and all, as the window's backing store repaints it.
+void BM_RestingFrame(benchmark::State& benchState)
+{
+    auto& f = fixture();
+    f.model->prepareForShow();
+    ShelfView view(*f.model, f.state, *f.localization, [] {}, [] {});
+    view.resize(1512, 920);
+    f.state.setExpanded(true);
+    f.state.setContentVisible(true);
+    view.finishAnimations();
+    const double ratio = benchState.range(0);
+    QImage frame(QSize(1512, 920) * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    const QSizeF ribbon = view.ribbonSize();
+    const QRect area = QRectF((1512 - ribbon.width()) / 2, 0, ribbon.width(), ribbon.height()).toAlignedRect();
+    view.render(&frame, QPoint(), QRegion(area), QWidget::DrawChildren);
+    for (auto _ : benchState) {
+        // A drift step later.
+        QThread::msleep(34);
+        QElapsedTimer clock;
+        clock.start();
+        frame.fill(Qt::transparent);
+        view.render(&frame, QPoint(), QRegion(area), QWidget::DrawChildren);
+        benchState.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    f.state.setContentVisible(false);
+    f.state.setExpanded(false);
+}
+BENCHMARK(BM_RestingFrame)->Arg(1)->Arg(2)->UseManualTime()->MeasureProcessCPUTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+
 // The quick look of a tall screenshot: building it and every frame until
 // the sharp picture has arrived.
 void BM_QuickLookTallScreenshot(benchmark::State& benchState)

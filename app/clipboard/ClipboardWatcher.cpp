@@ -8,6 +8,7 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/foundation/Log.h"
 
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -163,10 +164,19 @@ const std::set<std::string, std::less<>>& ClipboardWatcher::privateTypes()
 
 void ClipboardWatcher::start()
 {
-    if (timer_.isActive())
+    if (running_)
         return;
+    running_ = true;
     lastCount_ = pasteboard_.changeCount();
-    timer_.start();
+    // Told of each change, the app sleeps between copies; a look comes on
+    // the next turn of the event loop, once the change has settled.
+    const QPointer<ClipboardWatcher> self(this);
+    const bool told = pasteboard_.watchChanges([self] {
+        if (self)
+            QMetaObject::invokeMethod(self, &ClipboardWatcher::check, Qt::QueuedConnection);
+    });
+    if (!told)
+        timer_.start();
 }
 
 void ClipboardWatcher::check()

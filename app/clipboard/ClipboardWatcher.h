@@ -21,8 +21,9 @@ class Pasteboard;
 }
 
 // Notices every new copy on the pasteboard and turns it into one Copied
-// value, or decides that it must not be recorded. Polls twice a second on
-// the GUI thread; an idle poll only compares the change count. Picture
+// value, or decides that it must not be recorded. Looks when a pasteboard
+// that announces its changes says so, else polls twice a second on the GUI
+// thread; an idle poll only compares the change count. Picture
 // conversion and HTML import run on a worker, and so do the reads of a
 // pasteboard whose owner may keep them waiting; their copies are kept only
 // when no newer copy was made meanwhile.
@@ -45,9 +46,11 @@ public:
     // Waits for running conversions; their results are dropped.
     ~ClipboardWatcher() override;
 
-    // Begins polling; again does nothing.
+    // Begins watching; again does nothing.
     void start();
-    bool isRunning() const { return timer_.isActive(); }
+    bool isRunning() const { return running_; }
+    // Whether it polls, the pasteboard not announcing its changes.
+    bool isPolling() const { return timer_.isActive(); }
     // One poll.
     void check();
 
@@ -77,6 +80,7 @@ private:
     QTimer timer_;
     QThreadPool workers_;
     long lastCount_ = 0;
+    bool running_ = false;
 };
 
 } // namespace quillmere

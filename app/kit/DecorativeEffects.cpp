@@ -2,10 +2,10 @@
 
 #include <QConicalGradient>
 #include <QDateTime>
-#include <QGraphicsBlurEffect>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegion>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -18,15 +18,6 @@ namespace quillmere::effects {
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-// A cheap blur: shrink and grow again with smooth scaling.
-QImage blurred(const QImage& image, double radius)
-{
-    const double factor = std::max(1.0, radius / 3);
-    const QSize small(std::max(1, static_cast<int>(image.width() / factor)), std::max(1, static_cast<int>(image.height() / factor)));
-    return image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
 
 } // namespace
 
@@ -52,12 +43,13 @@ QPainterPath ribbonPath(const QRectF& rect, double width, double height, double 
     return path;
 }
 
-void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, double radius, QPointF offset)
+namespace {
+
+// The shape drawn small and stretched back smoothly: the blur costs a few
+// pixels only. `area` is where the picture goes.
+QImage shadowPicture(const QPainterPath& shape, const QColor& colour, double radius, QPointF offset, QRectF& area)
 {
-    if (colour.alpha() == 0 || shape.isEmpty())
-        return;
-    const QRectF area = shape.boundingRect().adjusted(-2 * radius, -2 * radius, 2 * radius, 2 * radius).translated(offset);
-    // Drawn small and scaled up smoothly: the blur costs a few pixels only.
+    area = shape.boundingRect().adjusted(-2 * radius, -2 * radius, 2 * radius, 2 * radius).translated(offset);
     const double scale = radius > 1 ? 2 / radius : 1;
     const QSize small(std::max(1, static_cast<int>(std::ceil(area.width() * scale))),
         std::max(1, static_cast<int>(std::ceil(area.height() * scale))));
@@ -70,10 +62,60 @@ void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& col
         shadow.translate(-area.topLeft() + offset);
         shadow.fillPath(shape, colour);
     }
+    return image;
+}
+
+// The whole points within a rectangle.
+QRect inside(const QRectF& box)
+{
+    const int left = static_cast<int>(std::ceil(box.left())), top = static_cast<int>(std::ceil(box.top()));
+    const int right = static_cast<int>(std::floor(box.right())), bottom = static_cast<int>(std::floor(box.bottom()));
+    return right > left && bottom > top ? QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) : QRect();
+}
+
+void drawStretched(QPainter& painter, const QRectF& area, const QImage& image, const QRectF& covered = {})
+{
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(area, blurred(image, 3));
+    if (const QRect hole = inside(covered); !hole.isEmpty())
+        painter.setClipRegion(QRegion(area.toAlignedRect()).subtracted(QRegion(hole)), Qt::IntersectClip);
+    painter.drawImage(area, image);
     painter.restore();
+}
+
+} // namespace
+
+void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, double radius, QPointF offset)
+{
+    if (colour.alpha() == 0 || shape.isEmpty())
+        return;
+    QRectF area;
+    const QImage image = shadowPicture(shape, colour, radius, offset, area);
+    drawStretched(painter, area, image);
+}
+
+void SoftShadow::paint(QPainter& painter, const QPainterPath& shape, const QColor& colour, double radius, QPointF offset,
+    const QRectF& covered)
+{
+    if (colour.alpha() == 0 || shape.isEmpty())
+        return;
+    if (image_.isNull() || radius != radius_ || offset != offset_ || colour != colour_ || shape != shape_) {
+        image_ = shadowPicture(shape, colour, radius, offset, area_);
+        shape_ = shape;
+        colour_ = colour;
+        radius_ = radius;
+        offset_ = offset;
+    }
+    drawStretched(painter, area_, image_, covered);
+}
+
+QImage softened(const QImage& image, double radius)
+{
+    const double factor = std::max(1.0, radius / 2);
+    QImage small = image.scaled(std::max(1, int(image.width() / factor)), std::max(1, int(image.height() / factor)),
+        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    small.setDevicePixelRatio(image.devicePixelRatio() / factor);
+    return small;
 }
 
 double referenceSeconds()
@@ -82,10 +124,13 @@ double referenceSeconds()
     return static_cast<double>(reference.msecsTo(QDateTime::currentDateTimeUtc())) / 1000;
 }
 
-void paintAurora(QPainter& painter, const QSizeF& size, const QColor& tint, double t)
+namespace {
+
+// The aurora's blur is its drawing at a fraction of the size, stretched back.
+constexpr double auroraBlur = 46;
+
+QImage auroraCanvas(const QSizeF& size, const QColor& tint, double t)
 {
-    if (size.isEmpty())
-        return;
     struct Blob {
         double x, y, r, v;
         QColor colour;
@@ -96,27 +141,63 @@ void paintAurora(QPainter& painter, const QSizeF& size, const QColor& tint, doub
         {0.86, 0.70, 0.50, 0.13, QColor::fromHsvF(0.62f, 0.7f, 0.9f)},
         {0.40, 0.25, 0.40, 0.09, QColor::fromHsvF(0.83f, 0.55f, 0.85f)}};
     const double W = size.width(), H = size.height();
-    QImage canvas(QSize(static_cast<int>(std::ceil(W)), static_cast<int>(std::ceil(H))), QImage::Format_ARGB32_Premultiplied);
+    const QSize full(static_cast<int>(std::ceil(W)), static_cast<int>(std::ceil(H)));
+    const double factor = std::max(1.0, auroraBlur / 3);
+    const QSize small(std::max(1, static_cast<int>(full.width() / factor)), std::max(1, static_cast<int>(full.height() / factor)));
+    QImage canvas(small, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
-    {
-        QPainter blobsPainter(&canvas);
-        blobsPainter.setRenderHint(QPainter::Antialiasing);
-        blobsPainter.setPen(Qt::NoPen);
-        blobsPainter.setOpacity(0.42);
-        for (int i = 0; i < 4; ++i) {
-            const Blob& blob = blobs[i];
-            const double phase = 1.7 * i + blob.v * t;
-            const double cx = W * (blob.x + 0.08 * std::sin(phase));
-            const double cy = H * (blob.y + 0.12 * std::cos(1.3 * phase));
-            const double rho = blob.r * H * (1 + 0.12 * std::sin(0.7 * phase));
-            blobsPainter.setBrush(blob.colour);
-            blobsPainter.drawEllipse(QRectF(cx - 1.6 * rho, cy - rho, 3.2 * rho, 2 * rho));
-        }
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setOpacity(0.42);
+    painter.scale(double(small.width()) / full.width(), double(small.height()) / full.height());
+    for (int i = 0; i < 4; ++i) {
+        const Blob& blob = blobs[i];
+        const double phase = 1.7 * i + blob.v * t;
+        const double cx = W * (blob.x + 0.08 * std::sin(phase));
+        const double cy = H * (blob.y + 0.12 * std::cos(1.3 * phase));
+        const double rho = blob.r * H * (1 + 0.12 * std::sin(0.7 * phase));
+        painter.setBrush(blob.colour);
+        painter.drawEllipse(QRectF(cx - 1.6 * rho, cy - rho, 3.2 * rho, 2 * rho));
     }
+    return canvas;
+}
+
+void drawAurora(QPainter& painter, const QSizeF& size, const QImage& canvas)
+{
     painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
-    painter.drawImage(QRectF(QPointF(0, 0), size), blurred(canvas, 46));
+    painter.drawImage(QRectF(QPointF(0, 0), size), canvas);
     painter.restore();
+}
+
+} // namespace
+
+void paintAurora(QPainter& painter, const QSizeF& size, const QColor& tint, double t)
+{
+    if (size.isEmpty())
+        return;
+    drawAurora(painter, size, auroraCanvas(size, tint, t));
+}
+
+double Aurora::frameTime(double t)
+{
+    return std::floor(t * framesPerSecond) / framesPerSecond;
+}
+
+void Aurora::paint(QPainter& painter, const QSizeF& size, const QColor& tint, double t)
+{
+    if (size.isEmpty())
+        return;
+    const double moment = frameTime(t);
+    if (canvas_.isNull() || moment != time_ || size != size_ || tint != tint_) {
+        canvas_ = auroraCanvas(size, tint, moment);
+        time_ = moment;
+        size_ = size;
+        tint_ = tint;
+    }
+    drawAurora(painter, size, canvas_);
 }
 
 std::vector<QPointF> grainSpecks(const QSizeF& size)
@@ -142,9 +223,48 @@ std::vector<QPointF> grainSpecks(const QSizeF& size)
 void paintGrain(QPainter& painter, const QSizeF& size)
 {
     painter.save();
-    painter.setOpacity(0.05);
+    painter.setOpacity(painter.opacity() * 0.05);
     for (const QPointF& speck : grainSpecks(size))
         painter.fillRect(QRectF(speck, QSizeF(1, 1)), Qt::white);
+    painter.restore();
+}
+
+void Grain::paint(QPainter& painter, const QSizeF& size)
+{
+    // The picture sits on whole device pixels; the specks keep their place
+    // within them, so it looks as drawn speck by speck.
+    const QTransform device = painter.deviceTransform();
+    const double ratio = device.m11();
+    if (device.type() > QTransform::TxScale || device.m22() != ratio || ratio <= 0) {
+        paintGrain(painter, size);
+        return;
+    }
+    const QPointF origin = device.map(QPointF(0, 0));
+    const QPoint whole(static_cast<int>(std::floor(origin.x())), static_cast<int>(std::floor(origin.y())));
+    const QPointF within = origin - QPointF(whole);
+    const QSizeF key(size.width() + within.x() / 1024, size.height() + within.y() / 1024);
+    if (image_.isNull() || key != size_ || ratio != ratio_) {
+        // A size asked for once (a ribbon changing shape) is not worth keeping.
+        if (key != pending_) {
+            pending_ = key;
+            paintGrain(painter, size);
+            return;
+        }
+        image_ = QImage(QSize(static_cast<int>(std::ceil(size.width() * ratio + within.x())) + 1,
+                            static_cast<int>(std::ceil(size.height() * ratio + within.y())) + 1),
+            QImage::Format_ARGB32_Premultiplied);
+        image_.fill(Qt::transparent);
+        QPainter specks(&image_);
+        specks.setRenderHints(painter.renderHints());
+        specks.translate(within);
+        specks.scale(ratio, ratio);
+        paintGrain(specks, size);
+        size_ = key;
+        ratio_ = ratio;
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(whole, image_);
     painter.restore();
 }
 

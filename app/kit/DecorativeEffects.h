@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -25,15 +26,68 @@ QPainterPath ribbonPath(const QRectF& rect, double width, double height, double 
 // `offset`.
 void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, double radius, QPointF offset);
 
+// The same shadow, blurred again only when the shape or its look change: for
+// a view that repaints a still shadow many times. Nothing is drawn within
+// `covered`, where an opaque body will lie over it.
+class SoftShadow {
+public:
+    void paint(QPainter& painter, const QPainterPath& shape, const QColor& colour, double radius, QPointF offset,
+        const QRectF& covered = {});
+
+private:
+    QPainterPath shape_;
+    QColor colour_;
+    double radius_ = -1;
+    QPointF offset_;
+    QImage image_;
+    QRectF area_;
+};
+
+// A blurred copy: the picture at a fraction of its pixels, with a pixel
+// ratio that draws it at its old size, stretched smoothly.
+QImage softened(const QImage& image, double radius);
+
 // Seconds since 1 January 2001, the clock the effects are timed by.
 double referenceSeconds();
 
 // Four blurred colour blobs drifting with time t (seconds).
 void paintAurora(QPainter& painter, const QSizeF& size, const QColor& tint, double t);
 
+// The aurora of one view: it drifts in ten steps a second, and each step is
+// drawn once, small, then stretched over the area. Its blobs move a pixel or
+// two a step, too little to see the steps, and every step repaints the
+// whole ribbon.
+class Aurora {
+public:
+    static constexpr double framesPerSecond = 10;
+    // The drift's moment shown at time t.
+    static double frameTime(double t);
+
+    void paint(QPainter& painter, const QSizeF& size, const QColor& tint, double t);
+
+private:
+    QImage canvas_;
+    QSizeF size_;
+    QColor tint_;
+    double time_ = -1;
+};
+
 // The same faint specks on every drawing of one size.
 std::vector<QPointF> grainSpecks(const QSizeF& size);
 void paintGrain(QPainter& painter, const QSizeF& size);
+
+// The grain of one view, kept as a picture while its size stays.
+class Grain {
+public:
+    void paint(QPainter& painter, const QSizeF& size);
+
+private:
+    QImage image_;
+    // The size with the specks' place within a device pixel.
+    QSizeF size_;
+    QSizeF pending_;
+    double ratio_ = 0;
+};
 
 // One frame of a burst, `elapsed` seconds after it started.
 struct SparkFrame {
@@ -71,6 +125,8 @@ public:
     void show(int trigger, double now);
     double offset(double now) const;
     bool running(double now) const { return started_ && now - *started_ < seconds; }
+    // Ends a run under way; the trigger is kept.
+    void finish() { started_.reset(); }
 
 private:
     std::optional<int> trigger_;

@@ -12,9 +12,22 @@ namespace quillmere::HiddenItemsLayout {
 
 Ribbon ribbon(const HiddenItemsGeometry& geometry, bool expanded)
 {
-    if (!expanded)
-        return {geometry.anchorWidth, 6, 3, 3, 46};
-    return {geometry.full.width(), geometry.full.height(), 30, 14, geometry.full.height() + 40};
+    return ribbon(geometry, expanded ? 1.0 : 0.0);
+}
+
+Ribbon ribbon(const HiddenItemsGeometry& geometry, double grown)
+{
+    const auto between = [grown](double collapsed, double expanded) { return collapsed + (expanded - collapsed) * grown; };
+    Ribbon shape;
+    shape.width = between(geometry.anchorWidth, geometry.full.width());
+    shape.height = between(6, geometry.full.height());
+    shape.radius = between(3, 30);
+    shape.shoulder = between(3, 14);
+    shape.frameHeight = between(46, geometry.full.height() + 40);
+    shape.shift = between(geometry.anchorOffset, 0);
+    shape.shadowOpacity = between(0.2, 0.55);
+    shape.shadowRadius = between(6, 36);
+    return shape;
 }
 
 std::vector<std::vector<int>> rows(int tiles)
@@ -79,27 +92,50 @@ std::vector<Ghost> ghosts()
     return list;
 }
 
-CardLook cardLook(int index, const HiddenItemsModel& model)
+namespace {
+
+bool launchingCard(int index, const HiddenItemsModel& model)
 {
     const auto& tiles = model.tiles();
-    const bool busy = model.launching().has_value();
-    const bool mine = busy && index < static_cast<int>(tiles.size()) && *model.launching() == tiles[index].item.windowID;
-    const bool selected = index == model.selected() && !mine;
+    return model.launching() && index >= 0 && index < static_cast<int>(tiles.size())
+        && *model.launching() == tiles[index].item.windowID;
+}
+
+} // namespace
+
+bool selectedLook(int index, const HiddenItemsModel& model)
+{
+    return index == model.selected() && !launchingCard(index, model);
+}
+
+CardProgress restingProgress(int index, const HiddenItemsModel& model)
+{
+    return {selectedLook(index, model) ? 1.0 : 0.0, model.launching() ? 1.0 : 0.0, model.contentVisible() ? 1.0 : 0.0};
+}
+
+CardLook cardLook(int index, const HiddenItemsModel& model)
+{
+    return cardLook(index, model, restingProgress(index, model));
+}
+
+CardLook cardLook(int index, const HiddenItemsModel& model, const CardProgress& progress)
+{
+    const bool mine = launchingCard(index, model);
     CardLook look;
-    look.selected = selected;
-    look.scale = selected ? 1.07 : 1;
-    look.offsetY = selected ? -lift : 0;
-    if (mine && model.motion)
-        look.opacity = 0;
-    if (busy && !mine) {
-        look.opacity *= 0.45;
-        look.scale *= 0.94;
-    }
-    if (!model.contentVisible()) {
-        look.offsetY += -90;
-        look.scale *= 0.6;
-        look.opacity = 0;
-    }
+    look.selected = selectedLook(index, model);
+    // Innermost first: the lift about the centre, the dimming of the others,
+    // then the drop from above, grown from the top edge's middle.
+    const double lifted = 1 + 0.07 * progress.lift;
+    const double dimmed = mine ? 1 : 1 - 0.06 * progress.busy;
+    const double dropped = 0.6 + 0.4 * progress.enter;
+    look.scale = lifted * dimmed * dropped;
+    look.offsetY = dropped * (dimmed * -lift * progress.lift - 90 * (1 - progress.enter)) - (1 - dropped) * cardHeight / 2;
+    if (mine)
+        look.opacity = model.motion ? 1 - progress.busy : 1;
+    else
+        look.opacity = 1 - 0.55 * progress.busy;
+    look.opacity *= std::clamp(progress.enter, 0.0, 1.0);
+    look.blur = 6 * std::max(0.0, 1 - progress.enter);
     return look;
 }
 

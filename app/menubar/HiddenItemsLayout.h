@@ -27,12 +27,17 @@ inline constexpr double hintBarHeight = 40;
 // A selected card lifts by this much.
 inline constexpr double lift = 6;
 
-// The ribbon's outline and frame, collapsed to a sliver or grown.
+// The ribbon's outline and frame, collapsed to a sliver or grown, with the
+// shadow under it and how far it stands off the arrow's centre.
 struct Ribbon {
     double width = 0, height = 0, radius = 0, shoulder = 0;
     double frameHeight = 0;
+    double shift = 0;
+    double shadowOpacity = 0, shadowRadius = 0;
 };
 Ribbon ribbon(const HiddenItemsGeometry& geometry, bool expanded);
+// On the way between the two: 0 collapsed, 1 grown (a spring may go past).
+Ribbon ribbon(const HiddenItemsGeometry& geometry, double grown);
 
 // Card indices cut into rows of up to seven.
 std::vector<std::vector<int>> rows(int tiles);
@@ -61,15 +66,29 @@ struct Ghost {
 };
 std::vector<Ghost> ghosts();
 
-// How a card looks at rest: scale about its centre, vertical offset,
-// opacity; `mine` is the card being opened.
+// How far a card has come in each of its motions, 0 to 1: lifted as the
+// selection, dimmed while another is opened, dropped in with the content.
+struct CardProgress {
+    double lift = 0;
+    double busy = 0;
+    double enter = 0;
+};
+// Where each motion ends for the model as it is.
+CardProgress restingProgress(int index, const HiddenItemsModel& model);
+// Whether the card is the selected one and not the one being opened.
+bool selectedLook(int index, const HiddenItemsModel& model);
+
+// How a card looks: scale about its centre, vertical offset, opacity and
+// blur; `selected` is its face's state.
 struct CardLook {
     double scale = 1;
     double offsetY = 0;
     double opacity = 1;
+    double blur = 0;
     bool selected = false;
 };
 CardLook cardLook(int index, const HiddenItemsModel& model);
+CardLook cardLook(int index, const HiddenItemsModel& model, const CardProgress& progress);
 
 // The colour of the aurora and the glow: the selected card's accent.
 QColor panelTint(const HiddenItemsModel& model);

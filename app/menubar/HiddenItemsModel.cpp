@@ -22,13 +22,15 @@ int HiddenItemsGeometry::columnsFor(int tiles)
 }
 
 template <class T>
-void HiddenItemsModel::publish(T& field, T value)
+void HiddenItemsModel::publish(T& field, T value, const ShelfAnimation& animation)
 {
     if (field == value)
         return;
+    animation_ = animation;
     emit willChange();
     field = std::move(value);
     emit changed();
+    animation_ = {};
 }
 
 void HiddenItemsModel::setTiles(std::vector<Tile> tiles)
@@ -41,14 +43,14 @@ void HiddenItemsModel::setSelected(int index)
     publish(selected_, index);
 }
 
-void HiddenItemsModel::setExpanded(bool expanded)
+void HiddenItemsModel::setExpanded(bool expanded, const ShelfAnimation& animation)
 {
-    publish(expanded_, expanded);
+    publish(expanded_, expanded, animation);
 }
 
-void HiddenItemsModel::setContentVisible(bool visible)
+void HiddenItemsModel::setContentVisible(bool visible, const ShelfAnimation& animation)
 {
-    publish(contentVisible_, visible);
+    publish(contentVisible_, visible, animation);
 }
 
 void HiddenItemsModel::setLaunching(std::optional<std::uint32_t> windowID)
@@ -56,9 +58,9 @@ void HiddenItemsModel::setLaunching(std::optional<std::uint32_t> windowID)
     publish(launching_, windowID);
 }
 
-void HiddenItemsModel::setDissolving(bool dissolving)
+void HiddenItemsModel::setDissolving(bool dissolving, const ShelfAnimation& animation)
 {
-    publish(dissolving_, dissolving);
+    publish(dissolving_, dissolving, animation);
 }
 
 void HiddenItemsModel::reload(std::optional<double> divider, std::optional<double> alwaysDivider, bool includeAlwaysHidden)

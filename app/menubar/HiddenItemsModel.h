@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/ShelfAnimation.h"
 #include "core/menubar/MenuBarLayout.h"
 
 #include <QObject>
@@ -58,12 +59,15 @@ public:
     const std::optional<std::uint32_t>& launching() const { return launching_; }
     bool dissolving() const { return dissolving_; }
 
+    // The ribbon's changes come with the animation the views show them in.
     void setTiles(std::vector<Tile> tiles);
     void setSelected(int index);
-    void setExpanded(bool expanded);
-    void setContentVisible(bool visible);
+    void setExpanded(bool expanded, const ShelfAnimation& animation = {});
+    void setContentVisible(bool visible, const ShelfAnimation& animation = {});
     void setLaunching(std::optional<std::uint32_t> windowID);
-    void setDissolving(bool dissolving);
+    void setDissolving(bool dissolving, const ShelfAnimation& animation = {});
+    // The animation of the change being announced; none outside one.
+    const ShelfAnimation& animation() const { return animation_; }
 
     // Not announced: written before the changes that bring the ribbon out.
     bool motion = true;
@@ -85,7 +89,7 @@ signals:
 
 private:
     template <class T>
-    void publish(T& field, T value);
+    void publish(T& field, T value, const ShelfAnimation& animation = {});
 
     std::vector<Tile> tiles_;
     int selected_ = 0;
@@ -93,6 +97,7 @@ private:
     bool contentVisible_ = false;
     std::optional<std::uint32_t> launching_;
     bool dissolving_ = false;
+    ShelfAnimation animation_;
 };
 
 } // namespace quillmere

@@ -131,7 +131,7 @@ void HiddenItemsPanel::show(bool includeAlwaysHidden)
     clock.after(0, this, [this] {
         if (closing_)
             return;
-        model_.setExpanded(true);
+        model_.setExpanded(true, model_.motion ? ShelfAnimation::spring(0.36, 0.78) : ShelfAnimation::easeOut(0.15));
         MenuBarClock::shared().after(model_.motion ? 50 : 0, this, [this] {
             if (model_.expanded() && !closing_)
                 model_.setContentVisible(true);
@@ -294,7 +294,7 @@ void HiddenItemsPanel::open(const HiddenItemsModel::Tile& tile, bool menu)
     removeKeyMonitor();
     handBackFocus(menu);
     manager_.summon(tile.item, tile.place == MenuBarLayout::Place::alwaysHidden, menu);
-    model_.setDissolving(true);
+    model_.setDissolving(true, ShelfAnimation::easeOut(model_.motion ? 0.16 : 0.1));
     MenuBarClock::shared().after(model_.motion ? 160 : 0, this, [this] { close(false); });
 }
 
@@ -311,10 +311,14 @@ void HiddenItemsPanel::close(bool giveBackFocus, std::function<void()> then)
     manager_.setPanelOpen(false);
     handBackFocus(giveBackFocus);
     const bool motion = model_.motion;
-    model_.setContentVisible(false);
+    model_.setContentVisible(false, ShelfAnimation::easeIn(motion ? 0.14 : 0.1));
     auto& clock = MenuBarClock::shared();
     clock.after(motion ? 80 : 0, this, [this, motion, then = std::move(then)]() mutable {
-        model_.setExpanded(false);
+        // A ribbon dissolving after a pick just goes.
+        const ShelfAnimation folding = model_.dissolving() ? ShelfAnimation{}
+                                       : motion             ? ShelfAnimation::spring(0.34, 0.9)
+                                                            : ShelfAnimation::easeIn(0.12);
+        model_.setExpanded(false, folding);
         const int orderOut = motion ? (model_.launching() ? 450 : 300) : 120;
         MenuBarClock::shared().after(orderOut, this, [this, then = std::move(then)] {
             if (!closing_)

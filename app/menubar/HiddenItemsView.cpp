@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace quillmere {
 
@@ -26,6 +27,8 @@ namespace layout = HiddenItemsLayout;
 namespace {
 
 constexpr double flightSeconds = 0.36;
+// Room round a card's picture for its shadow.
+constexpr double cardMargin = 56;
 constexpr double sparksAfter = 0.216;
 constexpr double sparkSeconds = 0.45;
 
@@ -72,11 +75,12 @@ HiddenItemsView::HiddenItemsView(HiddenItemsModel& model, std::function<bool()> 
     , managerOn_(std::move(managerOn))
     , open_(std::move(open))
     , close_(std::move(close))
+    , motion_(model, MenuBarClock::shared().now())
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    frames_.setInterval(1000 / 30);
-    connect(&frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    frames_.setSingleShot(true);
+    connect(&frames_, &QTimer::timeout, this, &HiddenItemsView::tick);
     connect(&model_, &HiddenItemsModel::changed, this, &HiddenItemsView::modelChanged);
     modelChanged();
 }
@@ -84,6 +88,7 @@ HiddenItemsView::HiddenItemsView(HiddenItemsModel& model, std::function<bool()> 
 void HiddenItemsView::modelChanged()
 {
     const double now = MenuBarClock::shared().now();
+    motion_.follow(now);
     if (model_.launching() != launchShown_) {
         launchShown_ = model_.launching();
         launchStarted_ = launchShown_ ? std::optional(now) : std::nullopt;
@@ -93,12 +98,89 @@ void HiddenItemsView::modelChanged()
         lastSelected_ = selected;
         sweep_.show(++sweepTrigger_, now);
     }
-    const bool moving = model_.motion && model_.expanded();
-    if (moving && !frames_.isActive())
-        frames_.start();
-    else if (!moving)
-        frames_.stop();
     update();
+    tick();
+}
+
+void HiddenItemsView::finishAnimations()
+{
+    motion_.finish(MenuBarClock::shared().now());
+    sweep_.finish();
+    update();
+}
+
+bool HiddenItemsView::flightRunning(double now) const
+{
+    return model_.motion && launchStarted_ && now - *launchStarted_ < sparksAfter + sparkSeconds;
+}
+
+void HiddenItemsView::tick()
+{
+    const double now = MenuBarClock::shared().now();
+    const bool moving = motion_.moving(now) || flightRunning(now) || sweep_.running(now);
+    const bool moved = std::exchange(moved_, moving);
+    const int count = static_cast<int>(model_.tiles().size());
+    const bool open = model_.expanded() && isVisible();
+    const bool lively = open && model_.motion && !model_.launching();
+    // The light round the selected card turns; the aurora drifts a step at a
+    // time; the empty state's symbol bobs. Each repaints only where it is.
+    const bool lit = lively && model_.contentVisible() && model_.selected() >= 0 && model_.selected() < count;
+    const bool drifting = lively && model_.contentVisible();
+    if (moving || moved) {
+        update();
+    } else {
+        if (lit)
+            update(selectedCardArea(now));
+        if (drifting) {
+            const double frame = effects::Aurora::frameTime(effects::referenceSeconds());
+            if (frame != auroraFrame_) {
+                auroraFrame_ = frame;
+                update(sheetRect(now).toAlignedRect());
+            } else if (count == 0) {
+                update(emptyIconArea());
+            }
+        }
+    }
+    if (moving || lit) {
+        frames_.start(16);
+    } else if (drifting) {
+        const double t = effects::referenceSeconds();
+        const double next = effects::Aurora::frameTime(t) + 1 / effects::Aurora::framesPerSecond;
+        frames_.start(std::max(1, static_cast<int>(std::ceil((next - t) * 1000)) + 1));
+    } else {
+        frames_.stop();
+    }
+}
+
+QRectF HiddenItemsView::sheetRect(double now) const
+{
+    const layout::Ribbon shape = motion_.ribbon(now);
+    const double middle = width() / 2.0 + shape.shift;
+    return QRectF(middle - shape.width / 2 - shape.shoulder, model_.geometry.menuBar, shape.width + 2 * shape.shoulder,
+        shape.height);
+}
+
+QRect HiddenItemsView::selectedCardArea(double now) const
+{
+    const int count = static_cast<int>(model_.tiles().size());
+    const int index = model_.selected();
+    if (index < 0 || index >= count)
+        return {};
+    const layout::CardLook look = motion_.card(index, now);
+    const QRectF rest = layout::cardRect(index, count, size(), model_.geometry.menuBar);
+    const QPointF centre = rest.center() + QPointF(0, look.offsetY);
+    const QSizeF grown = rest.size() * look.scale;
+    // The edge light's glow reaches a few points past the card.
+    return QRectF(centre - QPointF(grown.width() / 2, grown.height() / 2), grown).adjusted(-8, -8, 8, 8).toAlignedRect();
+}
+
+QRect HiddenItemsView::emptyIconArea() const
+{
+    const QRectF sheet(width() / 2.0 - model_.geometry.full.width() / 2, model_.geometry.menuBar,
+        model_.geometry.full.width(), model_.geometry.full.height());
+    const QRectF content = QRectF(sheet.left(), sheet.top() + layout::headerHeight, sheet.width(),
+        sheet.height() - layout::headerHeight).adjusted(0, 0, 0, -16);
+    return QRectF(content.center().x() - 18, content.center().y() - 45, 36, 44).toAlignedRect();
 }
 
 std::optional<int> HiddenItemsView::cardAt(QPointF point) const
@@ -146,58 +228,98 @@ void HiddenItemsView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double now = MenuBarClock::shared().now();
-    if (!model_.dissolving())
-        paintRibbon(painter, now);
+    paintRibbon(painter, now);
+    painter.setOpacity(1);
     paintFlight(painter, now);
 }
 
 void HiddenItemsView::paintRibbon(QPainter& painter, double now)
 {
+    const double presence = motion_.presence(now);
+    if (presence <= 0)
+        return;
     const auto& geometry = model_.geometry;
-    const bool expanded = model_.expanded();
-    const layout::Ribbon shape = layout::ribbon(geometry, expanded);
-    const double shift = expanded ? 0 : geometry.anchorOffset;
-    const QRectF frame(shift, geometry.menuBar, width(), shape.frameHeight);
+    const layout::Ribbon shape = motion_.ribbon(now);
+    const double grown = motion_.grown(now);
+    const double content = motion_.content(now);
+    const QRectF frame(shape.shift, geometry.menuBar, width(), shape.frameHeight);
     const QPainterPath outline = effects::ribbonPath(frame, shape.width, shape.height, shape.radius, shape.shoulder);
     const QColor tint = layout::panelTint(model_);
 
-    // Shadow and glow under the sheet.
-    effects::paintShadow(painter, outline, QColor(0, 0, 0, expanded ? 140 : 51), expanded ? 36 : 6, QPointF(0, 16));
-    if (expanded && model_.contentVisible())
-        effects::paintShadow(painter, outline, withAlpha(tint, 0.25), 50, QPointF(0, 24));
+    // Shadow and glow around the sheet; its black body covers the rest.
+    const double middle = width() / 2.0 + shape.shift;
+    const QRectF body(middle - shape.width / 2 + 1, geometry.menuBar, shape.width - 2,
+        shape.height - std::max(shape.radius, 1.0));
+    painter.setOpacity(presence);
+    shadow_.paint(painter, outline, withAlpha(Qt::black, shape.shadowOpacity), shape.shadowRadius, QPointF(0, 16), body);
+    if (content > 0) {
+        painter.setOpacity(presence * content);
+        glow_.paint(painter, outline, withAlpha(tint, 0.25), 50, QPointF(0, 24), body);
+    }
 
     painter.save();
     painter.setClipPath(outline);
+    painter.setOpacity(presence);
     painter.fillPath(outline, Qt::black);
     const QRectF sheet = outline.boundingRect();
-    if (expanded) {
-        if (model_.contentVisible()) {
-            painter.save();
-            painter.translate(sheet.topLeft());
-            effects::paintAurora(painter, sheet.size(), tint, model_.motion && !model_.launching() ? now : 0);
-            painter.restore();
-        }
-        painter.save();
+    if (grown > 0) {
         painter.translate(sheet.topLeft());
-        effects::paintGrain(painter, sheet.size());
-        painter.restore();
+        if (content > 0) {
+            if (model_.motion && !model_.launching())
+                auroraTime_ = effects::referenceSeconds();
+            painter.setOpacity(presence * content * grown);
+            aurora_.paint(painter, sheet.size(), tint, auroraTime_);
+        }
+        painter.setOpacity(presence * grown);
+        grain_.paint(painter, sheet.size());
+        painter.translate(-sheet.topLeft());
     }
+    painter.setOpacity(presence);
     QLinearGradient edge(sheet.topLeft(), sheet.bottomLeft());
     edge.setColorAt(0, Qt::transparent);
     edge.setColorAt(1, QColor(255, 255, 255, 41));
     painter.setPen(QPen(QBrush(edge), 1));
     painter.drawPath(outline);
-    if (expanded && model_.contentVisible())
-        paintContent(painter, QRectF(width() / 2.0 - geometry.full.width() / 2, geometry.menuBar,
-                                  geometry.full.width(), geometry.full.height()));
+    if (content > 0 && grown > 0) {
+        painter.setOpacity(presence * content);
+        paintContent(painter,
+            QRectF(width() / 2.0 - geometry.full.width() / 2, geometry.menuBar, geometry.full.width(), geometry.full.height()),
+            now);
+    }
     painter.restore();
 }
 
-void HiddenItemsView::paintContent(QPainter& painter, const QRectF& sheet)
+const QImage& HiddenItemsView::cardPicture(int index, bool selected)
+{
+    const auto& tiles = model_.tiles();
+    const double ratio = devicePixelRatioF();
+    if (ratio != picturesRatio_ || pictures_.size() != tiles.size()) {
+        pictures_.assign(tiles.size(), {});
+        picturesRatio_ = ratio;
+    }
+    CardPictures& entry = pictures_[index];
+    const QString subtitle = layout::subtitle(tiles[index]);
+    if (!(entry.tile == tiles[index]) || entry.subtitle != subtitle)
+        entry = {tiles[index], subtitle, {}, {}};
+    QImage& picture = selected ? entry.lit : entry.plain;
+    if (picture.isNull()) {
+        const QSizeF size(layout::cardWidth + 2 * cardMargin, layout::cardHeight + 2 * cardMargin);
+        picture = QImage((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter card(&picture);
+        card.setRenderHint(QPainter::Antialiasing);
+        paintCardFace(card, QRectF(cardMargin, cardMargin, layout::cardWidth, layout::cardHeight), tiles[index], selected,
+            false);
+    }
+    return picture;
+}
+
+void HiddenItemsView::paintContent(QPainter& painter, const QRectF& sheet, double now)
 {
     const auto& tiles = model_.tiles();
     const int count = static_cast<int>(tiles.size());
-    const double now = MenuBarClock::shared().now();
+    const double opacity = painter.opacity();
 
     // Header.
     const QRectF header(sheet.left() + 26, sheet.top() + 6, sheet.width() - 52, layout::headerHeight - 6);
@@ -212,28 +334,42 @@ void HiddenItemsView::paintContent(QPainter& painter, const QRectF& sheet)
 
     if (tiles.empty()) {
         paintEmpty(painter, QRectF(sheet.left(), sheet.top() + layout::headerHeight, sheet.width(),
-                                sheet.height() - layout::headerHeight),
-            now);
+                                sheet.height() - layout::headerHeight));
         return;
     }
+    const QRectF card(-layout::cardWidth / 2, -layout::cardHeight / 2, layout::cardWidth, layout::cardHeight);
+    const QRectF picture = card.adjusted(-cardMargin, -cardMargin, cardMargin, cardMargin);
     for (int i = 0; i < count; ++i) {
-        const layout::CardLook look = layout::cardLook(i, model_);
-        if (look.opacity <= 0)
+        const layout::CardLook look = motion_.card(i, now);
+        if (look.opacity <= 0.001)
             continue;
+        const double lift = std::clamp(motion_.progress(i, now).lift, 0.0, 1.0);
         const QRectF rest = layout::cardRect(i, count, size(), model_.geometry.menuBar);
         painter.save();
-        painter.setOpacity(look.opacity);
         painter.translate(rest.center() + QPointF(0, look.offsetY));
         painter.scale(look.scale, look.scale);
-        paintCard(painter, QRectF(-rest.width() / 2, -rest.height() / 2, rest.width(), rest.height()), tiles[i],
-            look.selected, false, now);
+        // Plain and lit faces cross over as the card is chosen or left.
+        const auto draw = [&](bool selected, double share) {
+            painter.setOpacity(opacity * look.opacity * share);
+            const QImage& face = cardPicture(i, selected);
+            painter.drawImage(picture, look.blur > 0.5 ? effects::softened(face, look.blur) : face);
+        };
+        if (lift < 0.999)
+            draw(false, lift > 0.001 ? 1 - lift : 1);
+        if (lift > 0.001)
+            draw(true, lift);
+        if (look.selected && lift > 0.001) {
+            painter.setOpacity(opacity * look.opacity * lift);
+            paintCardLights(painter, card, MenuBarItemIcon::tint(tiles[i].item));
+        }
         painter.restore();
     }
+    painter.setOpacity(opacity);
     paintHints(painter, QRectF(sheet.left(), sheet.bottom() - layout::hintBarHeight, sheet.width(), layout::hintBarHeight));
 }
 
-void HiddenItemsView::paintCard(QPainter& painter, const QRectF& rect, const HiddenItemsModel::Tile& tile,
-    bool selected, bool flying, double now)
+void HiddenItemsView::paintCardFace(QPainter& painter, const QRectF& rect, const HiddenItemsModel::Tile& tile,
+    bool selected, bool flying)
 {
     const QColor accent = MenuBarItemIcon::tint(tile.item);
     QPainterPath shape;
@@ -286,15 +422,9 @@ void HiddenItemsView::paintCard(QPainter& painter, const QRectF& rect, const Hid
         painter.setPen(selected ? QColor(Qt::black) : QColor(255, 255, 255, 191));
         painter.drawText(badge, Qt::AlignCenter, QString::fromStdString(*tile.key));
     }
-    if (selected && !flying) {
-        painter.save();
-        painter.translate(rect.topLeft());
-        effects::paintLightSweep(painter, rect.size(), sweep_.offset(now));
-        painter.restore();
-    }
     painter.restore();
 
-    // Border by state.
+    // The border by state; a selected card's lights are drawn live over it.
     painter.save();
     painter.setBrush(Qt::NoBrush);
     if (flying) {
@@ -303,13 +433,26 @@ void HiddenItemsView::paintCard(QPainter& painter, const QRectF& rect, const Hid
         border.setColorAt(1, withAlpha(accent, 0.8));
         painter.setPen(QPen(QBrush(border), 2));
         painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), layout::cornerRadius - 1, layout::cornerRadius - 1);
-    } else if (selected) {
-        effects::paintEdgeLight(painter, rect, accent, layout::cornerRadius, model_.motion ? now : 0);
-    } else {
+    } else if (!selected) {
         painter.setPen(QPen(QColor(255, 255, 255, 26), 1));
         painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), layout::cornerRadius, layout::cornerRadius);
     }
     painter.restore();
+}
+
+void HiddenItemsView::paintCardLights(QPainter& painter, const QRectF& rect, const QColor& accent)
+{
+    const double now = MenuBarClock::shared().now();
+    if (sweep_.running(now)) {
+        QPainterPath shape;
+        shape.addRoundedRect(rect, layout::cornerRadius, layout::cornerRadius);
+        painter.save();
+        painter.setClipPath(shape, Qt::IntersectClip);
+        painter.translate(rect.topLeft());
+        effects::paintLightSweep(painter, rect.size(), sweep_.offset(now));
+        painter.restore();
+    }
+    effects::paintEdgeLight(painter, rect, accent, layout::cornerRadius, model_.motion ? effects::referenceSeconds() : 0);
 }
 
 void HiddenItemsView::paintHints(QPainter& painter, const QRectF& bar)
@@ -341,8 +484,9 @@ void HiddenItemsView::paintHints(QPainter& painter, const QRectF& bar)
     }
 }
 
-void HiddenItemsView::paintEmpty(QPainter& painter, const QRectF& area, double now)
+void HiddenItemsView::paintEmpty(QPainter& painter, const QRectF& area)
 {
+    const double now = MenuBarClock::shared().now();
     const double bob = model_.motion ? 4 * std::sin(now * std::numbers::pi / 1.8) : 0;
     const QRectF content = area.adjusted(0, 0, 0, -16);
     const QRectF symbol(content.center().x() - 17, content.center().y() - 40 + bob, 34, 34);
@@ -389,7 +533,7 @@ void HiddenItemsView::paintFlight(QPainter& painter, double now)
     }
     painter.save();
     place(layout::flight(progress, 0, start, end));
-    paintCard(painter, card, tiles[index], true, true, now);
+    paintCardFace(painter, card, tiles[index], true, true);
     painter.restore();
     if (elapsed >= sparksAfter) {
         painter.save();

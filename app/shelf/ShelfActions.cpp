@@ -25,6 +25,13 @@ std::optional<ClipItem> ShelfActions::loaded(std::int64_t id)
     return *found;
 }
 
+void ShelfActions::choose(const ClipItem& item)
+{
+    selectionAnimation_ = defaultAnimation;
+    model_.setSelectedID(item.id);
+    selectionAnimation_ = {};
+}
+
 void ShelfActions::pasteCard(const ClipItem& item, bool plain)
 {
     const std::optional<ClipItem> current = loaded(item.id);

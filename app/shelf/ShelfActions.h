@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/ShelfAnimation.h"
 #include "core/history/ClipItem.h"
 
 #include <QMimeData>
@@ -25,6 +26,12 @@ public:
     // The loaded clip with that id, after any pending reload has finished.
     std::optional<ClipItem> loaded(std::int64_t id);
 
+    // A click on a card: selects it in the default animation.
+    void choose(const ClipItem& item);
+    // The animation of the selection change under way; none outside one.
+    const ShelfAnimation& selectionAnimation() const { return selectionAnimation_; }
+    static constexpr ShelfAnimation defaultAnimation = ShelfAnimation::spring(0.5, 1);
+
     void pasteCard(const ClipItem& item, bool plain);
     void togglePinned(const ClipItem& item);
     void copy(const ClipItem& item);
@@ -41,6 +48,7 @@ public:
 private:
     ClipboardViewModel& model_;
     ShelfState& state_;
+    ShelfAnimation selectionAnimation_;
 };
 
 } // namespace quillmere

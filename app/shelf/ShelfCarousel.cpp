@@ -1,6 +1,7 @@
 #include "app/shelf/ShelfCarousel.h"
 
 #include "app/base/Localization.h"
+#include "app/base/MenuBarClock.h"
 #include "app/clipboard/AppIcons.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
@@ -22,6 +23,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -40,16 +43,6 @@ QTransform pageTurn(double degrees, double anchorX, double centreY, double dista
     const double radians = degrees * std::numbers::pi / 180;
     const QTransform turn(std::cos(radians), 0, -std::sin(radians) / distance, 0, 1, 0, 0, 0, 1);
     return QTransform::fromTranslate(-anchorX, -centreY) * turn * QTransform::fromTranslate(anchorX, centreY);
-}
-
-// A soft copy: drawn small and stretched back, no effect objects.
-QImage softened(const QImage& image, double radius)
-{
-    const double factor = std::max(1.0, radius / 2);
-    QImage small = image.scaled(std::max(1, int(image.width() / factor)), std::max(1, int(image.height() / factor)),
-                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    small.setDevicePixelRatio(image.devicePixelRatio() / factor);
-    return small;
 }
 
 } // namespace
@@ -95,7 +88,7 @@ ShelfCarousel::ShelfCarousel(ShelfActions& actions, Localization& localization, 
 
 double ShelfCarousel::now() const
 {
-    return effects::referenceSeconds();
+    return MenuBarClock::shared().now();
 }
 
 double ShelfCarousel::scroll() const
@@ -106,17 +99,28 @@ double ShelfCarousel::scroll() const
 void ShelfCarousel::relayout()
 {
     layout_ = carousel::layout(model_.items(), width());
-    const double clamped = std::clamp(scroll(), 0.0, layout_.maxScroll(width()));
-    scroll_ = Tween{clamped, clamped, now(), {}};
+    // A scroll under way keeps going, within the new range.
+    const double range = layout_.maxScroll(width());
+    scroll_.from = std::clamp(scroll_.from, 0.0, range);
+    scroll_.to = std::clamp(scroll_.to, 0.0, range);
     std::erase_if(motions_, [&](const auto& entry) {
         return std::ranges::find(layout_.cards, entry.first, &carousel::Slot::id) == layout_.cards.end();
     });
     update();
 }
 
-void ShelfCarousel::resizeEvent(QResizeEvent*)
+void ShelfCarousel::resizeEvent(QResizeEvent* event)
 {
     relayout();
+    // Where the selected card stands depends on the width: a row laid out
+    // while hidden, or moved to another screen, shows it again.
+    if (event->oldSize().width() != width())
+        reveal();
+}
+
+void ShelfCarousel::showEvent(QShowEvent*)
+{
+    reveal();
 }
 
 void ShelfCarousel::reveal()
@@ -252,27 +256,31 @@ void ShelfCarousel::mark(Tween Motion::*tween, const std::optional<std::int64_t>
 void ShelfCarousel::animate()
 {
     const double t = now();
-    bool running = scroll_.running(t);
-    for (const auto& [id, m] : motions_)
-        running = running || m.lift.running(t) || m.fly.running(t) || m.vanish.running(t) || m.enter.running(t)
-                  || m.sweep.running(t);
+    const bool moves = moving(t);
+    const bool moved = std::exchange(moved_, moves);
     // The selected card's edge light keeps turning while motion is allowed.
-    running = running || (state_.motion && state_.contentVisible() && model_.selectedID() && isVisible());
-    if (scroll_.running(t) || running)
+    const bool lit = state_.motion && state_.contentVisible() && model_.selectedID() && isVisible();
+    if (moves || moved)
         update();
-    if (running && !ticker_.isActive())
-        ticker_.start();
-    else if (!running)
+    else if (lit)
+        update(highlightArea());
+    if (moves || lit) {
+        if (!ticker_.isActive())
+            ticker_.start();
+    } else {
         ticker_.stop();
+    }
 }
 
 void ShelfCarousel::finishAnimations()
 {
     const double t = now();
     scroll_ = Tween{scroll_.to, scroll_.to, t, {}};
-    for (auto& [id, m] : motions_)
+    for (auto& [id, m] : motions_) {
         for (Tween* tween : {&m.lift, &m.fly, &m.vanish, &m.enter})
             *tween = Tween{tween->to, tween->to, t, {}};
+        m.sweep.finish();
+    }
     update();
 }
 
@@ -338,107 +346,195 @@ QImage ShelfCarousel::face(const ClipItem& item, int index, bool selected)
     return image;
 }
 
+ShelfCarousel::Pose ShelfCarousel::pose(const carousel::Slot& slot, double t) const
+{
+    const double w = width();
+    const double left = slot.left - scroll_.value(t);
+    const double top = (height() - carousel::cardHeight) / 2;
+    Pose pose;
+    pose.rect = QRectF(left, top, carousel::cardWidth, carousel::cardHeight);
+    const QPointF centre = pose.rect.center();
+    const auto found = motions_.find(slot.id);
+    const Motion rest;
+    const Motion& m = found != motions_.end() ? found->second : rest;
+
+    // Off the middle the card turns away, shrinks, sinks and dims.
+    const double phase = std::clamp((centre.x() - w / 2) / (w / 2 + carousel::cardWidth / 2), -1.5, 1.5);
+    const double fly = m.fly.value(t);
+    const double lift = m.lift.value(t) * (1 - fly);
+    const double vanish = m.vanish.value(t);
+    pose.enter = m.enter.value(t);
+
+    // Innermost first: selection, flight, vanishing, entrance, scrolling.
+    const auto about = [](QPointF point, double scale) {
+        return QTransform::fromTranslate(-point.x(), -point.y()) * QTransform::fromScale(scale, scale)
+               * QTransform::fromTranslate(point.x(), point.y());
+    };
+    QTransform& transform = pose.transform;
+    transform *= about(centre, 1 + 0.07 * lift);
+    transform *= QTransform::fromTranslate(0, -6 * lift);
+    transform *= about(centre, 1 - 0.75 * fly);
+    transform *= QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(8 * fly)
+                 * QTransform::fromTranslate(centre.x(), centre.y() + 240 * fly);
+    transform *= about(centre, 1 - 0.45 * vanish);
+    transform *= about(QPointF(centre.x(), pose.rect.top()), 0.6 + 0.4 * pose.enter);
+    transform *= QTransform::fromTranslate(0, -150 * (1 - pose.enter));
+    if (state_.motion) {
+        const double anchor = phase < 0 ? pose.rect.right() : pose.rect.left();
+        transform *= pageTurn(phase * -24, anchor, centre.y(), 2.2 * carousel::cardWidth);
+    }
+    transform *= about(centre, 1 - 0.1 * std::min(std::abs(phase), 1.2));
+    if (state_.motion)
+        transform *= QTransform::fromTranslate(0, 16 * std::abs(phase));
+
+    pose.opacity = (1 - fly) * (1 - vanish) * pose.enter * (1 - 0.3 * std::min(std::abs(phase), 1.0));
+    pose.blur = std::max(14 * vanish, 8 * (1 - pose.enter));
+    return pose;
+}
+
+std::vector<const carousel::Slot*> ShelfCarousel::slotsInView(double t) const
+{
+    const double offset = scroll_.value(t);
+    const double w = width();
+    const auto selected = model_.selected();
+    std::vector<const carousel::Slot*> shown;
+    const carousel::Slot* lifted = nullptr;
+    for (const carousel::Slot& slot : layout_.cards) {
+        const double left = slot.left - offset;
+        if (left > w + carousel::cardWidth
+            || left + carousel::cardWidth + carousel::spacing + carousel::dividerWidth < -carousel::cardWidth)
+            continue;
+        if (selected && slot.id == selected->id)
+            lifted = &slot;
+        else
+            shown.push_back(&slot);
+    }
+    // The selected card stands above its neighbours.
+    if (lifted)
+        shown.push_back(lifted);
+    return shown;
+}
+
+void ShelfCarousel::paintCards(QPainter& painter, const std::vector<const carousel::Slot*>& cards, double t)
+{
+    const auto& items = model_.items();
+    const auto selected = model_.selected();
+    for (const carousel::Slot* slot : cards) {
+        const ClipItem& item = items[std::size_t(slot->index)];
+        motion(item.id);
+        const Pose card = pose(*slot, t);
+        if (card.opacity > 0.001) {
+            QImage picture = face(item, slot->index, selected && selected->id == item.id);
+            if (card.blur > 0.5)
+                picture = effects::softened(picture, card.blur);
+            painter.save();
+            painter.setTransform(card.transform, true);
+            painter.setOpacity(card.opacity);
+            painter.drawImage(QRectF(card.rect.left() - faceMargin, card.rect.top() - faceMargin,
+                                     carousel::cardWidth + 2 * faceMargin, carousel::cardHeight + 2 * faceMargin),
+                              picture);
+            painter.restore();
+        }
+        if (slot->dividerAfter) {
+            painter.save();
+            painter.setOpacity(card.enter);
+            paintPinnedDivider(painter, QRectF(card.rect.right() + carousel::spacing, 0, carousel::dividerWidth, height()),
+                               dividerGlow_);
+            painter.restore();
+        }
+    }
+}
+
+void ShelfCarousel::paintHighlights(QPainter& painter, double t)
+{
+    const auto selected = model_.selected();
+    if (!selected)
+        return;
+    const auto slot = std::ranges::find(layout_.cards, selected->id, &carousel::Slot::id);
+    if (slot == layout_.cards.end())
+        return;
+    const Pose card = pose(*slot, t);
+    if (card.opacity <= 0.001)
+        return;
+    const Motion& m = motion(selected->id);
+    painter.save();
+    painter.setTransform(card.transform, true);
+    painter.setOpacity(card.opacity);
+    if (m.sweep.running(t)) {
+        QPainterPath shape;
+        shape.addRoundedRect(card.rect, ShelfCard::radius, ShelfCard::radius);
+        painter.setClipPath(shape);
+        painter.translate(card.rect.topLeft());
+        effects::paintLightSweep(painter, card.rect.size(), m.sweep.offset(t));
+        painter.translate(-card.rect.topLeft());
+        painter.setClipping(false);
+    }
+    effects::paintEdgeLight(painter, card.rect, looks::accent(ClipLook::of(*selected)), ShelfCard::radius,
+                            state_.motion ? effects::referenceSeconds() : 0);
+    painter.restore();
+}
+
+QRect ShelfCarousel::highlightArea() const
+{
+    const auto selected = model_.selected();
+    if (!selected)
+        return {};
+    const auto slot = std::ranges::find(layout_.cards, selected->id, &carousel::Slot::id);
+    if (slot == layout_.cards.end())
+        return {};
+    const Pose card = pose(*slot, now());
+    // The light's glow reaches a few points past the edge.
+    return card.transform.mapRect(card.rect.adjusted(-6, -6, 6, 6)).toAlignedRect();
+}
+
+bool ShelfCarousel::moving(double t) const
+{
+    if (scroll_.running(t))
+        return true;
+    return std::ranges::any_of(motions_, [t](const auto& entry) {
+        const Motion& m = entry.second;
+        return m.lift.running(t) || m.fly.running(t) || m.vanish.running(t) || m.enter.running(t) || m.sweep.running(t);
+    });
+}
+
 void ShelfCarousel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double t = now();
-    const double offset = scroll();
-    const double w = width();
-    const double top = (height() - carousel::cardHeight) / 2;
-    const auto& items = model_.items();
-    const auto selected = model_.selected();
-    std::optional<std::pair<const carousel::Slot*, QTransform>> lifted;
-
-    const auto drawCard = [&](const carousel::Slot& slot) {
-        const ClipItem& item = items[std::size_t(slot.index)];
-        const bool isSelected = selected && selected->id == item.id;
-        Motion& m = motion(item.id);
-        const double left = slot.left - offset;
-        const QRectF rect(left, top, carousel::cardWidth, carousel::cardHeight);
-        const QPointF centre = rect.center();
-
-        // Off the middle the card turns away, shrinks, sinks and dims.
-        const double phase = std::clamp((centre.x() - w / 2) / (w / 2 + carousel::cardWidth / 2), -1.5, 1.5);
-        const double lift = m.lift.value(t) * (1 - m.fly.value(t));
-        const double fly = m.fly.value(t);
-        const double vanish = m.vanish.value(t);
-        const double enter = m.enter.value(t);
-
-        QTransform transform;
-        // Innermost first: selection, flight, vanishing, entrance, scrolling.
-        const auto about = [](QPointF point, double scale) {
-            return QTransform::fromTranslate(-point.x(), -point.y()) * QTransform::fromScale(scale, scale)
-                   * QTransform::fromTranslate(point.x(), point.y());
-        };
-        transform *= about(centre, 1 + 0.07 * lift);
-        transform *= QTransform::fromTranslate(0, -6 * lift);
-        transform *= about(centre, 1 - 0.75 * fly);
-        transform *= QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(8 * fly)
-                     * QTransform::fromTranslate(centre.x(), centre.y() + 240 * fly);
-        transform *= about(centre, 1 - 0.45 * vanish);
-        transform *= about(QPointF(centre.x(), rect.top()), 0.6 + 0.4 * enter);
-        transform *= QTransform::fromTranslate(0, -150 * (1 - enter));
-        if (state_.motion) {
-            const double anchor = phase < 0 ? rect.right() : rect.left();
-            transform *= pageTurn(phase * -24, anchor, centre.y(), 2.2 * carousel::cardWidth);
+    const std::vector<const carousel::Slot*> cards = slotsInView(t);
+    if (moving(t)) {
+        paintCards(painter, cards, t);
+    } else {
+        // At rest the cards are one picture; only the light round the
+        // selected card is drawn anew.
+        const double ratio = painter.device()->devicePixelRatioF();
+        std::vector<qint64> signature{width(), height(), qRound64(ratio * 100),
+                                      qRound64(scroll_.value(t) * 64), state_.motion};
+        const auto selected = model_.selected();
+        for (const carousel::Slot* slot : cards) {
+            motion(slot->id);
+            const Pose card = pose(*slot, t);
+            const ClipItem& item = model_.items()[std::size_t(slot->index)];
+            signature.insert(signature.end(), {slot->id, slot->dividerAfter, qRound64(card.opacity * 1000),
+                                               qRound64(card.enter * 1000),
+                                               face(item, slot->index, selected && selected->id == item.id).cacheKey()});
         }
-        transform *= about(centre, 1 - 0.1 * std::min(std::abs(phase), 1.2));
-        if (state_.motion)
-            transform *= QTransform::fromTranslate(0, 16 * std::abs(phase));
-
-        const double opacity = (1 - fly) * (1 - vanish) * enter * (1 - 0.3 * std::min(std::abs(phase), 1.0));
-        if (opacity <= 0.001)
-            return;
-        const double blur = std::max(14 * vanish, 8 * (1 - enter));
-        QImage picture = face(item, slot.index, isSelected);
-        if (blur > 0.5)
-            picture = softened(picture, blur);
-
-        painter.save();
-        painter.setTransform(transform);
-        painter.setOpacity(opacity);
-        painter.drawImage(QRectF(rect.left() - faceMargin, rect.top() - faceMargin, carousel::cardWidth + 2 * faceMargin,
-                                 carousel::cardHeight + 2 * faceMargin),
-                          picture);
-        if (isSelected) {
-            QPainterPath shape;
-            shape.addRoundedRect(rect, ShelfCard::radius, ShelfCard::radius);
-            painter.setClipPath(shape);
-            if (m.sweep.running(t)) {
-                painter.translate(rect.topLeft());
-                effects::paintLightSweep(painter, rect.size(), m.sweep.offset(t));
-                painter.translate(-rect.topLeft());
-            }
-            painter.setClipping(false);
-            effects::paintEdgeLight(painter, rect, looks::accent(ClipLook::of(item)), ShelfCard::radius,
-                                    state_.motion ? t : 0);
+        if (signature != layerSignature_ || layer_.isNull()) {
+            layer_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            layer_.setDevicePixelRatio(ratio);
+            layer_.fill(Qt::transparent);
+            QPainter layer(&layer_);
+            layer.setRenderHint(QPainter::Antialiasing);
+            layer.setRenderHint(QPainter::SmoothPixmapTransform);
+            paintCards(layer, cards, t);
+            layerSignature_ = std::move(signature);
+            ++layerRenders_;
         }
-        painter.restore();
-
-        if (slot.dividerAfter) {
-            const double x = rect.right() + carousel::spacing;
-            painter.save();
-            painter.setOpacity(enter);
-            paintPinnedDivider(painter, QRectF(x, 0, carousel::dividerWidth, height()));
-            painter.restore();
-        }
-    };
-
-    for (const carousel::Slot& slot : layout_.cards) {
-        const double left = slot.left - offset;
-        if (left > w + carousel::cardWidth || left + carousel::cardWidth + carousel::spacing + carousel::dividerWidth < -carousel::cardWidth)
-            continue;
-        if (selected && slot.id == selected->id) {
-            lifted = std::make_pair(&slot, QTransform());
-            continue;
-        }
-        drawCard(slot);
+        painter.drawImage(QPointF(0, 0), layer_);
     }
-    // The selected card stands above its neighbours.
-    if (lifted)
-        drawCard(*lifted->first);
+    paintHighlights(painter, t);
     if (!ticker_.isActive())
         QTimer::singleShot(0, this, [self = QPointer<ShelfCarousel>(this)] {
             if (self)
@@ -511,7 +607,7 @@ void ShelfCarousel::mouseMoveEvent(QMouseEvent* event)
 void ShelfCarousel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (pressed_ && pressedItem_ && event->button() == Qt::LeftButton)
-        model_.setSelectedID(pressedItem_->id);
+        actions_.choose(*pressedItem_);
     pressed_.reset();
     pressedItem_.reset();
 }

@@ -2,13 +2,14 @@
 
 #include "app/kit/DecorativeEffects.h"
 #include "app/shelf/CarouselLayout.h"
-#include "app/shelf/ShelfAnimation.h"
+#include "app/kit/ShelfAnimation.h"
 #include "core/history/ClipItem.h"
 
 #include <QCache>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace quillmere {
 
@@ -53,6 +55,8 @@ public:
     std::optional<ClipItem> cardAt(QPointF point) const;
     QRectF cardRect(std::int64_t id) const;
     int faceRenders() const { return faceRenders_; }
+    // How often the cards at rest were drawn into one picture.
+    int layerRenders() const { return layerRenders_; }
     // Runs every animation to its end (tests, still pictures).
     void finishAnimations();
 
@@ -65,6 +69,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Motion {
@@ -76,7 +81,23 @@ private:
         int sweeps = 0;
     };
 
+    // Where a card stands now: its rest rectangle, the transform that moves
+    // it from there, its opacity, blur and entrance.
+    struct Pose {
+        QRectF rect;
+        QTransform transform;
+        double opacity = 1;
+        double blur = 0;
+        double enter = 1;
+    };
+
     double now() const;
+    Pose pose(const carousel::Slot& slot, double t) const;
+    std::vector<const carousel::Slot*> slotsInView(double t) const;
+    void paintCards(QPainter& painter, const std::vector<const carousel::Slot*>& cards, double t);
+    void paintHighlights(QPainter& painter, double t);
+    QRect highlightArea() const;
+    bool moving(double t) const;
     void relayout();
     void reveal();
     void follow();
@@ -102,9 +123,15 @@ private:
     QCache<QString, QImage> faces_;
     std::unordered_map<std::int64_t, std::pair<QString, double>> usedTexts_;
     QTimer ticker_;
+    bool moved_ = false;
+    // The cards at rest as one picture, and what it was drawn from.
+    QImage layer_;
+    std::vector<qint64> layerSignature_;
+    effects::SoftShadow dividerGlow_;
     std::optional<QPointF> pressed_;
     std::optional<ClipItem> pressedItem_;
     int faceRenders_ = 0;
+    int layerRenders_ = 0;
 };
 
 } // namespace quillmere

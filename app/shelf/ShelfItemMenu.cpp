@@ -1,6 +1,7 @@
 #include "app/shelf/ShelfItemMenu.h"
 
 #include "app/base/L.h"
+#include "app/base/MenuBarClock.h"
 #include "app/base/Preferences.h"
 #include "app/base/ShortcutText.h"
 #include "app/clipboard/ClipboardViewModel.h"
@@ -13,6 +14,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
+#include <utility>
 
 namespace quillmere {
 
@@ -104,20 +108,33 @@ ShelfHints::ShelfHints(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ShelfHints::setHints(std::vector<ShelfHint> hints)
+void ShelfHints::setHints(std::vector<ShelfHint> hints, const ShelfAnimation& animation)
 {
     if (hints == hints_)
         return;
-    hints_ = std::move(hints);
+    const double now = MenuBarClock::shared().now();
+    previous_ = std::exchange(hints_, std::move(hints));
+    fade_ = Tween{0, 1, now, animation};
     updateGeometry();
     update();
 }
 
-double ShelfHints::rowWidth() const
+double ShelfHints::mix(double now) const
+{
+    return std::clamp(fade_.value(now), 0.0, 1.0);
+}
+
+void ShelfHints::finishAnimations()
+{
+    fade_ = Tween{1, 1, fade_.start, {}};
+    update();
+}
+
+double ShelfHints::rowWidth(const std::vector<ShelfHint>& hints) const
 {
     const HintMetrics metrics = hintMetrics(this);
     double width = 0;
-    for (const ShelfHint& hint : hints_)
+    for (const ShelfHint& hint : hints)
         width += keyWidth(hint, metrics) + 4 + QFontMetricsF(metrics.labelFont).horizontalAdvance(hint.label) + 16;
     return std::max(0.0, width - 16);
 }
@@ -125,21 +142,32 @@ double ShelfHints::rowWidth() const
 QSize ShelfHints::sizeHint() const
 {
     const HintMetrics metrics = hintMetrics(this);
-    return QSize(int(std::ceil(rowWidth())), int(std::ceil(QFontMetricsF(metrics.keyFont).height() + 3)));
+    return QSize(int(std::ceil(rowWidth(hints_))), int(std::ceil(QFontMetricsF(metrics.keyFont).height() + 3)));
 }
 
 void ShelfHints::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const double in = mix(MenuBarClock::shared().now());
+    if (in < 1) {
+        painter.setOpacity(1 - in);
+        paintRow(painter, previous_);
+    }
+    painter.setOpacity(in);
+    paintRow(painter, hints_);
+}
+
+void ShelfHints::paintRow(QPainter& painter, const std::vector<ShelfHint>& hints) const
+{
     const HintMetrics metrics = hintMetrics(this);
     const QFontMetricsF keys(metrics.keyFont);
     const QFontMetricsF labels(metrics.labelFont);
-    double x = (width() - rowWidth()) / 2;
+    double x = (width() - rowWidth(hints)) / 2;
     const double tileHeight = keys.height() + 3;
     const double top = (height() - tileHeight) / 2;
     QColor tile(255, 255, 255, 26), keyColour(255, 255, 255, 178), labelColour(255, 255, 255, 102);
-    for (const ShelfHint& hint : hints_) {
+    for (const ShelfHint& hint : hints) {
         const double w = keyWidth(hint, metrics);
         painter.setPen(Qt::NoPen);
         painter.setBrush(tile);

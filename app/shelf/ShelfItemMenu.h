@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/ShelfAnimation.h"
 #include "core/history/ClipItem.h"
 
 #include <QMenu>
@@ -36,22 +37,30 @@ struct ShelfHint {
 
 std::vector<ShelfHint> shelfHints(const ClipboardViewModel& model, bool quickLook, Localization& localization);
 
-// The row of key hints, each a key on a faint tile and its meaning.
+// The row of key hints, each a key on a faint tile and its meaning. A new
+// row fades in over the old one along the animation it comes with.
 class ShelfHints final : public QWidget {
     Q_OBJECT
 public:
     explicit ShelfHints(QWidget* parent = nullptr);
-    void setHints(std::vector<ShelfHint> hints);
+    void setHints(std::vector<ShelfHint> hints, const ShelfAnimation& animation = {});
     const std::vector<ShelfHint>& hints() const { return hints_; }
+    // How far the new row has come in, 0 to 1, on the menu bar clock.
+    double mix(double now) const;
+    bool fading(double now) const { return fade_.running(now); }
+    void finishAnimations();
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double rowWidth() const;
+    double rowWidth(const std::vector<ShelfHint>& hints) const;
+    void paintRow(QPainter& painter, const std::vector<ShelfHint>& hints) const;
 
     std::vector<ShelfHint> hints_;
+    std::vector<ShelfHint> previous_;
+    Tween fade_{1, 1, 0, {}};
 };
 
 } // namespace quillmere

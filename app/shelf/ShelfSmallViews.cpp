@@ -26,7 +26,7 @@ namespace {
 
 } // namespace
 
-void paintPinnedDivider(QPainter& painter, const QRectF& rect)
+void paintPinnedDivider(QPainter& painter, const QRectF& rect, effects::SoftShadow& glow)
 {
     const QColor yellow(255, 214, 10);
     const double total = 12 + 6 + 130;
@@ -37,7 +37,10 @@ void paintPinnedDivider(QPainter& painter, const QRectF& rect)
     const QRectF line(rect.center().x() - 1, top + 18, 2, 130);
     QPainterPath capsule;
     capsule.addRoundedRect(line, 1, 1);
-    effects::paintShadow(painter, capsule, shelftext::withAlpha(yellow, 0.6), 6, QPointF());
+    // The same shape wherever the divider stands, so its glow is drawn once.
+    painter.translate(line.topLeft());
+    glow.paint(painter, capsule.translated(-line.topLeft()), shelftext::withAlpha(yellow, 0.6), 6, QPointF());
+    painter.translate(-line.topLeft());
     QLinearGradient fade(line.topLeft(), line.bottomLeft());
     fade.setColorAt(0, shelftext::withAlpha(yellow, 0));
     fade.setColorAt(0.5, shelftext::withAlpha(yellow, 0.7));
@@ -143,7 +146,43 @@ void PeekRow::paintEvent(QPaintEvent*)
 EmptyShelf::EmptyShelf(Localization& localization, QWidget* parent) : QWidget(parent), localization_(localization)
 {
     ticker_.setInterval(33);
-    connect(&ticker_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // Only the icon moves.
+    connect(&ticker_, &QTimer::timeout, this, [this] { update(iconArea().toAlignedRect()); });
+}
+
+QRectF EmptyShelf::iconArea() const
+{
+    const double top = height() / 2.0 - contentHeight() / 2;
+    return QRectF(width() / 2.0 - iconSize / 2 - 1, top - 5, iconSize + 2, iconSize + 10);
+}
+
+double EmptyShelf::contentHeight() const
+{
+    const QFont titleFont = shelftext::font(14, shelftext::semibold, this);
+    const QFont subtitleFont = shelftext::font(11, shelftext::regular, this);
+    return iconSize + 10 + QFontMetricsF(titleFont).height() + 10 + QFontMetricsF(subtitleFont).height();
+}
+
+const QImage& EmptyShelf::icon()
+{
+    const double ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1@%2").arg(QLatin1String(symbol())).arg(ratio);
+    if (iconKey_ != key) {
+        // The symbol's coverage filled with a cyan-to-purple gradient.
+        QImage mask = desktop::symbolImage(symbol(), (QSizeF(iconSize, iconSize) * ratio).toSize(), Qt::white);
+        {
+            QPainter tint(&mask);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            QLinearGradient gradient(QPointF(0, 0), QPointF(mask.width(), mask.height()));
+            gradient.setColorAt(0, QColor(50, 215, 255));
+            gradient.setColorAt(1, QColor(175, 82, 222));
+            tint.fillRect(mask.rect(), gradient);
+        }
+        mask.setDevicePixelRatio(ratio);
+        icon_ = mask;
+        iconKey_ = key;
+    }
+    return icon_;
 }
 
 void EmptyShelf::setSearching(bool searching)
@@ -191,24 +230,9 @@ void EmptyShelf::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QFont titleFont = shelftext::font(14, shelftext::semibold, this);
     const QFont subtitleFont = shelftext::font(11, shelftext::regular, this);
-    const double iconSize = 34;
-    const double total = iconSize + 10 + QFontMetricsF(titleFont).height() + 10 + QFontMetricsF(subtitleFont).height();
-    double y = height() / 2.0 - total / 2;
+    double y = height() / 2.0 - contentHeight() / 2;
     const double offset = bob(effects::referenceSeconds() - shownAt_);
-    const QRectF icon(width() / 2.0 - iconSize / 2, y + offset, iconSize, iconSize);
-    // The symbol's coverage filled with a cyan-to-purple gradient.
-    const double ratio = devicePixelRatioF();
-    QImage mask = desktop::symbolImage(symbol(), (icon.size() * ratio).toSize(), Qt::white);
-    {
-        QPainter tint(&mask);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        QLinearGradient gradient(QPointF(0, 0), QPointF(mask.width(), mask.height()));
-        gradient.setColorAt(0, QColor(50, 215, 255));
-        gradient.setColorAt(1, QColor(175, 82, 222));
-        tint.fillRect(mask.rect(), gradient);
-    }
-    mask.setDevicePixelRatio(ratio);
-    painter.drawImage(icon.topLeft(), mask);
+    painter.drawImage(QPointF(width() / 2.0 - iconSize / 2, y + offset), icon());
     y += iconSize + 10;
     painter.setFont(titleFont);
     painter.setPen(shelftext::withAlpha(Qt::white, 0.8));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/kit/DecorativeEffects.h"
 #include "core/history/ClipItem.h"
 
+#include <QImage>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -15,8 +17,9 @@ namespace quillmere {
 class ClipboardService;
 class Localization;
 
-// The yellow line with a pin between the pinned cards and the rest.
-void paintPinnedDivider(QPainter& painter, const QRectF& rect);
+// The yellow line with a pin between the pinned cards and the rest; its
+// glow is kept in `glow`.
+void paintPinnedDivider(QPainter& painter, const QRectF& rect, effects::SoftShadow& glow);
 
 // The one-line row that drops from the notch after a copy: a tile, the
 // clip's title, a hint and a check mark.
@@ -64,10 +67,17 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    static constexpr double iconSize = 34;
+    QRectF iconArea() const;
+    double contentHeight() const;
+    const QImage& icon();
+
     Localization& localization_;
     bool searching_ = false;
     double shownAt_ = 0;
     QTimer ticker_;
+    QImage icon_;
+    QString iconKey_;
 };
 
 } // namespace quillmere

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shelf/ShelfAnimation.h"
+#include "app/kit/ShelfAnimation.h"
 #include "app/shelf/ShelfGeometry.h"
 #include "core/history/ClipItem.h"
 

@@ -1,6 +1,7 @@
 #include "app/shelf/ShelfView.h"
 
 #include "app/base/L.h"
+#include "app/base/MenuBarClock.h"
 #include "app/base/Localization.h"
 #include "app/base/Preferences.h"
 #include "app/base/ShortcutText.h"
@@ -18,11 +19,13 @@
 #include "platform/desktop/SymbolImages.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <array>
@@ -34,6 +37,30 @@ namespace {
 
 constexpr double headerHeight = 32;
 constexpr double searchWidth = 210;
+constexpr int fastTick = 16;
+
+// A widget of the column at that opacity; at rest it keeps no effect.
+void fade(QWidget* widget, double opacity)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (opacity >= 1) {
+        if (effect)
+            widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::max(0.0, opacity));
+}
+
+QPainterPath capsule(const QRectF& box)
+{
+    QPainterPath path;
+    path.addRoundedRect(box, box.height() / 2, box.height() / 2);
+    return path;
+}
 
 
 struct FilterChipRow {
@@ -134,16 +161,26 @@ void ShelfChip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
-    if (chosen_) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    }
-    const QColor ink = chosen_ ? QColor(Qt::black) : shelftext::white(0.7);
-    shelftext::paintSymbol(painter, symbol_, QRectF(10, box.center().y() - 6.5, 13, 13), ink);
     const QFont font = shelftext::font(11.5, shelftext::semibold, this);
-    shelftext::paintLine(painter, QPointF(28, box.center().y() - QFontMetricsF(font).height() / 2), box.width() - 36, text(),
-                         font, ink);
+    const auto paintTitle = [&](const QColor& ink) {
+        shelftext::paintSymbol(painter, symbol_, QRectF(10, box.center().y() - 6.5, 13, 13), ink);
+        shelftext::paintLine(painter, QPointF(28, box.center().y() - QFontMetricsF(font).height() / 2), box.width() - 36,
+                             text(), font, ink);
+    };
+    const std::optional<QRectF> lit = highlight();
+    if (!lit || !lit->intersects(box)) {
+        paintTitle(shelftext::white(0.7));
+        return;
+    }
+    // Black over the highlight, faint white beside it.
+    QPainterPath outside;
+    outside.addRect(box);
+    painter.save();
+    painter.setClipPath(outside.subtracted(capsule(*lit)));
+    paintTitle(shelftext::white(0.7));
+    painter.restore();
+    painter.setClipPath(capsule(*lit));
+    paintTitle(Qt::black);
 }
 
 ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization& localization,
@@ -238,7 +275,7 @@ ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization&
     hints_ = new ShelfHints(this);
     peekRow_ = new PeekRow(model_.service(), localization_, this);
 
-    ticker_.setInterval(16);
+    ticker_.setSingleShot(true);
     connect(&ticker_, &QTimer::timeout, this, &ShelfView::tick);
 
     connect(&state_, &ShelfState::expandedChanged, this, [this](bool, const ShelfAnimation& a) { retargetRibbon(a); });
@@ -259,6 +296,7 @@ ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization&
     });
     connect(&state_, &ShelfState::quickLookChanged, this, [this](bool, const ShelfAnimation& a) {
         refreshQuickLook();
+        refreshHints(a);
         retargetRibbon(a);
     });
     connect(&state_, &ShelfState::burstChanged, this, [this] { tick(); });
@@ -270,15 +308,14 @@ ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization&
     connect(&model_, &ClipboardViewModel::selectedIDChanged, this, [this] {
         refreshQuickLook();
         retargetRibbon(state_.quickLook() && state_.motion ? ShelfAnimation::spring(0.34, 0.86) : ShelfAnimation{});
-        hints_->setHints(shelfHints(model_, state_.quickLook(), localization_));
+        refreshHints(actions_.selectionAnimation());
         update();
     });
     connect(&model_, &ClipboardViewModel::filterChanged, this, [this] { refreshChips(); refreshItems(); });
     connect(&model_, &ClipboardViewModel::collectionChanged, this, [this] { refreshChips(); });
     connect(&model_, &ClipboardViewModel::collectionsChanged, this, [this] { rebuildChips(); });
     connect(&model_, &ClipboardViewModel::pausedChanged, this, [this] { relayout(); });
-    connect(&model_, &ClipboardViewModel::canPasteDirectlyChanged, this,
-            [this] { hints_->setHints(shelfHints(model_, state_.quickLook(), localization_)); });
+    connect(&model_, &ClipboardViewModel::canPasteDirectlyChanged, this, [this] { refreshHints({}); });
     connect(&localization_, &Localization::changed, this, [this] {
         search_->setPlaceholderText(localizedString(localization_, "Type to search", {}));
         rebuildChips();
@@ -304,7 +341,7 @@ QuickLookView* ShelfView::quickLook() const
 
 double ShelfView::now() const
 {
-    return effects::referenceSeconds();
+    return MenuBarClock::shared().now();
 }
 
 QSizeF ShelfView::ribbonSize() const
@@ -377,18 +414,75 @@ void ShelfView::retargetRibbon(const ShelfAnimation& animation)
     radius_.retarget(cornerRadius(), t, animation);
     shoulder_.retarget(shoulder(), t, animation);
     relayout();
+    emit shapeChanged();
     tick();
 }
 
 void ShelfView::finishAnimations()
 {
     const double t = now();
-    for (Tween* tween : {&ribbonWidth_, &ribbonHeight_, &radius_, &shoulder_, &glow_})
+    for (Tween* tween : {&ribbonWidth_, &ribbonHeight_, &radius_, &shoulder_, &glow_, &chipLeft_, &chipRight_})
         *tween = Tween{tween->to, tween->to, t, {}};
     carousel_->finishAnimations();
+    hints_->finishAnimations();
     relayout();
     emit shapeChanged();
     update();
+}
+
+std::optional<QRectF> ShelfView::chipHighlight() const
+{
+    if (!chipShown_)
+        return std::nullopt;
+    const double t = now();
+    const QRectF any = chips_.empty() ? QRectF() : QRectF(chips_.front()->geometry());
+    return QRectF(QPointF(chipLeft_.value(t), any.top()), QPointF(chipRight_.value(t), any.bottom()));
+}
+
+double ShelfView::contentOpacity() const
+{
+    return state_.expanded() ? std::clamp(glow_.value(now()), 0.0, 1.0) : 0.0;
+}
+
+QRect ShelfView::chipsArea() const
+{
+    QRect area;
+    for (const ShelfChip* chip : chips_)
+        area = area.united(chip->geometry());
+    return area.adjusted(-4, -4, 4, 4);
+}
+
+void ShelfView::retargetChipHighlight()
+{
+    const auto chosen = std::ranges::find_if(chips_, &ShelfChip::chosen);
+    const bool shown = chosen != chips_.end();
+    const double t = now();
+    if (!shown) {
+        chipShown_ = false;
+        return;
+    }
+    const QRectF target((*chosen)->geometry());
+    if (chipShown_ && chipLeft_.to == target.left() && chipRight_.to == target.right())
+        return;
+    // The highlight slides while the header shows; out of sight it just goes there.
+    const bool slides = chipShown_ && contentOpacity() > 0;
+    const ShelfAnimation by = slides ? chipMotion : ShelfAnimation{};
+    if (slides) {
+        chipLeft_.retarget(target.left(), t, by);
+        chipRight_.retarget(target.right(), t, by);
+    } else {
+        chipLeft_ = Tween{target.left(), target.left(), t, {}};
+        chipRight_ = Tween{target.right(), target.right(), t, {}};
+    }
+    chipShown_ = true;
+    update(chipsArea());
+    tick();
+}
+
+void ShelfView::refreshHints(const ShelfAnimation& animation)
+{
+    hints_->setHints(shelfHints(model_, state_.quickLook(), localization_), animation);
+    tick();
 }
 
 void ShelfView::rebuildChips()
@@ -423,8 +517,15 @@ void ShelfView::rebuildChips()
         });
         chips_.push_back(chip);
     }
-    for (ShelfChip* chip : chips_)
+    for (ShelfChip* chip : chips_) {
+        chip->highlight = [this, chip]() -> std::optional<QRectF> {
+            const auto lit = chipHighlight();
+            return lit ? std::optional(lit->translated(-QPointF(chip->pos()))) : std::nullopt;
+        };
         chip->show();
+    }
+    // New chips: the highlight starts where the chosen one is.
+    chipShown_ = false;
     refreshChips();
     relayout();
 }
@@ -438,6 +539,7 @@ void ShelfView::refreshChips()
         else
             chip->setChosen(!model_.collection() && int(model_.filter()) == chip->property("filter").toInt());
     }
+    retargetChipHighlight();
 }
 
 void ShelfView::refreshItems()
@@ -446,7 +548,7 @@ void ShelfView::refreshItems()
     empty_->setSearching(!model_.query().empty() || model_.filter() != ClipFilter::all);
     carousel_->setVisible(state_.expanded() && !none);
     empty_->setVisible(state_.expanded() && none);
-    hints_->setHints(shelfHints(model_, state_.quickLook(), localization_));
+    refreshHints({});
     refreshQuickLook();
     relayout();
     update();
@@ -465,7 +567,6 @@ void ShelfView::refreshQuickLook()
         quickLook_ = new QuickLookView(*selected, model_.service(), localization_, this);
         quickLook_->show();
     }
-    hints_->setHints(shelfHints(model_, state_.quickLook(), localization_));
     relayout();
 }
 
@@ -476,7 +577,9 @@ void ShelfView::relayout()
     const double w = g.contentWidth();
     const double left = (width() - w) / 2;
     const bool open = state_.expanded();
-    const bool shown = open && state_.contentVisible();
+    // The column fades as the content comes and goes.
+    const double reveal = contentOpacity();
+    const bool shown = open && reveal > 0;
 
     // Header, left to right; the right group from the far end.
     const double top = g.menuBar + 10;
@@ -525,14 +628,20 @@ void ShelfView::relayout()
         const double height = g.previewHeight(model_.selected(), model_.service());
         quickLook_->setGeometry(int(left + 26), zoneRect.bottom() + 1, int(w - 52), int(height));
         quickLook_->setVisible(shown);
+        fade(quickLook_, reveal);
     }
     const QSize hintSize = hints_->sizeHint();
     hints_->setGeometry(int(left), int(ribbon.bottom() - 12 - hintSize.height()), int(w), hintSize.height());
     hints_->setVisible(shown);
+    for (QWidget* part : std::initializer_list<QWidget*>{search_, paused_, fullHistory_, carousel_, empty_, hints_})
+        fade(part, reveal);
+    for (ShelfChip* chip : chips_)
+        fade(chip, reveal);
 
     const double peekWidth = std::max(380.0, g.notch.width() + 180) - 40;
     peekRow_->setGeometry(int((width() - peekWidth) / 2), int(g.menuBar), int(peekWidth), 62);
     peekRow_->setVisible(!open && state_.peek().has_value());
+    retargetChipHighlight();
     update();
 }
 
@@ -542,24 +651,65 @@ void ShelfView::resizeEvent(QResizeEvent*)
     emit shapeChanged();
 }
 
+void ShelfView::showEvent(QShowEvent*)
+{
+    // What drifts only while shown starts again.
+    tick();
+}
+
 void ShelfView::tick()
 {
     const double t = now();
-    bool running = false;
-    for (const Tween* tween : {&ribbonWidth_, &ribbonHeight_, &radius_, &shoulder_, &glow_})
-        running = running || tween->running(t);
-    if (running)
+    const bool shaping = ribbonWidth_.running(t) || ribbonHeight_.running(t) || radius_.running(t) || shoulder_.running(t);
+    const bool fading = glow_.running(t);
+    const bool sliding = chipLeft_.running(t) || chipRight_.running(t);
+    const bool hinting = hints_->fading(t);
+    const bool bursting = static_cast<BurstLayer*>(burstLayer_)->running();
+    // Each moving part repaints only itself, once more when it stops.
+    const bool wasShaping = std::exchange(shaping_, shaping);
+    const bool wasFading = std::exchange(fading_, fading);
+    const bool wasSliding = std::exchange(sliding_, sliding);
+    const bool wasBursting = std::exchange(bursting_, bursting);
+    const bool wasHinting = std::exchange(hinting_, hinting);
+    if (shaping || fading || wasShaping || wasFading) {
         relayout();
-    running = running || static_cast<BurstLayer*>(burstLayer_)->running();
-    // The aurora drifts while the open shelf shows and motion is allowed.
-    running = running || (state_.expanded() && state_.contentVisible() && state_.motion && isVisible());
-    burstLayer_->update();
-    update();
-    emit shapeChanged();
-    if (running && !ticker_.isActive())
-        ticker_.start();
-    else if (!running)
+        update();
+        if (shaping || wasShaping)
+            emit shapeChanged();
+    } else if (sliding || wasSliding) {
+        update(chipsArea());
+    }
+    if (hinting || wasHinting)
+        hints_->update();
+    if (bursting || wasBursting)
+        burstLayer_->update();
+    // The aurora drifts a step at a time while the open shelf shows.
+    const bool drifting = state_.expanded() && state_.contentVisible() && state_.motion && isVisible();
+    if (drifting) {
+        const double frame = effects::Aurora::frameTime(effects::referenceSeconds());
+        if (frame != auroraFrame_) {
+            auroraFrame_ = frame;
+            update(ribbonRect().toAlignedRect());
+        }
+    }
+    if (shaping || fading || sliding || hinting || bursting)
+        scheduleTick(true);
+    else if (drifting)
+        scheduleTick(false);
+    else
         ticker_.stop();
+}
+
+void ShelfView::scheduleTick(bool soon)
+{
+    if (soon) {
+        ticker_.start(fastTick);
+        return;
+    }
+    // Just after the aurora's next step.
+    const double t = effects::referenceSeconds();
+    const double next = effects::Aurora::frameTime(t) + 1 / effects::Aurora::framesPerSecond;
+    ticker_.start(std::max(1, static_cast<int>(std::ceil((next - t) * 1000)) + 1));
 }
 
 void ShelfView::paintEvent(QPaintEvent*)
@@ -571,14 +721,18 @@ void ShelfView::paintEvent(QPaintEvent*)
     const bool open = state_.expanded();
     const QPainterPath shape =
         effects::ribbonPath(rect(), ribbon.width(), ribbon.height(), radius_.value(t), shoulder_.value(t));
-    const double glow = std::clamp(glow_.value(t), 0.0, 1.0);
+    const double glow = open ? contentOpacity() : 0;
 
-    effects::paintShadow(painter, shape, QColor(0, 0, 0, qRound((open ? 0.55 : 0.3) * 255)), open ? 40 : 12, QPointF(0, 18));
+    // The shadows show only around the ribbon: its black body covers the rest.
+    const QRectF body = ribbon.adjusted(1, 0, -1, -std::max(radius_.value(t), 1.0));
+    shadow_.paint(painter, shape, QColor(0, 0, 0, qRound((open ? 0.55 : 0.3) * 255)), open ? 40 : 12, QPointF(0, 18), body);
     const QColor tintColour = tint();
-    if (open && glow > 0) {
+    if (glow > 0) {
         QColor halo = tintColour;
-        halo.setAlphaF(float(0.25 * glow));
-        effects::paintShadow(painter, shape, halo, 60, QPointF(0, 30));
+        halo.setAlphaF(0.25f);
+        painter.setOpacity(glow);
+        halo_.paint(painter, shape, halo, 60, QPointF(0, 30), body);
+        painter.setOpacity(1);
     }
     painter.fillPath(shape, Qt::black);
     if (open) {
@@ -586,9 +740,9 @@ void ShelfView::paintEvent(QPaintEvent*)
         painter.setClipPath(shape);
         painter.translate(ribbon.topLeft());
         painter.setOpacity(glow);
-        effects::paintAurora(painter, ribbon.size(), tintColour, state_.motion ? t : 0);
+        aurora_.paint(painter, ribbon.size(), tintColour, state_.motion ? effects::referenceSeconds() : 0);
         painter.setOpacity(1);
-        effects::paintGrain(painter, ribbon.size());
+        grain_.paint(painter, ribbon.size());
         painter.restore();
     }
     QLinearGradient rim(QPointF(0, 0), QPointF(0, ribbon.height()));
@@ -598,9 +752,10 @@ void ShelfView::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
 
-    if (!(open && state_.contentVisible()))
+    if (glow <= 0)
         return;
-    // The search capsule and the chips' tray behind their widgets.
+    // The search capsule, the chips' tray and highlight and the count, fading with the column.
+    painter.setOpacity(glow);
     const ShelfGeometry& g = state_.geometry;
     const double left = (width() - g.contentWidth()) / 2;
     const double top = g.menuBar + 10;
@@ -624,6 +779,10 @@ void ShelfView::paintEvent(QPaintEvent*)
         if (firstCollection != chips_.end()) {
             const double x = (*firstCollection)->geometry().left() - 5.5;
             painter.fillRect(QRectF(x, tray.center().y() - 8, 1, 16), shelftext::white(0.15));
+        }
+        if (const auto lit = chipHighlight()) {
+            painter.setBrush(Qt::white);
+            painter.drawRoundedRect(*lit, lit->height() / 2, lit->height() / 2);
         }
     }
     const QFont countFont = shelftext::font(11, shelftext::medium, this);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/kit/DecorativeEffects.h"
+#include "app/kit/ShelfAnimation.h"
 #include "app/shelf/ShelfActions.h"
-#include "app/shelf/ShelfAnimation.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -25,8 +26,10 @@ class ShelfCarousel;
 class ShelfHints;
 class ShelfState;
 
-// A capsule chip of the shelf's header: white with black text when chosen.
-// Never takes the keyboard focus, so typing stays in the search.
+// A chip of the shelf's header. The white highlight behind the chosen one
+// is the header's, sliding from chip to chip; a chip's title turns black
+// where the highlight lies under it. Never takes the keyboard focus, so
+// typing stays in the search.
 class ShelfChip final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -34,6 +37,8 @@ public:
     bool chosen() const { return chosen_; }
     void setChosen(bool chosen);
     QSize sizeHint() const override;
+    // Where the highlight is now, in the chip's coordinates.
+    std::function<std::optional<QRectF>()> highlight = [] { return std::optional<QRectF>(); };
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +83,13 @@ public:
     // Runs every animation to its end (tests, still pictures).
     void finishAnimations();
 
+    // Every chip change slides the highlight with this spring.
+    static constexpr ShelfAnimation chipMotion = ShelfAnimation::spring(0.18, 0.85);
+    // The chosen chip's highlight as it stands now, in the view's coordinates.
+    std::optional<QRectF> chipHighlight() const;
+    // The open shelf's column (header, cards, preview, hints): 0 hidden to 1 shown.
+    double contentOpacity() const;
+
 signals:
     // The ribbon moved or the click catcher came or went.
     void shapeChanged();
@@ -86,16 +98,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuildChips();
     void refreshChips();
+    void retargetChipHighlight();
     void refreshItems();
     void refreshQuickLook();
+    void refreshHints(const ShelfAnimation& animation);
     void retargetRibbon(const ShelfAnimation& animation);
     void relayout();
     void tick();
+    void scheduleTick(bool soon);
     QRectF ribbonRect() const;
+    QRect chipsArea() const;
     double now() const;
 
     ClipboardViewModel& model_;
@@ -120,7 +137,22 @@ private:
     Tween ribbonHeight_;
     Tween radius_;
     Tween shoulder_;
+    // The column and the glow behind it come and go together.
     Tween glow_;
+    Tween chipLeft_;
+    Tween chipRight_;
+    bool chipShown_ = false;
+    effects::SoftShadow shadow_;
+    effects::SoftShadow halo_;
+    effects::Aurora aurora_;
+    effects::Grain grain_;
+    // What moved at the last frame, so its end is drawn too.
+    bool shaping_ = false;
+    bool fading_ = false;
+    bool sliding_ = false;
+    bool bursting_ = false;
+    bool hinting_ = false;
+    double auroraFrame_ = -1;
     QTimer ticker_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,15 @@ public:
     virtual std::vector<std::string> strings(const std::string& type) const;
     // Clears the pasteboard and writes the text alone.
     bool setString(const std::string& text);
+    // For a pasteboard that announces its changes: `changed` runs on the GUI
+    // thread after every move of the change count, and the answer is true.
+    // One that cannot tell answers false, and its watcher must poll.
+    virtual bool watchChanges(std::function<void()> changed)
+    {
+        (void)changed;
+        return false;
+    }
+
     // Whether another application has read what this process wrote last. An
     // X11 client fetches pasted data while it goes on handling keys; where
     // pasting reads the pasteboard at once this is always true.

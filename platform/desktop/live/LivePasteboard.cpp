@@ -7,6 +7,10 @@
 #include <QMimeData>
 #include <QThread>
 #include <QUrl>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <array>
@@ -188,7 +192,24 @@ bool onGuiThread()
 LivePasteboard::LivePasteboard()
 {
     // Another client taking the clipboard is a change like our own writes.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++changeCount_; });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        ++changeCount_;
+        if (changed_)
+            changed_();
+    });
+}
+
+bool LivePasteboard::watchChanges(std::function<void()> changed)
+{
+    // Qt hears of other clients' copies only through XFixes.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return false;
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(x11->connection(), &xcb_xfixes_id);
+    if (!xfixes || !xfixes->present)
+        return false;
+    changed_ = std::move(changed);
+    return true;
 }
 
 std::string LivePasteboard::mimeTypeFor(const std::string& type)

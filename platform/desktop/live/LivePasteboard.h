@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace quillmere::desktop {
@@ -34,6 +35,9 @@ public:
     // copied-files target.
     std::vector<std::string> strings(const std::string& type) const override;
 
+    // The clipboard's owner changes are announced (XFixes selection notices).
+    bool watchChanges(std::function<void()> changed) override;
+
     // Set once another client converted any type of our last write.
     bool lastWriteServed() const override { return !served_ || *served_; }
 
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<Offer> offer() const;
 
     long changeCount_ = 0;
+    std::function<void()> changed_;
     mutable SelectionReader reader_;
     std::shared_ptr<bool> served_;
 };

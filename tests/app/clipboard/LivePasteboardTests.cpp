@@ -87,6 +87,14 @@ protected:
     std::vector<Copied> delivered;
 };
 
+TEST_F(LivePasteboardChild, SleepsUntilTheServerAnnouncesACopy)
+{
+    // No poll runs: only the server's notice of a new owner brings the look.
+    EXPECT_FALSE(watcher->isPolling());
+    ASSERT_TRUE(xclipCopies("UTF8_STRING", "announced, not polled"));
+    EXPECT_EQ(next(), Copied(CopiedText{"announced, not polled", {}}));
+}
+
 TEST_F(LivePasteboardChild, RecordsTextPicturesAndFilesOfOtherClients)
 {
     ASSERT_TRUE(xclipCopies("UTF8_STRING", "Grüße aus xclip"));

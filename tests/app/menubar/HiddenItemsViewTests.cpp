@@ -99,6 +99,117 @@ TEST(HiddenItemsLayout, CardLooksAndTexts)
     EXPECT_EQ(layout::panelTint(empty), layout::defaultTint());
 }
 
+class HiddenItemsMotion : public ::testing::Test {
+protected:
+    HiddenItemsMotion() { MenuBarClock::install(&clock); }
+    ~HiddenItemsMotion() override { MenuBarClock::install(nullptr); }
+
+    double now() const { return clock.now(); }
+    // The model of a panel about to open with that many cards.
+    static void fill(HiddenItemsModel& model, int count)
+    {
+        model.setTiles(tiles(count));
+        model.setSelected(count - 1);
+        model.geometry.full = HiddenItemsGeometry::ribbonSize(count, HiddenItemsGeometry::columnsFor(count));
+        model.geometry.anchorOffset = 120;
+    }
+
+    ManualMenuBarClock clock;
+};
+
+TEST_F(HiddenItemsMotion, TheRibbonGrowsAndFoldsAlongItsAnimation)
+{
+    HiddenItemsModel model;
+    fill(model, 3);
+    HiddenItemsView view(model, [] { return true; }, [](const HiddenItemsModel::Tile&, bool) {}, [] {});
+    const HiddenItemsViewMotion& motion = view.motion();
+    EXPECT_DOUBLE_EQ(motion.ribbon(now()).width, model.geometry.anchorWidth);
+    EXPECT_DOUBLE_EQ(motion.ribbon(now()).shift, 120) << "the sliver hangs under the arrow";
+
+    model.setExpanded(true, ShelfAnimation::spring(0.36, 0.78));
+    EXPECT_DOUBLE_EQ(motion.ribbon(now()).width, model.geometry.anchorWidth) << "it starts from the sliver";
+    clock.advance(60);
+    const auto growing = motion.ribbon(now());
+    EXPECT_GT(growing.width, model.geometry.anchorWidth);
+    EXPECT_LT(growing.width, model.geometry.full.width());
+    EXPECT_GT(growing.radius, 3);
+    EXPECT_LT(growing.shift, 120);
+    EXPECT_GT(growing.shadowRadius, 6);
+    clock.advance(2000);
+    const auto grown = motion.ribbon(now());
+    EXPECT_DOUBLE_EQ(grown.width, model.geometry.full.width());
+    EXPECT_DOUBLE_EQ(grown.height, model.geometry.full.height());
+    EXPECT_DOUBLE_EQ(grown.shoulder, 14);
+    EXPECT_DOUBLE_EQ(grown.shift, 0);
+
+    // Without an animation (a ribbon dissolving after a pick) it just goes.
+    model.setExpanded(false);
+    EXPECT_DOUBLE_EQ(motion.ribbon(now()).width, model.geometry.anchorWidth);
+}
+
+TEST_F(HiddenItemsMotion, CardsDropInRightToLeftAndLeaveTogether)
+{
+    HiddenItemsModel model;
+    fill(model, 12);
+    model.setExpanded(true);
+    HiddenItemsView view(model, [] { return true; }, [](const HiddenItemsModel::Tile&, bool) {}, [] {});
+    const HiddenItemsViewMotion& motion = view.motion();
+    model.setContentVisible(true);
+    EXPECT_DOUBLE_EQ(motion.card(11, now()).opacity, 0) << "nothing shows before its delay";
+    clock.advance(30);
+    EXPECT_GT(motion.progress(11, now()).enter, 0) << "the right-most card first, after 0.02 s";
+    EXPECT_DOUBLE_EQ(motion.progress(10, now()).enter, 0);
+    EXPECT_GT(motion.card(11, now()).blur, 0);
+    clock.advance(230);
+    EXPECT_DOUBLE_EQ(motion.progress(0, now()).enter, 0) << "the eleventh card from the right on waits 0.27 s";
+    clock.advance(2000);
+    for (int i : {0, 5, 11}) {
+        const auto look = motion.card(i, now());
+        EXPECT_DOUBLE_EQ(look.opacity, 1);
+        EXPECT_DOUBLE_EQ(look.blur, 0);
+    }
+
+    model.setContentVisible(false, ShelfAnimation::easeIn(0.14));
+    clock.advance(70);
+    EXPECT_NEAR(motion.content(now()), 0.875, 1e-9) << "the content fades along the closing's ease-in";
+    EXPECT_DOUBLE_EQ(motion.progress(0, now()).enter, motion.progress(11, now()).enter) << "all leave at once";
+    EXPECT_LT(motion.progress(0, now()).enter, 1);
+}
+
+TEST_F(HiddenItemsMotion, SelectionLiftsWithASpringAndAPickDissolves)
+{
+    HiddenItemsModel model;
+    fill(model, 3);
+    model.setExpanded(true);
+    model.setContentVisible(true);
+    HiddenItemsView view(model, [] { return true; }, [](const HiddenItemsModel::Tile&, bool) {}, [] {});
+    const HiddenItemsViewMotion& motion = view.motion();
+    EXPECT_DOUBLE_EQ(motion.card(2, now()).scale, 1.07);
+    model.move(-1);
+    clock.advance(40);
+    const double rising = motion.card(1, now()).scale;
+    const double sinking = motion.card(2, now()).scale;
+    EXPECT_GT(rising, 1);
+    EXPECT_LT(rising, 1.07);
+    EXPECT_GT(sinking, 1);
+    EXPECT_LT(sinking, 1.07);
+    clock.advance(2000);
+    EXPECT_DOUBLE_EQ(motion.card(1, now()).scale, 1.07);
+    EXPECT_DOUBLE_EQ(motion.card(1, now()).offsetY, -6);
+
+    model.setLaunching(101);
+    model.setDissolving(true, ShelfAnimation::easeOut(0.16));
+    clock.advance(80);
+    // An ease-out half way: 1 − 0.5³ of the way down.
+    EXPECT_NEAR(motion.presence(now()), 0.125, 1e-9);
+    EXPECT_LT(motion.card(1, now()).opacity, 1) << "the picked card gives way to its flying copy";
+    EXPECT_GT(motion.card(0, now()).opacity, 0.45) << "the others dim on their way";
+    clock.advance(200);
+    EXPECT_DOUBLE_EQ(motion.presence(now()), 0);
+    EXPECT_DOUBLE_EQ(motion.card(0, now()).opacity, 0.45);
+    EXPECT_DOUBLE_EQ(motion.card(1, now()).opacity, 0);
+}
+
 // A pixel at a point of a picture drawn at any pixel ratio.
 QRgb at(const QImage& image, double x, double y)
 {

@@ -1,3 +1,4 @@
+#include "app/base/MenuBarClock.h"
 #include "app/kit/DecorativeEffects.h"
 #include "app/shelf/CarouselLayout.h"
 #include "app/shelf/ShelfCarousel.h"
@@ -9,6 +10,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quillmere {
 namespace {
@@ -119,7 +122,7 @@ TEST_F(CarouselTest, AnotherSelectionScrollsToItsCard)
     const std::int64_t target = model.items()[8].id;
     model.setSelectedID(target);
     EXPECT_FALSE(state.pickedByScroll);
-    EXPECT_GT(state.scrolledByAppUntil, effects::referenceSeconds());
+    EXPECT_GT(state.scrolledByAppUntil, MenuBarClock::shared().now());
     row.finishAnimations();
     EXPECT_NEAR(row.cardRect(target).center().x(), row.width() / 2.0, 0.5);
     // The row's own scroll does not turn into a selection.
@@ -137,6 +140,35 @@ TEST_F(CarouselTest, FacesAreDrawnOnceAndKept)
     EXPECT_LE(first, 8); // lazy: only the cards in view
     row.render(&frame);
     EXPECT_EQ(row.faceRenders(), first);
+}
+
+TEST_F(CarouselTest, AtRestTheRowIsOnePictureRedrawnOnlyWhenItChanges)
+{
+    QImage frame(row.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(2);
+    row.render(&frame);
+    const int layers = row.layerRenders();
+    EXPECT_EQ(layers, 1);
+    row.render(&frame);
+    EXPECT_EQ(row.layerRenders(), layers) << "the light round the card is all that is drawn again";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes{
+        {"another card selected", [&] { model.setSelectedID(model.items()[3].id); }},
+        {"the row scrolled", [&] { row.scrollBy(40); }},
+        {"a card pinned", [&] { row.actions().togglePinned(model.items()[5]); drain(model); model.reload(true); }},
+    };
+    int expected = layers;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        row.finishAnimations();
+        row.render(&frame);
+        EXPECT_EQ(row.layerRenders(), ++expected);
+    }
 }
 
 TEST_F(CarouselTest, DoubleClickPastesTheLoadedClipOnly)

@@ -1,6 +1,7 @@
 #include "app/base/MenuBarClock.h"
 #include "app/kit/ShelfPanel.h"
 #include "app/shelf/ShelfController.h"
+#include "app/shelf/ShelfCarousel.h"
 #include "app/shelf/ShelfImages.h"
 #include "app/shelf/ShelfView.h"
 #include "platform/desktop/KeyEvent.h"
@@ -202,6 +203,31 @@ TEST_F(ShelfControllerTest, OpeningSelectsTheFirstUnpinnedClip)
         controller->hide();
         clock.advance(1000);
     }
+}
+
+TEST_F(ShelfControllerTest, TheFirstOpeningShowsTheNewestCopiedWhileClosed)
+{
+    // Five texts and a picture copied while the shelf was never open: each
+    // peeks, and the hidden row follows the history all along.
+    for (const char* text : {"one", "two", "three", "four", "five"})
+        copied(text);
+    clock.advance(10);
+    const ClipItem newest = picture(QSize(320, 200));
+    service->historyChanged();
+    settle();
+    clock.advance(2500);
+    ASSERT_FALSE(controller->panel().isVisible());
+
+    controller->show(false);
+    clock.advance(500);
+    settle();
+    controller->view().finishAnimations();
+    ShelfCarousel& row = *controller->view().carousel();
+    ASSERT_TRUE(row.isVisible());
+    EXPECT_EQ(shelfModel().selectedID(), newest.id);
+    EXPECT_DOUBLE_EQ(row.scroll(), 0) << "the row starts at its first card";
+    const QRectF card = row.cardRect(newest.id);
+    EXPECT_TRUE(QRectF(row.rect()).contains(card)) << "the newest card is in sight";
 }
 
 TEST_F(ShelfControllerTest, KeysOfTheOpenShelf)

@@ -1,3 +1,4 @@
+#include "app/base/MenuBarClock.h"
 #include "app/base/ShortcutText.h"
 #include "app/shelf/QuickLook.h"
 #include "app/shelf/ShelfCarousel.h"
@@ -9,10 +10,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quillmere {
 namespace {
@@ -177,6 +183,118 @@ TEST_F(ShelfViewTest, QuickLookGrowsTheRibbon)
     paint();
     ASSERT_TRUE(view.quickLook());
     EXPECT_EQ(view.quickLook()->item().id, model.items()[5].id);
+}
+
+// The shelf's motion on a clock moved by hand. Ticks still come from the
+// event loop, so a short wait lets the view catch up with the clock.
+struct ManualClock {
+    ManualClock() { MenuBarClock::install(&time); }
+    ~ManualClock() { MenuBarClock::install(nullptr); }
+    ManualMenuBarClock time;
+};
+
+class ShelfMotionTest : public ManualClock, public ShelfViewTest {
+protected:
+    void tickOnce() { QTest::qWait(40); }
+};
+
+TEST_F(ShelfMotionTest, TheChipHighlightSlidesFromChipToChip)
+{
+    open();
+    const QRectF all(view.chips()[0]->geometry());
+    const QRectF links(view.chips()[2]->geometry());
+    ASSERT_EQ(view.chipHighlight(), all);
+    view.chips()[2]->click();
+    EXPECT_EQ(view.chipHighlight(), all) << "it leaves from the chip it was on";
+    time.advance(60);
+    const QRectF between = *view.chipHighlight();
+    EXPECT_GT(between.left(), all.left());
+    EXPECT_LT(between.left(), links.left());
+    time.advance(1000);
+    EXPECT_EQ(view.chipHighlight(), links);
+    // Tab's change slides the same way.
+    model.cycleFilter(false);
+    EXPECT_EQ(view.chipHighlight(), links);
+    time.advance(1000);
+    EXPECT_EQ(view.chipHighlight(), QRectF(view.chips()[3]->geometry()));
+    // Out of sight it just goes there.
+    state.setContentVisible(false);
+    model.setFilter(ClipFilter::text);
+    EXPECT_EQ(view.chipHighlight(), QRectF(view.chips()[1]->geometry()));
+}
+
+TEST_F(ShelfMotionTest, TheColumnFadesOutWithTheClosingAndShowsAtOnce)
+{
+    open();
+    EXPECT_DOUBLE_EQ(view.contentOpacity(), 1);
+    EXPECT_EQ(view.search()->graphicsEffect(), nullptr) << "nothing is left on the widgets at rest";
+    state.setContentVisible(false, ShelfAnimation::easeIn(0.14));
+    time.advance(70);
+    tickOnce();
+    // An ease-in half way: 1 − 0.5³.
+    EXPECT_NEAR(view.contentOpacity(), 0.875, 1e-9);
+    for (QWidget* part : std::initializer_list<QWidget*>{view.search(), view.hints(), view.chips()[1], view.carousel()}) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(part->graphicsEffect());
+        ASSERT_TRUE(effect);
+        EXPECT_NEAR(effect->opacity(), 0.875, 1e-9);
+        EXPECT_TRUE(part->isVisibleTo(&view));
+    }
+    time.advance(100);
+    tickOnce();
+    EXPECT_DOUBLE_EQ(view.contentOpacity(), 0);
+    EXPECT_FALSE(view.search()->isVisibleTo(&view));
+    EXPECT_FALSE(view.hints()->isVisibleTo(&view));
+    // The opening reveals the column without an animation.
+    state.setContentVisible(true);
+    EXPECT_TRUE(view.search()->isVisibleTo(&view));
+    EXPECT_TRUE(view.hints()->isVisibleTo(&view));
+    EXPECT_EQ(view.search()->graphicsEffect(), nullptr);
+}
+
+TEST_F(ShelfMotionTest, TheKeyHintsCrossFadeAlongTheirChange)
+{
+    open();
+    const auto closed = view.hints()->hints();
+    state.setQuickLook(true, ShelfAnimation::spring(0.42, 0.8));
+    EXPECT_NE(view.hints()->hints(), closed);
+    EXPECT_DOUBLE_EQ(view.hints()->mix(time.now()), 0) << "the old row still shows";
+    time.advance(100);
+    const double halfway = view.hints()->mix(time.now());
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 1);
+    time.advance(2000);
+    EXPECT_DOUBLE_EQ(view.hints()->mix(time.now()), 1);
+    // A change without an animation shows at once.
+    state.setQuickLook(false);
+    EXPECT_EQ(view.hints()->hints(), closed);
+    EXPECT_DOUBLE_EQ(view.hints()->mix(time.now()), 1);
+}
+
+TEST_F(ShelfViewTest, AtRestOnlyTheRibbonRepaints)
+{
+    // Whatever moves on an open shelf left alone (the aurora, the light
+    // round the selected card) repaints within the ribbon, never the panel.
+    struct PaintLog : QObject {
+        std::vector<QRect> areas;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                areas.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect());
+            return false;
+        }
+    } log;
+    open();
+    view.show();
+    QTest::qWait(300);
+    view.installEventFilter(&log);
+    QTest::qWait(400);
+    view.removeEventFilter(&log);
+    const QRect ribbon = QRectF((view.width() - view.ribbonSize().width()) / 2, 0, view.ribbonSize().width(),
+                                view.ribbonSize().height())
+                             .toAlignedRect();
+    EXPECT_TRUE(std::ranges::count(log.areas, ribbon) > 0) << "the aurora drifts";
+    for (const QRect& area : log.areas)
+        EXPECT_TRUE(ribbon.contains(area)) << area.x() << "," << area.y() << " " << area.width() << "×" << area.height();
 }
 
 TEST_F(ShelfViewTest, EmptyShelfSaysWhy)

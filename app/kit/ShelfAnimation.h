@@ -2,8 +2,9 @@
 
 namespace quillmere {
 
-// How a change of the shelf's state is to be shown: at once, along an ease
-// curve, or as a damped spring. Views run it; the state only carries it.
+// How a change of the shelf's or the hidden-items ribbon's state is to be
+// shown: at once, along an ease curve, or as a damped spring. Views run it;
+// the state only carries it.
 struct ShelfAnimation {
     enum class Curve { none, spring, easeIn, easeOut, easeInOut };
 
@@ -13,11 +14,11 @@ struct ShelfAnimation {
     double damping = 1;
     double delay = 0;
 
-    static ShelfAnimation spring(double response, double damping) { return {Curve::spring, response, damping, 0}; }
-    static ShelfAnimation easeIn(double seconds) { return {Curve::easeIn, seconds, 1, 0}; }
-    static ShelfAnimation easeOut(double seconds) { return {Curve::easeOut, seconds, 1, 0}; }
-    static ShelfAnimation easeInOut(double seconds) { return {Curve::easeInOut, seconds, 1, 0}; }
-    ShelfAnimation delayed(double by) const
+    static constexpr ShelfAnimation spring(double response, double damping) { return {Curve::spring, response, damping, 0}; }
+    static constexpr ShelfAnimation easeIn(double seconds) { return {Curve::easeIn, seconds, 1, 0}; }
+    static constexpr ShelfAnimation easeOut(double seconds) { return {Curve::easeOut, seconds, 1, 0}; }
+    static constexpr ShelfAnimation easeInOut(double seconds) { return {Curve::easeInOut, seconds, 1, 0}; }
+    constexpr ShelfAnimation delayed(double by) const
     {
         ShelfAnimation copy = *this;
         copy.delay = by;

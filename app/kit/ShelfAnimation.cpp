@@ -1,4 +1,4 @@
-#include "app/shelf/ShelfAnimation.h"
+#include "app/kit/ShelfAnimation.h"
 
 #include <algorithm>
 #include <cmath>
