@@ -94,11 +94,7 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     EXPECT_EQ(lines.first(), QString::fromStdString("Quillmere self-test → " + work.string()));
     EXPECT_EQ(lines.last(), "ALL CHECKS PASSED") << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0);
-    for (const QString& line : lines) {
-        if (line.startsWith("SKIP  ")) {
-            EXPECT_TRUE(line.endsWith("not part of this build yet")) << line.toStdString();
-        }
-    }
+    EXPECT_EQ(lines.filter(QRegularExpression("^SKIP  ")), QStringList()) << "every feature is built: nothing skips";
     EXPECT_TRUE(lines.contains("PASS  Feedback counts Unicode scalars"));
     EXPECT_TRUE(lines.contains("PASS  turned off, it leaves the menu bar and stops reading"));
     for (const char* line : {"PASS  Return in the overlay takes the last area again", "PASS  every Quillmere window closes"})
