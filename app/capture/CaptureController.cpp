@@ -144,6 +144,8 @@ std::vector<QString> CaptureController::previewQuickTitlesForTesting() const
 void CaptureController::closeEverythingForTesting()
 {
     delay_->cancel();
+    if (discardRecording_)
+        discardRecording_();
     previews_->dismissAll();
     pins_->closeAll();
     // Freed on the next turn, as a window closing itself is; hidden now, as

@@ -78,8 +78,12 @@ public:
     void setAfterDelayForTesting(std::function<void()> started);
     // The countdown's badge window; none before the first countdown.
     FloatingPanel* delayPanel() const;
-    // Ends countdowns and closes thumbnails, pins and editors.
+    // Ends countdowns and a running recording (thrown away, as Stop ends it
+    // but without keeping the movie), and closes thumbnails, pins and editors.
     void closeEverythingForTesting();
+    // How a running recording ends without being kept; the recording, which
+    // stands on this controller, sets it and clears it when it goes.
+    void setDiscardRecording(std::function<void()> discard) { discardRecording_ = std::move(discard); }
 
     // The road of a chosen picture (delivery) and of a text capture.
     CaptureDelivery& delivery() const { return *delivery_; }
@@ -175,6 +179,7 @@ private:
     StartScrolling startScrolling_;
     std::function<bool()> relauncher_;
     std::function<void()> terminate_;
+    std::function<void()> discardRecording_;
     ScreenshotPanels::Panels panels_ = ScreenshotPanels::standard();
     // Last, so they go first: their actions reach everything above.
     std::unique_ptr<CapturePreviews> previews_;

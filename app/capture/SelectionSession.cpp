@@ -107,7 +107,7 @@ void SelectionSession::begin()
     if (key) {
         desktop::Workspace::shared().activateWindow(key, 0);
         key->selectionView()->setFocus();
-        grabKeyboard(key, 10);
+        grabInput(key, 10);
     }
     QGuiApplication::setOverrideCursor(Qt::CrossCursor);
     cursorPushed_ = true;
@@ -117,19 +117,22 @@ void SelectionSession::begin()
     });
 }
 
-void SelectionSession::grabKeyboard(SelectionWindow* window, int attempts)
+void SelectionSession::grabInput(SelectionWindow* window, int attempts)
 {
-    // A window the server has not mapped yet cannot take the keyboard, and
-    // another client may hold it: the pointer works all the same.
+    // A window the server has not mapped yet cannot take the keyboard or the
+    // pointer, and another client may hold them: the overlay works all the
+    // same, only less tightly.
     QWindow* handle = window->windowHandle();
-    hasKeyboard_ = handle && handle->setKeyboardGrabEnabled(true);
-    if (hasKeyboard_ || attempts <= 1)
+    if (!hasKeyboard_)
+        hasKeyboard_ = handle && handle->setKeyboardGrabEnabled(true);
+    pointerGrab_.take(*window);
+    if ((hasKeyboard_ && pointerGrab_.held()) || attempts <= 1)
         return;
     QPointer<SelectionSession> self(this);
     QPointer<SelectionWindow> target(window);
     QTimer::singleShot(20, this, [self, target, attempts] {
         if (self && target && !self->finished_)
-            self->grabKeyboard(target, attempts - 1);
+            self->grabInput(target, attempts - 1);
     });
 }
 
@@ -208,6 +211,7 @@ void SelectionSession::finish(Selection selection)
         QGuiApplication::restoreOverrideCursor();
         cursorPushed_ = false;
     }
+    pointerGrab_.release();
     for (const QPointer<SelectionWindow>& window : windows_) {
         if (!window)
             continue;

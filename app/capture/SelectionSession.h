@@ -5,6 +5,7 @@
 #include "app/capture/SelectionView.h"
 #include "core/capture/LastArea.h"
 #include "core/capture/ScreenColor.h"
+#include "platform/desktop/PointerGrab.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,8 +57,9 @@ public:
         SelectionMode mode, bool allowsWindows, QString prompt, std::optional<LastArea> lastArea, Completion completion);
     ~SelectionSession() override;
 
-    // Shows the overlay and takes the keyboard (the pointer works even when
-    // another client holds the keyboard).
+    // Shows the overlay and takes the keyboard and the pointer, so no key or
+    // click reaches another client while it is up (the pointer works even
+    // when another client holds the keyboard).
     void begin();
     // Ends the session; only the first call delivers.
     void finish(Selection selection);
@@ -69,8 +71,9 @@ public:
     const QString& prompt() const { return prompt_; }
     const std::optional<ResolvedLastArea>& lastArea() const { return lastArea_; }
     bool isFinished() const { return finished_; }
-    // Whether the keyboard grab succeeded when the overlay opened.
+    // Whether the keyboard and pointer grabs succeeded when the overlay opened.
     bool hasKeyboard() const { return hasKeyboard_; }
+    bool hasPointer() const { return pointerGrab_.held(); }
 
     std::vector<SelectionView*> viewsForTesting() const;
     std::vector<SelectionWindow*> windowsForTesting() const;
@@ -79,7 +82,7 @@ public:
     void pressed(const SelectionView* view);
 
 private:
-    void grabKeyboard(SelectionWindow* window, int attempts);
+    void grabInput(SelectionWindow* window, int attempts);
     bool handleKey(const desktop::KeyEvent& key);
     void setMode(SelectionMode mode, bool clearReference);
     void copy(const QString& text);
@@ -91,6 +94,8 @@ private:
     bool finished_ = false;
     bool cursorPushed_ = false;
     bool hasKeyboard_ = false;
+    // Let go on every way out, the session's own end included.
+    desktop::PointerGrab pointerGrab_;
     Completion completion_;
     SelectionMode mode_;
     std::optional<ScreenColor> reference_;

@@ -2,6 +2,7 @@
 
 #include "app/base/L.h"
 #include "app/base/Preferences.h"
+#include "app/capture/LoupeReadout.h"
 #include "app/capture/ScreenCapturer.h"
 #include "app/capture/SelectionGeometry.h"
 #include "app/capture/SelectionSession.h"
@@ -462,8 +463,8 @@ void SelectionView::drawLoupe(QPainter& painter, Point at, std::optional<Point> 
     const Point under = pointer_ ? pixelAt(*pointer_) : centre;
     const auto rgb = pixelColor(frozen_, under.x, under.y);
     const auto centreRgb = pixelColor(frozen_, centre.x, centre.y);
-    const QString text = (rgb ? QString::fromStdString(CaptureGeometry::hex((*rgb)[0], (*rgb)[1], (*rgb)[2])) : QString())
-        + QStringLiteral("   %1, %2").arg(qint64(centre.x)).arg(qint64(centre.y));
+    const std::optional<QString> hex =
+        rgb ? std::optional(QString::fromStdString(CaptureGeometry::hex((*rgb)[0], (*rgb)[1], (*rgb)[2]))) : std::nullopt;
     const Rect strip = makeRect(frame.minX(), frame.minY(), loupeSide, 20);
     QPainterPath stripPath;
     stripPath.addRoundedRect(qtRect(strip), 6, 6);
@@ -473,9 +474,8 @@ void SelectionView::drawLoupe(QPainter& painter, Point at, std::optional<Point> 
         swatch.addRoundedRect(qtRect(makeRect(strip.minX() + 5, strip.minY() + 5, 10, 10)), 2, 2);
         painter.fillPath(swatch, QColor((*centreRgb)[0], (*centreRgb)[1], (*centreRgb)[2]));
     }
-    painter.setFont(monospacedFont(10));
     painter.setPen(white());
-    painter.drawText(qtRect(makeRect(strip.minX() + 20, strip.minY() + 4, strip.width() - 20, 12)), Qt::AlignLeft | Qt::AlignVCenter, text);
+    loupeReadout::draw(painter, qtRect(strip), loupeReadout::text(hex, qint64(centre.x), qint64(centre.y)));
 }
 
 void SelectionView::drawReadout(QPainter& painter, const QStringList& lines, std::optional<Point> near, bool magnify)

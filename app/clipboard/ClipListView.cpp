@@ -1,6 +1,7 @@
 #include "app/clipboard/ClipListView.h"
 
 #include "app/clipboard/AppIcons.h"
+#include "app/clipboard/ClipListAccessibility.h"
 #include "app/clipboard/ClipListModel.h"
 #include "app/clipboard/ClipRowDelegate.h"
 #include "app/clipboard/ClipRowMenu.h"
@@ -18,6 +19,7 @@ ClipListView::ClipListView(ClipboardViewModel& model, Localization& localization
       rows_(new ClipListModel(model, Thumbnails::shared(), this)),
       delegate_(new ClipRowDelegate(AppIcons::shared(), desktop::Workspace::shared(), localization, this))
 {
+    installClipListAccessibility();
     setModel(rows_);
     setItemDelegate(delegate_);
     setUniformItemSizes(true);

@@ -75,6 +75,13 @@ ClipboardService::ClipboardService(std::unique_ptr<ClipStore> store, Preferences
     workers_.setThreadPriority(QThread::LowPriority);
     purgeTimer_.setInterval(purgeMilliseconds);
     connect(&purgeTimer_, &QTimer::timeout, this, &ClipboardService::purge);
+    setLinkCleaner({});
+}
+
+void ClipboardService::setLinkCleaner(LinkCleaner cleaner)
+{
+    cleanLink_ = cleaner ? std::move(cleaner)
+                         : LinkCleaner([](const std::string& link) { return TextTransform(TextTransform::cleanLink).apply(link); });
 }
 
 ClipboardService::~ClipboardService()
@@ -147,7 +154,7 @@ void ClipboardService::record(const Copied& copied, const std::optional<std::str
         if (kind == ClipKind::link) {
             text = trimmed(text);
             if (preferences_.cleanLinksOnCopy()) {
-                if (auto cleaned = TextTransform(TextTransform::cleanLink).apply(text)) {
+                if (auto cleaned = cleanLink_(text)) {
                     text = std::move(*cleaned);
                     copyText(text);
                     ++linksCleaned_;

@@ -50,6 +50,10 @@ public:
     ClipStore& store() { return *store_; }
     // Tests and the self-test swap the recognition engines.
     void setPictureReading(PictureReading reading) { reading_ = std::move(reading); }
+    // The clean form of a copied link, none when it has nothing to clean;
+    // TextTransform's cleanLink unless the self-test hands in another.
+    using LinkCleaner = std::function<std::optional<std::string>(const std::string& link)>;
+    void setLinkCleaner(LinkCleaner cleaner);
 
     // Watcher over the general pasteboard, first purge, purge timer and
     // recognition of pictures that lack it. Once.
@@ -94,6 +98,7 @@ private:
     Preferences& preferences_;
     desktop::Pasteboard& pasteboard_;
     PictureReading reading_ = PictureReading::engines();
+    LinkCleaner cleanLink_;
     ClipboardWatcher* watcher_ = nullptr;
     QTimer purgeTimer_;
     QThreadPool workers_;

@@ -55,16 +55,13 @@ constexpr auto kWelcomeDelay = 600ms;
 // The status menu closes before the history opens.
 constexpr auto kOpenHistoryDelay = 120ms;
 
-bool selfTestRequested()
-{
-    return QCoreApplication::arguments().contains(QStringLiteral("--self-test"));
-}
-
 } // namespace
 
-AppDelegate::AppDelegate()
-    : systemMonitor_(std::make_unique<SystemMonitor>())
+AppDelegate::AppDelegate(QStringList arguments)
+    : selfTest_(arguments.contains(QStringLiteral("--self-test")))
+    , systemMonitor_(std::make_unique<SystemMonitor>())
     , welcomeModel_(std::make_unique<WelcomeModel>())
+    , codeReaderWarmUp_(std::make_unique<CodeReaderWarmUp>())
 {
 }
 
@@ -134,7 +131,8 @@ void AppDelegate::startClipboardService()
 
 void AppDelegate::scheduleCodeReaderWarmUp()
 {
-    // The code reader's warm-up, 3 s later on a utility thread.
+    if (!selfTest_ && codeReaderWarmUp_)
+        codeReaderWarmUp_->schedule();
 }
 
 void AppDelegate::makeHistoryViews()
@@ -246,7 +244,7 @@ void AppDelegate::makeMenuBarTools()
 
 void AppDelegate::scheduleWelcome()
 {
-    if (Preferences::shared().welcomed() || selfTestRequested())
+    if (Preferences::shared().welcomed() || selfTest_)
         return;
     QTimer::singleShot(kWelcomeDelay, Qt::PreciseTimer, this, [self = QPointer(this)] {
         if (self)

@@ -2,8 +2,10 @@
 
 #include "app/base/ShortcutAction.h"
 #include "app/base/ShortcutCenter.h"
+#include "app/main/CodeReaderWarmUp.h"
 #include "app/main/OtherCopies.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 
@@ -46,8 +48,13 @@ class AppDelegate : public QObject {
 public:
     // Makes only what exists before launch: the hot-key registry and the
     // system monitor (later also the keyboard tap and the Welcome model).
-    AppDelegate();
+    // Launch leaves the Welcome window and the code reader's warm-up out when
+    // the arguments hold "--self-test".
+    explicit AppDelegate(QStringList arguments = QCoreApplication::arguments());
     ~AppDelegate() override;
+
+    // The warm-up launch schedules; tests hand in their own clock and work.
+    void setCodeReaderWarmUp(std::unique_ptr<CodeReaderWarmUp> warmUp) { codeReaderWarmUp_ = std::move(warmUp); }
 
     // The older copies the start found; launch asks them to quit.
     void setOtherCopies(OtherCopies copies);
@@ -127,9 +134,11 @@ private:
     static void presentKept(QWidget& window);
 
     // Made before launch.
+    const bool selfTest_;
     ShortcutCenter shortcuts_;
     std::unique_ptr<SystemMonitor> systemMonitor_;
     std::unique_ptr<WelcomeModel> welcomeModel_;
+    std::unique_ptr<CodeReaderWarmUp> codeReaderWarmUp_;
     // Made at the first showing, kept when closed.
     std::unique_ptr<WelcomeWindow> welcomeWindow_;
     std::unique_ptr<SettingsWindow> settingsWindow_;

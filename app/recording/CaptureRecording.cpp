@@ -69,9 +69,16 @@ CaptureRecording::CaptureRecording(CaptureController& capture, Preferences& pref
     : capture_(capture), preferences_(preferences), timers_(&Timers::real())
 {
     showPreview_ = [this](const Delivered& delivered) { showThumbnail(delivered); };
+    capture_.setDiscardRecording([this] {
+        if (recording_)
+            recording_->finish(false);
+    });
 }
 
-CaptureRecording::~CaptureRecording() = default;
+CaptureRecording::~CaptureRecording()
+{
+    capture_.setDiscardRecording({});
+}
 
 void CaptureRecording::record(bool gif)
 {

@@ -2,6 +2,7 @@
 
 #include "app/base/L.h"
 #include "app/clipboard/Paster.h"
+#include "app/kit/TabularFigures.h"
 #include "app/scrolling/ScrollingCaptureState.h"
 #include "platform/desktop/SymbolImages.h"
 #include "platform/desktop/SystemFont.h"
@@ -70,7 +71,9 @@ ScrollingCapturePanel::ScrollingCapturePanel(const ScrollingCaptureState& state,
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    first_ = new QLabel(this);
+    // Figures of one width: the count grows while the user scrolls, and the
+    // words after it keep still.
+    first_ = new TabularLabel(this);
     first_->setObjectName("first");
     first_->setFont(desktop::SystemFont::font(12.5, semibold, first_));
     second_ = new QLabel(this);

@@ -21,8 +21,6 @@ namespace quillmere::SelfTest {
 
 namespace {
 
-constexpr const char* kNotBuilt = "not part of this build yet";
-
 QString text(Localization& localization, const char* key)
 {
     return localizedString(localization, key, {});
@@ -33,14 +31,7 @@ QString countMessage(Localization& localization)
     return localizedString(localization, "Hid %d private details", {LocalizedArgument(3)});
 }
 
-// A key whose feature brings its own texts: without an English entry the
-// feature is not in this build, and its check waits for it.
-bool carried(const Bundle& bundle, const char* key)
-{
-    return bundle.strings("en").find(key) != nullptr;
-}
-
-void chineseBranch(const LanguageRig& rig, Localization& localization, const Bundle& bundle)
+void chineseBranch(const LanguageRig& rig, Localization& localization)
 {
     const Sinks& sinks = rig.sinks;
     const QString area = text(localization, "Capture Area");
@@ -50,21 +41,18 @@ void chineseBranch(const LanguageRig& rig, Localization& localization, const Bun
     const QString count = countMessage(localization);
     sinks.check(count == QStringLiteral("已隐藏 3 处隐私信息"),
                 "messages with numbers are filled in (" + count.toStdString() + ")");
-    if (!carried(bundle, "Images"))
-        sinks.skip("tools and filters are in Chinese", std::string("the history filters are ") + kNotBuilt);
-    else
-        sinks.check(text(localization, "Crop (C)") == QStringLiteral("裁剪（C）") &&
-                        text(localization, "Images") == QStringLiteral("图片"),
-                    "tools and filters are in Chinese");
+    sinks.check(text(localization, "Crop (C)") == QStringLiteral("裁剪（C）") &&
+                    text(localization, "Images") == QStringLiteral("图片"),
+                "tools and filters are in Chinese");
 }
 
-void languageBranch(const LanguageRig& rig, Localization& localization, const Bundle& bundle, const std::string& code)
+void languageBranch(const LanguageRig& rig, Localization& localization, const std::string& code)
 {
     const Sinks& sinks = rig.sinks;
     const QString area = text(localization, "Capture Area");
     const QString count = countMessage(localization);
     if (code.starts_with("zh")) {
-        chineseBranch(rig, localization, bundle);
+        chineseBranch(rig, localization);
     } else if (code.starts_with("ja")) {
         sinks.check(area == QStringLiteral("範囲を撮影") && count == QStringLiteral("3 件の個人情報を隠しました"),
                     "menus and messages are in Japanese (" + count.toStdString() + ")");
@@ -74,9 +62,8 @@ void languageBranch(const LanguageRig& rig, Localization& localization, const Bu
     } else {
         sinks.check(area == QStringLiteral("Capture Area") && count == QStringLiteral("Hid 3 private details"),
                     "in English the text is the English itself");
-        if (carried(bundle, "Pin (screenshot)"))
-            sinks.check(text(localization, "Pin (screenshot)") == QStringLiteral("Pin"),
-                        "a word with two meanings still reads plainly in English");
+        sinks.check(text(localization, "Pin (screenshot)") == QStringLiteral("Pin"),
+                    "a word with two meanings still reads plainly in English");
     }
 }
 
@@ -171,13 +158,10 @@ void languages(const LanguageRig& rig)
         return std::find(carriedLanguages.begin(), carriedLanguages.end(), language) != carriedLanguages.end();
     };
     sinks.check(has("zh-Hans") && has("ja") && has("de"), "the app carries its Chinese, Japanese and German translations");
-    languageBranch(rig, localization, bundle, code);
+    languageBranch(rig, localization, code);
 
-    if (!carried(bundle, "Pin (screenshot)"))
-        sinks.skip("the screenshot's Pin has its own translation", std::string("the capture preview is ") + kNotBuilt);
-    else
-        sinks.check(text(localization, "Pin (screenshot)") != QStringLiteral("Pin (screenshot)"),
-                    "the screenshot's Pin has its own translation");
+    sinks.check(text(localization, "Pin (screenshot)") != QStringLiteral("Pin (screenshot)"),
+                "the screenshot's Pin has its own translation");
 }
 
 void languageChoice(const LanguageRig& rig)

@@ -18,8 +18,6 @@ namespace quillmere::SelfTest {
 
 namespace {
 
-constexpr const char* kNotBuilt = "not part of this build yet";
-
 std::string seconds(double value)
 {
     char text[32];
@@ -48,11 +46,8 @@ void suites(const MainRunRig& rig, const QImage& picture)
 {
     const SuiteContext context{rig.sinks, rig.folder, picture};
     for (const SuiteRow& row : rig.suites) {
-        if (!row.run) {
-            rig.sinks.skip(row.name, kNotBuilt);
-            continue;
-        }
-        // A suite that throws is one failed check; the run goes on.
+        // A suite that throws (or a row without one) is one failed check;
+        // the run goes on.
         try {
             row.run(context);
         } catch (const std::exception& error) {

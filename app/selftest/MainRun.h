@@ -13,7 +13,7 @@
 namespace quillmere::SelfTest {
 
 // The full run: the test picture, recognition, the step groups of the
-// features in this build, the suite table, two information lines, the
+// features, the suite table, two information lines, the
 // screen capture check and the optional flows.
 struct MainRunRig {
     Sinks sinks;

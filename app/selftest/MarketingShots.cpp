@@ -39,7 +39,9 @@ void runMarketingShots(const MarketingShotsRig& rig, const fs::path& into, const
     // Put back last: the settings first, then what was copied.
     const PasteboardKeeper pasteboard;
     SettingsKeeper settings(preferences);
+    // Choosing a language also writes the desktop's list: it goes back as it was.
     settings.keep("app.language", &Preferences::language, &Preferences::setLanguage)
+        .keepStored("AppleLanguages")
         .keep("capture.folder", &Preferences::captureFolder, &Preferences::setCaptureFolder)
         .keep("capture.sound", &Preferences::captureSound, &Preferences::setCaptureSound)
         .keep("capture.save", &Preferences::captureSave, &Preferences::setCaptureSave)

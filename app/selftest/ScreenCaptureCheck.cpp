@@ -10,8 +10,10 @@
 #include <QDBusVariant>
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace quillmere::SelfTest {
 
@@ -121,18 +123,24 @@ ScreenCaptureRig ScreenCaptureRig::shipped(const Sinks& sinks, const std::filesy
     rig.captureWindow = [](std::uint32_t window) { return screenCapturer::capture(window); };
     rig.captureScreens = [](const std::vector<desktop::Screen>& screens) { return screenCapturer::capture(screens); };
     rig.screens = [] { return desktop::screens::all(); };
+    rig.now = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
     return rig;
 }
 
 void captureScreens(const ScreenCaptureRig& rig)
 {
-    auto done = std::make_shared<bool>(false);
-    QTimer::singleShot(0, QCoreApplication::instance(), [rig, done] {
+    auto finishedAt = std::make_shared<std::optional<double>>();
+    const double started = rig.now();
+    QTimer::singleShot(0, QCoreApplication::instance(), [rig, finishedAt] {
         sequence(rig);
-        *done = true;
+        *finishedAt = rig.now();
     });
-    rig.sinks.wait(rig.timeLimit, [done] { return *done; });
-    if (!*done)
+    rig.sinks.wait(rig.timeLimit, [finishedAt] { return finishedAt->has_value(); });
+    // The captures run on this thread, inside the wait: a stalled one holds
+    // the wait past its end, so the clock judges, not the wait's return.
+    if (!*finishedAt || **finishedAt - started > rig.timeLimit)
         rig.sinks.check(false, "screen capture finished within " + QString::number(rig.timeLimit).toStdString() + " s");
 }
 

@@ -1,5 +1,5 @@
 // The runs of the self-test. Each reports through check() and its own SKIP
-// and INFO lines; a run whose features are not part of this build says so.
+// and INFO lines.
 #include "app/selftest/FeedbackSelfTest.h"
 #include "app/selftest/MainRun.h"
 #include "app/selftest/MarketingShots.h"
@@ -10,12 +10,6 @@
 #include <QCoreApplication>
 
 namespace quillmere::SelfTest {
-
-namespace {
-
-constexpr const char* kNotBuilt = "not part of this build yet";
-
-} // namespace
 
 void runFeedback(const std::filesystem::path& folder, const CheckFunction& check)
 {

@@ -2,6 +2,7 @@
 
 #include "app/capture/CaptureController.h"
 #include "app/capture/ScreenCapturer.h"
+#include "app/editor/AnnotationModel.h"
 #include "app/kit/FloatingPanel.h"
 #include "app/kit/Toast.h"
 #include "app/recording/CaptureRecording.h"
@@ -36,7 +37,7 @@ desktop::Point pointOf(double x, double y) { return desktop::Point{x, y}; }
 Shots::Parts Shots::shipped(CaptureController& controller, CaptureRecording& recording,
                             ScrollingCaptureStarter& scrolling, desktop::Screen screen, Sinks sinks)
 {
-    Parts parts{&controller, &recording, &scrolling, std::move(screen), std::move(sinks), {}, {}};
+    Parts parts{&controller, &recording, &scrolling, std::move(screen), std::move(sinks), {}, {}, {}};
     parts.grabWindow = [](std::uint32_t number, std::function<void(std::optional<QImage>)> done) {
         try {
             done(screenCapturer::capture(number));
@@ -49,6 +50,7 @@ Shots::Parts Shots::shipped(CaptureController& controller, CaptureRecording& rec
         QImage picture = desktop::ScreenCapture::shared().grabOwn(staging, area);
         done(picture.isNull() ? std::nullopt : std::optional<QImage>(std::move(picture)));
     };
+    parts.redact = [](AnnotationModel& model, std::function<void(int)> done) { model.redact(std::move(done)); };
     return parts;
 }
 

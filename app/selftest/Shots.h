@@ -37,7 +37,12 @@ public:
         std::function<void(std::uint32_t number, std::function<void(std::optional<QImage>)> done)> grabWindow;
         // The grab of this app's windows in a rectangle (global points).
         std::function<void(desktop::Rect area, std::function<void(std::optional<QImage>)> done)> grabOwn;
+        // Hides the private details on the editor's page and answers with the
+        // number of marks added (the model's own); a test may stall it.
+        std::function<void(AnnotationModel& model, std::function<void(int added)> done)> redact;
     };
+    // How long picture 03 waits for the private details.
+    static constexpr double redactionSeconds = 15;
     // The grabs of the desktop layer.
     static Parts shipped(CaptureController& controller, CaptureRecording& recording, ScrollingCaptureStarter& scrolling,
                          desktop::Screen screen, Sinks sinks);

@@ -80,9 +80,10 @@ std::optional<QImage> Shots::redacted(const QImage& page)
     const auto opened = editor(page);
     if (!opened)
         return std::nullopt;
+    // An answer after the wait comes too late: the check has failed with −1.
     auto added = std::make_shared<int>(-1);
-    opened->model->redact([added](int count) { *added = count; });
-    waitUntil(15, [added] { return *added >= 0; });
+    parts_.redact(*opened->model, [added](int count) { *added = count; });
+    waitUntil(redactionSeconds, [added] { return *added >= 0; });
     parts_.sinks.check(*added > 2, "the page's private details are found (" + std::to_string(*added) + ")");
     opened->model->setSelection(std::nullopt);
     pause(0.8);

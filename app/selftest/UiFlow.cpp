@@ -127,14 +127,29 @@ void uiFlow(const UiFlowRig& rig)
         rig.sinks.skip("UI flow", "the screen is locked");
         return;
     }
-    // The user's remembered area and editor choices come back whatever
-    // happens; the flow and the stages it hands over to change them.
-    SettingsKeeper kept(Preferences::shared());
+    // The user's remembered area, editor choices and capture switches come
+    // back whatever happens; the flow and the stages it hands over to change
+    // them.
+    Preferences& preferences = Preferences::shared();
+    SettingsKeeper kept(preferences);
     kept.keep("capture.lastArea", &Preferences::lastArea, &Preferences::setLastArea)
         .keep("editor.tool", &Preferences::editorTool, &Preferences::setEditorTool)
         .keep("editor.color", &Preferences::editorColor, &Preferences::setEditorColor)
         .keep("editor.size", &Preferences::editorSize, &Preferences::setEditorSize)
-        .keep("editor.textPoints", &Preferences::editorTextPoints, &Preferences::setEditorTextPoints);
+        .keep("editor.textPoints", &Preferences::editorTextPoints, &Preferences::setEditorTextPoints)
+        .keep("capture.openEditor", &Preferences::captureOpenEditor, &Preferences::setCaptureOpenEditor)
+        .keep("capture.preview", &Preferences::capturePreview, &Preferences::setCapturePreview)
+        .keep("capture.copy", &Preferences::captureCopy, &Preferences::setCaptureCopy)
+        .keep("capture.history", &Preferences::captureToHistory, &Preferences::setCaptureToHistory)
+        .keep("capture.save", &Preferences::captureSave, &Preferences::setCaptureSave);
+    // The delivered capture takes the thumbnail road whatever the user
+    // chose: on the pasteboard, in the history, in a preview, and not into
+    // the user's capture folder.
+    preferences.setCaptureOpenEditor(false);
+    preferences.setCapturePreview(true);
+    preferences.setCaptureCopy(true);
+    preferences.setCaptureToHistory(true);
+    preferences.setCaptureSave(false);
     run(rig);
 }
 

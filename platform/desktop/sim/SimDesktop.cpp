@@ -66,6 +66,9 @@ SimDesktop::SimDesktop()
     reset();
     // A headless run may start with permissions taken away, as a user can.
     applyPermissionList(permissions, qEnvironmentVariable("QUILLMERE_SIM_PERMISSIONS").toStdString());
+    // And with what the user had copied, as another process would find it.
+    if (const QString file = qEnvironmentVariable("QUILLMERE_SIM_PASTEBOARD"); !file.isEmpty())
+        pasteboard_.mirror(file.toStdString());
 }
 
 void SimDesktop::applyPermissionList(PermissionFlags& flags, std::string_view list)

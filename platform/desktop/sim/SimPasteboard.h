@@ -2,6 +2,9 @@
 
 #include "platform/desktop/Pasteboard.h"
 
+#include <filesystem>
+#include <optional>
+
 namespace quillmere::desktop {
 
 // The simulated desktop's general pasteboard, shared by every simulated
@@ -15,9 +18,17 @@ public:
 
     void reset();
 
+    // Keeps the contents in a file as well, the way other processes see the
+    // user's pasteboard (QUILLMERE_SIM_PASTEBOARD in a headless run): taken
+    // from it now when it holds any, written back after every change.
+    void mirror(std::filesystem::path file);
+
 private:
+    void save() const;
+
     long changeCount_ = 0;
     std::vector<PasteboardItem> items_;
+    std::optional<std::filesystem::path> mirror_;
 };
 
 } // namespace quillmere::desktop

@@ -1,10 +1,16 @@
 #include "SelectionTestSupport.h"
 
+#include "app/base/Localization.h"
 #include "app/base/Preferences.h"
+#include "app/capture/LoupeReadout.h"
 #include "app/capture/SelectionGeometry.h"
 #include "app/capture/SelectionView.h"
+#include "app/kit/TabularFigures.h"
+#include "core/capture/CaptureGeometry.h"
+#include "platform/desktop/SystemFont.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace quillmere {
@@ -151,6 +157,63 @@ TEST_F(SelectionViewTest, EverythingButTheCutOutIsDimmed)
 
     if (const QByteArray folder = qgetenv("QUILLMERE_SHOTS"); !folder.isEmpty())
         painted.save(QDir(QString::fromUtf8(folder)).filePath("selection-area.png"));
+}
+
+TEST_F(SelectionViewTest, TheLoupesReadoutStaysInItsStripInEveryLanguageAtBothScales)
+{
+    constexpr double strip = 132;
+    Preferences& preferences = Preferences::shared();
+    const bool magnifier = preferences.captureMagnifier();
+    preferences.setCaptureMagnifier(true);
+    Localization& localization = Localization::shared();
+    const std::string language = localization.currentLanguage();
+    const auto probe = SessionProbe::make(SelectionMode::area);
+    for (const char* code : {"en", "de", "ja", "zh-Hans"}) {
+        localization.setCurrentLanguage(code);
+        for (std::size_t index : {0u, 1u}) {
+            SelectionView& view = probe->view(index);
+            const desktop::Screen& screen = view.shot().screen;
+            SCOPED_TRACE(std::string(code) + " at scale " + std::to_string(int(screen.backingScale)));
+            // Texts up to the widest the screen can show: its last pixel under
+            // each hex of one repeated figure.
+            const QFont full = loupeReadout::font("#000000   0, 0", strip, &view);
+            EXPECT_EQ(full.pointSizeF(), desktop::SystemFont::font(10, 0.23, &view).pointSizeF())
+                << "a short text keeps the full size";
+            const qint64 lastX = qint64(screen.frame.size.width * screen.backingScale) - 1;
+            const qint64 lastY = qint64(screen.frame.size.height * screen.backingScale) - 1;
+            for (const QChar figure : QStringLiteral("0123456789ABCDEF")) {
+                const QString text = loupeReadout::text("#" + QString(6, figure), lastX, lastY);
+                const QFont fitted = loupeReadout::font(text, strip, &view);
+                EXPECT_LE(tabularFigures::width(QFontMetricsF(fitted, &view), text), loupeReadout::room(strip))
+                    << text.toStdString();
+                EXPECT_GE(fitted.pointSizeF(), full.pointSizeF() * 0.8) << "still readable";
+            }
+
+            // As painted near the screen's bottom-right corner: nothing bright
+            // just past the strip's end.
+            const Point pointer{screen.frame.size.width - 6, 6};
+            view.move(pointer);
+            const QImage painted = view.grab().toImage();
+            const Rect frame = CaptureGeometry::loupeFrame(pointer, {132, 158}, makeRect(0, 0, screen.frame.size.width, screen.frame.size.height), 24);
+            const double scale = screen.backingScale;
+            const int top = int((screen.frame.size.height - frame.minY() - 20) * scale);
+            const int right = int((frame.minX() + strip) * scale);
+            // The text keeps clear of the strip's end, less a hair of a glyph's overhang.
+            const int clear = int((frame.minX() + strip - loupeReadout::endInset + 1) * scale);
+            int bright = 0;
+            for (int y = top; y < top + int(20 * scale); ++y)
+                for (int x = clear; x < std::min(painted.width(), right + int(12 * scale)); ++x) {
+                    const QColor colour(painted.pixel(x, y));
+                    bright += std::min({colour.red(), colour.green(), colour.blue()}) > 200;
+                }
+            EXPECT_EQ(bright, 0) << "the text runs to the strip's end or past it";
+            if (const QByteArray folder = qgetenv("QUILLMERE_SHOTS"); !folder.isEmpty())
+                painted.copy(right - int(200 * scale), top - int(150 * scale), int(220 * scale), int(180 * scale))
+                    .save(QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("loupe-%1-%2x.png").arg(code).arg(scale)));
+        }
+    }
+    localization.setCurrentLanguage(language);
+    preferences.setCaptureMagnifier(magnifier);
 }
 
 } // namespace

@@ -1,14 +1,17 @@
+#include "app/base/L.h"
 #include "app/clipboard/ClipListModel.h"
 #include "app/clipboard/ClipListView.h"
 #include "app/clipboard/ClipPreview.h"
 #include "app/clipboard/ClipboardPanelController.h"
 #include "app/clipboard/ClipboardView.h"
 #include "app/clipboard/HistoryViews.h"
+#include "core/history/ClipLook.h"
 #include "platform/desktop/KeyEvent.h"
 #include "platform/desktop/Screens.h"
 #include "tests/app/clipboard/HistoryFixture.h"
 #include "tests/support/KeyEvents.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -348,6 +351,92 @@ TEST_F(ClipboardPanelTest, ClicksSelectAndDoubleClicksPasteWithoutTakingTheKeybo
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_FALSE(controller.isVisible());
     EXPECT_EQ(board().string(pasteboardType::string), model().items()[2].text);
+}
+
+TEST_F(ClipboardPanelTest, EachRowIsAnAccessibleButtonWhosePressPastesAsReturnDoes)
+{
+    const std::string rtf = "{\\rtf1 {\\b bold} words}";
+    // The styled copy second, under a newer one.
+    store().add(ClipKind::text, "bold words", ClipStore::Bytes(rtf.begin(), rtf.end()), std::nullopt,
+                ClipStore::hash(ClipKind::text, "bold words"), std::nullopt, std::nullopt, clock + 10);
+    store().add(ClipKind::text, "newest", std::nullopt, std::nullopt, ClipStore::hash(ClipKind::text, "newest"),
+                std::nullopt, std::nullopt, clock + 20);
+    preferences.setPasteDirectly(true);
+    SimDesktop& desktop = SimDesktop::shared();
+    desktop.permissions.accessibility = true;
+    SimApplication* front = desktop.application(desktop.frontPid());
+    ASSERT_TRUE(front);
+
+    // What one way of choosing the styled second row leaves: the pasteboard's
+    // items and the pastes the front application received.
+    struct Outcome {
+        std::vector<PasteboardItem> pasteboard;
+        long pastes = 0;
+        bool panelOpen = true;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto choose = [&](const std::function<void()>& how) {
+        board().clearContents();
+        // Pastes earlier tests left on their way are not this choice's.
+        QTest::qWait(ClipboardPanelController::directPasteDelayMs + 60);
+        desktop.deliverPostedEvents();
+        front->received.clear();
+        controller.show();
+        how();
+        Outcome outcome;
+        outcome.panelOpen = controller.isVisible();
+        outcome.pasteboard = board().items();
+        QTest::qWait(ClipboardPanelController::directPasteDelayMs + 60);
+        desktop.deliverPostedEvents();
+        outcome.pastes = std::ranges::count_if(front->received, [](const KeyEvent& event) {
+            return event.isDown() && event.keyCode == keycode::v && (event.modifiers & modifier::command);
+        });
+        return outcome;
+    };
+
+    const Outcome byPress = choose([&] {
+        ClipListView& list = *controller.view().list();
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(&list);
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->role(), QAccessible::List);
+        ASSERT_EQ(rows->childCount(), int(model().items().size()));
+        QAccessibleInterface* second = rows->child(1);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->role(), QAccessible::Button);
+        EXPECT_EQ(second->childCount(), 0);
+        const ClipItem& item = model().items()[1];
+        EXPECT_EQ(item.text, "bold words");
+        EXPECT_EQ(second->text(QAccessible::Name).toStdString(), ClipLook::spoken(item, [](std::string_view english) {
+            return L(std::string(english)).toStdString();
+        }));
+        EXPECT_TRUE(rows->child(0)->state().selected);
+        EXPECT_FALSE(second->state().selected) << "the press needs no selection first";
+        EXPECT_EQ(rows->indexOfChild(second), 1);
+        const QRect row = list.visualRect(list.rows().index(1));
+        EXPECT_EQ(rows->childAt(list.viewport()->mapToGlobal(row.center()).x(), list.viewport()->mapToGlobal(row.center()).y()),
+                  second);
+        QAccessibleActionInterface* actions = second->actionInterface();
+        ASSERT_TRUE(actions);
+        EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    });
+    EXPECT_EQ(byPress.pastes, 1);
+    EXPECT_FALSE(byPress.panelOpen);
+    ASSERT_FALSE(byPress.pasteboard.empty());
+    EXPECT_TRUE(byPress.pasteboard.front().data(pasteboardType::rtf)) << "not pasted as plain text";
+
+    // A paste brings its clip to the top: Return finds it wherever it went.
+    const Outcome byReturn = choose([&] {
+        const auto& items = model().items();
+        const auto at = std::ranges::find(items, std::string("bold words"), &ClipItem::text) - items.begin();
+        ASSERT_LT(at, std::ssize(items));
+        for (auto step = 0; step < at; ++step)
+            controller.handle(key(keycode::downArrow));
+        controller.handle(key(keycode::returnKey));
+    });
+    ASSERT_EQ(byReturn.pastes, 1);
+    ASSERT_FALSE(byReturn.panelOpen);
+    EXPECT_EQ(byPress, byReturn) << "the same copy, styles and all, and the same paste";
 }
 
 TEST_F(ClipboardPanelTest, KeyMovesKeepTheSelectionInView)

@@ -1,11 +1,14 @@
+#include "app/base/L.h"
 #include "app/base/Preferences.h"
 #include "app/clipboard/ClipboardPanelController.h"
 #include "app/main/AppDelegate.h"
+#include "core/history/ClipLook.h"
 #include "core/history/ClipStore.h"
 #include "platform/desktop/Backend.h"
 #include "tests/app/clipboard/LiveClients.h"
 #include "tests/support/LiveX.h"
 
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -69,16 +72,56 @@ TEST_F(LiveHistoryPanelChild, ReturnPastesTheChosenCopyIntoTheFieldInFront)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isVisible(); }, 3000));
 }
 
+// A screen reader's press on a row, through AT-SPI: the row's clip is
+// pasted into the field in front, as Return pastes it.
+TEST_F(LiveHistoryPanelChild, AScreenReadersPressOnARowPastesItAsReturnDoes)
+{
+    ClipboardPanelController& panel = *delegate.clipboardPanel();
+    for (const char* copy : {"read aloud", "pressed by name"}) {
+        const long before = delegate.store()->count();
+        ASSERT_TRUE(xclipCopies(copy));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.store()->count() == before + 1; }, 3000)) << copy;
+    }
+    ASSERT_TRUE(xdotool({"key", "alt+c"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible() && panel.panel().isActiveWindow(); }, 3000));
+    // The second row, not the selected first one.
+    ASSERT_GE(panel.model().items().size(), 2u);
+    const ClipItem row = panel.model().items()[1];
+    ASSERT_EQ(row.text, "read aloud");
+    const QString name = QString::fromStdString(
+        ClipLook::spoken(row, [](std::string_view english) { return L(std::string(english)).toStdString(); }));
+
+    QProcess checker;
+    checker.start("/usr/bin/python3", {QStringLiteral(QUILLMERE_SOURCE_DIR "/tests/support/atspi_press.py"), name, "20"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker.state() == QProcess::NotRunning; }, 30000));
+    const QByteArray said = checker.readAllStandardOutput() + checker.readAllStandardError();
+    ASSERT_TRUE(said.contains("PRESSED")) << said.toStdString();
+    EXPECT_TRUE(said.contains("ROLE push button")) << said.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.read(), peer.text() == "read aloud"; }, 5000))
+        << peer.text().toStdString();
+}
+
 TEST(LiveHistoryPanel, OpensPastesAndClosesUnderXvfbWithAWindowManager)
 {
     if (::quillmere::testing::isLiveChild() || qEnvironmentVariableIsSet(peerFlag))
         GTEST_SKIP();
-    for (const char* program : {"xdotool", "xclip", "openbox"})
+    for (const char* program : {"xdotool", "xclip", "openbox", "dbus-daemon", "/usr/bin/python3"})
         ASSERT_FALSE(QStandardPaths::findExecutable(program).isEmpty()) << program << " is missing (scripts/setup.sh installs it)";
     const ::quillmere::testing::XServer server({QSize(1440, 900), true});
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-    const auto child = ::quillmere::testing::runLiveChild(server, "LiveHistoryPanelChild.*", 110000);
+    // A session bus of its own, on which the accessibility bus starts when
+    // the app asks for it; the app speaks AT-SPI on it.
+    QProcess bus;
+    bus.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+    ASSERT_TRUE(bus.waitForStarted(5000) && bus.waitForReadyRead(5000)) << "dbus-daemon did not start";
+    QProcessEnvironment environment;
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(bus.readLine().trimmed()));
+    environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    const auto child = ::quillmere::testing::runLiveChild(server, "LiveHistoryPanelChild.*", 150000, environment);
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
+    bus.terminate();
+    bus.waitForFinished(3000);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/kit/FloatingPanel.h"
 #include "app/kit/ShelfPanel.h"
 #include "app/main/AppDelegate.h"
+#include "app/main/CodeReaderWarmUp.h"
 #include "app/menubar/MenuBarManager.h"
 #include "app/menubar/MenuBarSearchPanel.h"
 #include "app/monitor/MonitorStatusItem.h"
@@ -30,9 +31,12 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QThread>
+#include <QThreadPool>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -117,6 +121,50 @@ TEST_F(AppDelegateTest, LaunchStartsTheClipboardServiceOverTheStore)
     sim().pasteboard().setString("copied elsewhere");
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.store()->count() == 1; }, 1000));
     EXPECT_EQ(delegate.store()->items(ClipFilter::all, "", 5).at(0).text, "copied elsewhere");
+}
+
+TEST_F(AppDelegateTest, TheCodeReaderWarmsUpOnceOnAWorkerThreeSecondsAfterLaunchButNotInASelfTest)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        QStringList arguments;
+        int runs;
+    };
+    for (const Case& c : {Case{{"Quillmere"}, 1}, Case{{"Quillmere", "--self-test"}, 0}}) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        fs::remove_all(AppPaths::dataFolder());
+        ManualTimers timers;
+        std::atomic<int> runs = 0;
+        std::atomic<bool> onInterfaceThread = false;
+        AppDelegate delegate(c.arguments);
+        auto warmUp = std::make_unique<CodeReaderWarmUp>(timers, [&] {
+            onInterfaceThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            ++runs;
+        });
+        delegate.setCodeReaderWarmUp(std::move(warmUp));
+        delegate.applicationDidFinishLaunching();
+        ASSERT_TRUE(delegate.launched());
+
+        timers.advance(CodeReaderWarmUp::delay - 1ms);
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(runs, 0) << "not before the delay";
+        timers.advance(1ms);
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_FALSE(onInterfaceThread);
+        timers.advance(60s);
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(runs, c.runs) << "once a launch";
+    }
+
+    ManualTimers timers;
+    std::atomic<int> runs = 0;
+    CodeReaderWarmUp twice(timers, [&] { ++runs; });
+    twice.schedule();
+    twice.schedule();
+    timers.advance(10s);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(runs, 1) << "scheduled twice, it still runs once";
 }
 
 TEST_F(AppDelegateTest, AChordHeldElsewhereIsSkippedAndTakenWhenTheOlderCopyIsGone)

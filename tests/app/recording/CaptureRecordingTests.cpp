@@ -208,6 +208,31 @@ TEST_F(CaptureRecordingTest, TheRecordActionDuringTheCountdownCancelsWithoutAFil
     EXPECT_TRUE(previews.empty());
 }
 
+TEST_F(CaptureRecordingTest, ClosingEverythingEndsARunningRecordingWithoutKeepingIt)
+{
+    recording.record(false);
+    dragArea({100, 100}, {300, 250});
+    ASSERT_TRUE(recording.recording());
+    run(100ms);
+    run(1500ms);
+    ASSERT_TRUE(recording.recording()->recorder());
+    const std::filesystem::path movie = recording.recording()->recorder()->url();
+    ASSERT_TRUE(std::filesystem::exists(movie)) << "the movie is being written";
+
+    capture.closeEverythingForTesting();
+    run(10ms);
+    EXPECT_FALSE(recording.recording());
+    run(2000ms);
+    EXPECT_FALSE(std::filesystem::exists(movie));
+    EXPECT_TRUE(folderFiles().empty());
+    EXPECT_TRUE(previews.empty());
+
+    // A recording that has gone leaves nothing behind for the controller to call.
+    CaptureController alone;
+    std::make_unique<CaptureRecording>(alone, Preferences::shared()).reset();
+    alone.closeEverythingForTesting();
+}
+
 TEST_F(CaptureRecordingTest, ACancelledSelectionStartsNothing)
 {
     recording.record(false);

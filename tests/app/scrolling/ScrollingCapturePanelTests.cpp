@@ -1,11 +1,14 @@
 #include "ScrollingFixture.h"
 
+#include "app/base/Localization.h"
 #include "app/scrolling/ScrollBorderView.h"
 #include "app/scrolling/ScrollingCapturePanel.h"
 #include "app/scrolling/ScrollingCaptureState.h"
 #include "platform/desktop/WindowTraits.h"
 
 #include <QDir>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
@@ -66,6 +69,51 @@ TEST(ScrollingCapturePanelTexts, ThePanelRedrawsWhenTheStateChanges)
     panel.doneButton()->click();
     panel.cancelButton()->click();
     EXPECT_EQ(std::tuple(autos, dones, cancels), std::tuple(1, 1, 1));
+}
+
+// The first line as painted, on white.
+QImage paintedFirstLine(ScrollingCapturePanel& panel)
+{
+    QLabel& line = *panel.firstLine();
+    line.resize(line.sizeHint());
+    QImage picture(line.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    line.render(&picture);
+    return picture;
+}
+
+TEST(ScrollingCapturePanelTexts, TheCountKeepsTheWordsBesideItStillInEveryLanguage)
+{
+    Localization& localization = Localization::shared();
+    const std::string before = localization.currentLanguage();
+    for (const char* language : {"en", "de", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(language);
+        localization.setCurrentLanguage(language);
+        ScrollingCaptureState state;
+        ScrollingCapturePanel panel(state, [] {}, [] {}, [] {});
+        std::vector<QImage> pictures;
+        for (int points : {1111, 8888, 4040}) {
+            state.setPoints(points);
+            pictures.push_back(paintedFirstLine(panel));
+        }
+        // The same width for every count of four figures, and the only
+        // columns that differ are those of the figures themselves.
+        const QFontMetricsF metrics(panel.firstLine()->font(), panel.firstLine());
+        const double figures = 4 * metrics.horizontalAdvance(QStringLiteral("8")) + 4;
+        for (std::size_t index = 1; index < pictures.size(); ++index) {
+            ASSERT_EQ(pictures[index].size(), pictures[0].size());
+            int first = pictures[0].width();
+            int last = -1;
+            for (int y = 0; y < pictures[0].height(); ++y)
+                for (int x = 0; x < pictures[0].width(); ++x)
+                    if (pictures[index].pixel(x, y) != pictures[0].pixel(x, y)) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            EXPECT_LT(last - first, figures) << "the words moved with the count";
+        }
+    }
+    localization.setCurrentLanguage(before);
 }
 
 TEST(ScrollingCapturePanelPlace, PanelOriginCases)

@@ -1,4 +1,6 @@
 #include "tests/app/feedback/LoopbackService.h"
+#include "platform/desktop/Pasteboard.h"
+#include "platform/desktop/sim/SimPasteboard.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -94,11 +96,7 @@ TEST(BundleSelfTest, AFreshHeadlessRunPassesEveryCheckItHas)
     EXPECT_EQ(lines.first(), QString::fromStdString("Quillmere self-test → " + work.string()));
     EXPECT_EQ(lines.last(), "ALL CHECKS PASSED") << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0);
-    for (const QString& line : lines) {
-        if (line.startsWith("SKIP  ")) {
-            EXPECT_TRUE(line.endsWith("not part of this build yet")) << line.toStdString();
-        }
-    }
+    EXPECT_EQ(lines.filter(QRegularExpression("^SKIP  ")), QStringList()) << "every feature is built: nothing skips";
     EXPECT_TRUE(lines.contains("PASS  Feedback counts Unicode scalars"));
     EXPECT_TRUE(lines.contains("PASS  turned off, it leaves the menu bar and stops reading"));
     for (const char* line : {"PASS  Return in the overlay takes the last area again", "PASS  every Quillmere window closes"})
@@ -221,6 +219,66 @@ TEST(BundleSelfTest, TheProductPicturesSkipALanguageWithoutItsPagesAndMakeOnlyTh
     EXPECT_FALSE(fs::exists(out.path() / "ja"));
     EXPECT_EQ(lines.filter("FAIL  ").size(), 1) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(BundleSelfTest, InterruptedWhileStagingTheProductPicturesPutsTheUserBack)
+{
+    testing::TempDir home;
+    testing::TempDir base;
+    testing::TempDir out;
+    makeContent(out.path());
+    QProcessEnvironment environment = freshUser(home.path());
+    const fs::path settings = environment.value("XDG_CONFIG_HOME").toStdString() + "/quillmere";
+    {
+        UserDefaults defaults("app.quillmere.Quillmere", settings);
+        defaults.setString("app.language", "de");
+        defaults.setBool("capture.sound", true);
+        defaults.setBool("capture.save", true);
+        defaults.setBool("capture.preview", false);
+        defaults.setBool("capture.openEditor", true);
+        defaults.setBool("capture.copy", false);
+        defaults.setInteger("editor.color", 4);
+    }
+    const fs::path file = settings / "app.quillmere.Quillmere.plist";
+    const std::string before = testing::readFile(file);
+    // What the user had copied, where the simulated desktop of a headless run finds it.
+    const fs::path pasteboardFile = home.path() / "pasteboard.json";
+    {
+        desktop::PasteboardItem copied;
+        copied.setString(desktop::pasteboardType::string, "the user's own copy");
+        copied.setData(desktop::pasteboardType::html, "<b>the user's own copy</b>");
+        desktop::SimPasteboard pasteboard;
+        pasteboard.mirror(pasteboardFile);
+        pasteboard.clearContents();
+        pasteboard.writeItems({copied});
+    }
+    const std::string copied = testing::readFile(pasteboardFile);
+    environment.insert("QUILLMERE_SIM_PASTEBOARD", QString::fromStdString(pasteboardFile.string()));
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUILLMERE_BUNDLE_DIR "/Contents/MacOS/Quillmere"),
+                  {"--self-test", QString::fromStdString(base.path().string()), "--shots",
+                   QString::fromStdString(out.path().string()), "--only", "02,05,06"});
+    QByteArray output;
+    // By the stitched page the run has switched the language, marked in red,
+    // turned the capture switches its way and put the stitched page on the pasteboard.
+    const bool stitched = QTest::qWaitFor([&] {
+        output += program.readAllStandardOutput();
+        return output.contains("en-US/05-result.png") || program.state() == QProcess::NotRunning;
+    }, 120000);
+    ASSERT_TRUE(stitched && program.state() == QProcess::Running) << output.toStdString();
+    EXPECT_NE(testing::readFile(file), before) << "the run works with settings of its own";
+    EXPECT_NE(testing::readFile(pasteboardFile), copied) << "the run's captures are on the pasteboard";
+    ::kill(static_cast<pid_t>(program.processId()), SIGINT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 20000));
+    output += program.readAllStandardOutput();
+    const QStringList lines = QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(lines.contains("FAIL  the run finished (stopped by signal 2)")) << output.toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression("^PASS  (zh-Hans|ja|de-DE)/")).isEmpty()) << "nothing ran after the stop";
+    EXPECT_EQ(testing::readFile(file), before) << "German, the capture switches and the editor's colour as the user had them";
+    EXPECT_EQ(testing::readFile(pasteboardFile), copied) << "the user's copy is back on the pasteboard";
 }
 
 TEST(BundleSelfTest, TheProductPicturesNeedScreenRecordingAndTouchNothingWithout)

@@ -110,6 +110,19 @@ TEST(HistorySuites, BrokenCollaboratorsFailTheirNamedCheck)
              };
          },
          {"FAIL  Paste As › Link Without Tracking pastes the clean link", "FAIL  Paste As › Pretty JSON pastes it indented"}},
+        {"a link cleaner keeping utm_source", &SelfTest::cleanLinksAndOpenEditor,
+         [](SelfTest::ClipboardRig& rig) {
+             rig.makeService = [](std::unique_ptr<ClipStore> store, Preferences& preferences) {
+                 auto service = std::make_unique<ClipboardService>(std::move(store), preferences);
+                 // Drops the click ids only.
+                 service->setLinkCleaner([](const std::string& link) -> std::optional<std::string> {
+                     const auto query = link.find("&fbclid=");
+                     return query == std::string::npos ? std::nullopt : std::optional(link.substr(0, query));
+                 });
+                 return service;
+             };
+         },
+         {"FAIL  with it on, the clean link is what is kept and what pastes"}},
         {"a capture that opens the thumbnail", &SelfTest::cleanLinksAndOpenEditor,
          [](SelfTest::ClipboardRig& rig) {
              rig.makeController = [](ClipboardService& service, Preferences& preferences) {

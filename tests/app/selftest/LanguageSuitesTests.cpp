@@ -128,5 +128,35 @@ TEST(LanguageSuites, AMissingGermanStringFailsTheGermanChecks)
     EXPECT_TRUE(before.same());
 }
 
+TEST(LanguageSuites, AMissingTranslationKeyFailsInsteadOfBeingSkipped)
+{
+    // A copy of the bundle without the English "Pin (screenshot)" and the Chinese "Images".
+    testing::TempDir copy;
+    const auto root = copy.path() / "Quillmere.app";
+    std::filesystem::copy(QUILLMERE_BUNDLE_DIR, root, std::filesystem::copy_options::recursive);
+    const auto drop = [](const std::filesystem::path& table, const char* key) {
+        const std::string text = testing::readFile(table);
+        const std::string lines = std::regex_replace(text, std::regex("\"" + std::string(key) + "\" = [^\n]*\n"), "");
+        ASSERT_NE(lines, text) << key;
+        std::ofstream(table, std::ios::trunc) << lines;
+    };
+    drop(root / "Contents/Resources/en.lproj/Preview.strings", "Pin \\(screenshot\\)");
+    drop(root / "Contents/Resources/zh-Hans.lproj/HistoryPanel.strings", "Images");
+
+    LanguageFixture english("en");
+    english.useBundle(root);
+    SelfTest::languages(english.rig());
+    EXPECT_EQ(english.recorder.failures(),
+              (std::vector<std::string>{"FAIL  a word with two meanings still reads plainly in English",
+                                        "FAIL  the screenshot's Pin has its own translation"}))
+        << english.recorder.all();
+    LanguageFixture chinese("zh-Hans");
+    chinese.useBundle(root);
+    SelfTest::languages(chinese.rig());
+    EXPECT_EQ(chinese.recorder.failures(), std::vector<std::string>{"FAIL  tools and filters are in Chinese"})
+        << chinese.recorder.all();
+    EXPECT_TRUE(english.recorder.starting("SKIP  ").empty() && chinese.recorder.starting("SKIP  ").empty());
+}
+
 } // namespace
 } // namespace quillmere

@@ -29,7 +29,6 @@ struct MainRunFixture {
                  ran.push_back("first " + std::to_string(context.picture.width()));
                  context.sinks.check(true, "first holds");
              }},
-            {"unbuilt", {}},
             {"last", [this](const SelfTest::SuiteContext&) { ran.push_back("last"); }},
         };
         rig.mayRecordScreen = [] { return true; };
@@ -62,7 +61,7 @@ std::size_t filesIn(const std::filesystem::path& folder)
     return count;
 }
 
-TEST(MainRun, RunsTheBuiltStepsAndSuitesAndSaysWhatIsNotBuilt)
+TEST(MainRun, RunsTheStepsAndSuitesAndSkipsNothing)
 {
     MainRunFixture f;
     const SelfTest::SavedPasteboard pasteboard = seedPasteboard();
@@ -83,8 +82,7 @@ TEST(MainRun, RunsTheBuiltStepsAndSuitesAndSaysWhatIsNotBuilt)
                              "PASS  a thumbnail's quick action replaces the screenshot (clipboard 1320 px wide",
                              "PASS  a screenshot can be shared from its thumbnail (Open With…"})
         EXPECT_TRUE(f.recorder.has(step)) << step << "\n" << f.recorder.all();
-    EXPECT_EQ(f.recorder.starting("SKIP  ").size(), 1u) << "one row";
-    EXPECT_TRUE(f.recorder.has("SKIP  unbuilt: not part of this build yet"));
+    EXPECT_TRUE(f.recorder.starting("SKIP  ").empty()) << f.recorder.all();
     EXPECT_EQ(f.uiFlows, std::vector<std::filesystem::path>{f.work.path()}) << "\"--ui\" runs the flow in the work folder";
     EXPECT_TRUE(f.recorder.has("PASS  the UI flow reports through the run"));
     EXPECT_EQ(f.ran, (std::vector<std::string>{"first 1200", "last"}));
@@ -131,6 +129,10 @@ TEST(MainRun, BrokenPartsFailTheirCheckAndTheRunGoesOn)
          },
          {"FAIL  first suite ran to its end (no bitmap)"},
          {"last"}},
+        {"a row without its suite",
+         [](SelfTest::MainRunRig& rig) { rig.suites.insert(rig.suites.begin() + 1, SelfTest::SuiteRow{"unbuilt", {}}); },
+         {"FAIL  unbuilt suite ran to its end ("},
+         {"first 1200", "last"}},
         {"no test picture",
          [](SelfTest::MainRunRig& rig) { rig.makePicture = [] { return std::optional<QImage>(); }; },
          {"FAIL  make a test picture"},

@@ -3,6 +3,7 @@
 #include "app/selftest/ScreenCaptureCheck.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace quillmere {
@@ -65,6 +66,25 @@ TEST(ScreenCaptureCheck, BrokenCapturersFailTheirNamedCheck)
         {"a capture that does not end in time",
          [](SelfTest::ScreenCaptureRig& rig) { rig.timeLimit = 0; },
          {"FAIL  screen capture finished within 0 s"}},
+        {"a capture that stalls the thread past the limit",
+         [](SelfTest::ScreenCaptureRig& rig) {
+             rig.timeLimit = 0.2;
+             rig.captureScreens = [real = rig.captureScreens](const std::vector<desktop::Screen>& screens) {
+                 QThread::msleep(400);
+                 return real(screens);
+             };
+         },
+         {"FAIL  screen capture finished within 0.2 s"}},
+        {"a window capture that takes 31 s",
+         [](SelfTest::ScreenCaptureRig& rig) {
+             auto clock = std::make_shared<double>(100);
+             rig.now = [clock] { return *clock; };
+             rig.captureWindow = [real = rig.captureWindow, clock](std::uint32_t window) {
+                 *clock += 31;
+                 return real(window);
+             };
+         },
+         {"FAIL  screen capture finished within 30 s"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,6 +100,23 @@ TEST(ScreenCaptureCheck, BrokenCapturersFailTheirNamedCheck)
         for (std::size_t index = 0; index < failures.size(); ++index)
             EXPECT_EQ(failures[index].rfind(c.failurePrefixes[index], 0), 0u) << failures[index];
     }
+}
+
+TEST(ScreenCaptureCheck, ASlowCaptureWithinTheLimitPasses)
+{
+    desktop::SimDesktop::shared().reset();
+    testing::TempDir work;
+    LineRecorder recorder;
+    SelfTest::ScreenCaptureRig rig = SelfTest::ScreenCaptureRig::shipped(recorder.sinks(), work.path());
+    auto clock = std::make_shared<double>(100);
+    rig.now = [clock] { return *clock; };
+    rig.captureScreens = [real = rig.captureScreens, clock](const std::vector<desktop::Screen>& screens) {
+        *clock += 29.9;
+        return real(screens);
+    };
+    SelfTest::captureScreens(rig);
+    EXPECT_TRUE(recorder.failures().empty()) << recorder.all();
+    EXPECT_FALSE(recorder.has("PASS  screen capture finished")) << "a finished capture gives no line for the limit";
 }
 
 TEST(ScreenCaptureCheck, ALockedSessionIsOneSkipLine)

@@ -1,6 +1,7 @@
 #include "SuiteFixture.h"
 
 #include "app/base/Preferences.h"
+#include "app/editor/AnnotationModel.h"
 #include "app/selftest/MarketingShots.h"
 #include "app/selftest/ShotsPlan.h"
 #include "platform/desktop/sim/SimDesktop.h"
@@ -175,6 +176,49 @@ TEST(MarketingShots, ABrokenGrabOrWriteFailsItsPictureAndTheUserIsPutBack)
     EXPECT_TRUE(shared.captureOpenEditor());
     EXPECT_EQ(shared.editorColor(), 4) << "the red marks leave the remembered colour alone";
     EXPECT_TRUE(before.same()) << "settings file and pasteboard as they were";
+}
+
+TEST(MarketingShots, HidingDetailsHasFifteenSecondsAndNeedsMoreThanTwoMarks)
+{
+    struct Case {
+        const char* what;
+        // Answers the redaction, or keeps the answer back when it returns false.
+        std::function<bool(std::function<void(int)>&)> answer;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {"three marks at once", [](auto& done) { return done(3), true; }, "PASS  the page's private details are found (3)"},
+        {"two marks", [](auto& done) { return done(2), true; }, "FAIL  the page's private details are found (2)"},
+        {"no answer within the limit", [](auto&) { return false; }, "FAIL  the page's private details are found (-1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShotsFixture f;
+        auto rig = f.rig("03");
+        std::function<void(int)> late;
+        rig.adjustStaging = [&](SelfTest::Shots::Parts& parts) {
+            parts.redact = [&](AnnotationModel&, std::function<void(int)> done) {
+                if (!c.answer(done))
+                    late = std::move(done);
+            };
+        };
+        // The limit's wait, asked for and then cut short: the answer is kept back past it.
+        std::vector<double> limits;
+        rig.sinks.wait = [&limits](double seconds, const std::function<bool()>& until) {
+            if (seconds >= SelfTest::Shots::redactionSeconds)
+                limits.push_back(seconds);
+            SelfTest::wait(std::min(seconds, 2.0), until);
+        };
+        SelfTest::runMarketingShots(rig, f.out.path(), f.scratch.path());
+        if (late)
+            late(5);
+        EXPECT_EQ(f.recorder.starting("PASS  the page's").size() + f.recorder.starting("FAIL  the page's").size(), 1u)
+            << f.recorder.all();
+        EXPECT_TRUE(f.recorder.has(c.line)) << f.recorder.all();
+        if (late) {
+            EXPECT_EQ(limits, std::vector<double>{15});
+        }
+    }
 }
 
 TEST(MarketingShots, WithoutScreenRecordingNothingIsTouched)

@@ -172,6 +172,35 @@ TEST(UiFlow, DrivesTheCaptureWindowsHandsOverInOrderAndLeavesTheUserAsTheyWere)
     EXPECT_TRUE(shownFlowWindows().empty());
 }
 
+TEST(UiFlow, CapturesTakeTheThumbnailRoadWhateverTheUserChoseAndTheChoiceComesBack)
+{
+    UiFlowFixture f;
+    seedUser();
+    Preferences& p = Preferences::shared();
+    // Every capture opens the editor, and nothing goes to the pasteboard,
+    // the history or a thumbnail; what there is goes into a folder.
+    p.setCaptureOpenEditor(true);
+    p.setCapturePreview(false);
+    p.setCaptureCopy(false);
+    p.setCaptureToHistory(false);
+    p.setCaptureSave(true);
+    const testing::Untouched before(p.defaults().filePath().parent_path());
+    SelfTest::uiFlow(f.rig());
+    EXPECT_TRUE(f.recorder.failures().empty()) << f.recorder.all();
+    for (const char* line : {"PASS  area capture is on the clipboard at full resolution", "PASS  area capture is in the history",
+                             "PASS  preview thumbnail appears", "PASS  preview sits in the bottom-left corner"})
+        EXPECT_TRUE(f.recorder.has(line)) << line;
+    EXPECT_TRUE(before.same()) << "the user's capture switches and pasteboard come back";
+    EXPECT_TRUE(p.captureOpenEditor());
+    EXPECT_FALSE(p.capturePreview());
+    EXPECT_TRUE(shownFlowWindows().empty());
+    p.setCaptureOpenEditor(false);
+    p.setCapturePreview(true);
+    p.setCaptureCopy(true);
+    p.setCaptureToHistory(true);
+    p.setCaptureSave(false);
+}
+
 TEST(UiFlow, ABrokenPieceFailsItsNamedCheckAndTheUserStillGetsEverythingBack)
 {
     struct Case {

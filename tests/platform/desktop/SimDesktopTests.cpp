@@ -7,6 +7,8 @@
 #include "platform/desktop/Sound.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/desktop/sim/SimDesktop.h"
+#include "platform/desktop/sim/SimPasteboard.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -72,6 +74,31 @@ TEST_F(SimDesktopTest, PasteboardKeepsItemsTypesAndChangeCount)
     board.setString("next");
     EXPECT_EQ(board.changeCount(), before + 2);
     EXPECT_EQ(board.items().size(), 1u);
+}
+
+TEST(SimPasteboard, AMirrorFileCarriesTheContentsFromOneRunToTheNext)
+{
+    const testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "pasteboard.json";
+    PasteboardItem styled;
+    styled.setString(pasteboardType::string, "the user's own copy");
+    styled.setData(pasteboardType::html, "<b>the user's own copy</b>");
+    PasteboardItem second;
+    second.setData(pasteboardType::png, QByteArray("\x89PNG\0binary", 12));
+    {
+        SimPasteboard first;
+        first.mirror(file);
+        EXPECT_TRUE(first.items().empty()) << "no file yet: nothing copied";
+        first.clearContents();
+        first.writeItems({styled, second});
+    }
+    SimPasteboard next;
+    next.mirror(file);
+    EXPECT_EQ(next.items(), (std::vector<PasteboardItem>{styled, second}));
+    next.clearContents();
+    SimPasteboard last;
+    last.mirror(file);
+    EXPECT_TRUE(last.items().empty()) << "a clearing is kept too";
 }
 
 TEST_F(SimDesktopTest, WorkspaceReportsFrontApplicationChanges)
