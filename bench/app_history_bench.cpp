@@ -1,4 +1,5 @@
-// The history views at 100,000 clips: a new search text to new items (p95),
+// The history views at 100,000 clips: a new search text to new items (p95;
+// also for one- and two-letter searches),
 // painting 12 rows, reading 5 MB of RTF, previewing a 100,000-character
 // text and the 96-pixel thumbnail of a 2880×1800 PNG.
 #include "app/clipboard/AppIcons.h"
@@ -80,6 +81,27 @@ void BM_QueryToItems(benchmark::State& state)
     state.counters["items"] = double(f.model->items().size());
 }
 BENCHMARK(BM_QueryToItems)->Iterations(220)->Unit(benchmark::kMillisecond);
+
+// One- and two-letter searches, each after an empty field: letters and
+// pairs the history holds everywhere, in a few clips, or nowhere.
+void BM_ShortQueryToItems(benchmark::State& state)
+{
+    auto& f = fixture();
+    const std::vector<std::string> typed = {"e", "", "q", "", "#9", "", "\u00e9", "", "zq", "", "99", "",
+                                            "\u20ac", "", "ab", "", "x", "", "#", "", "7", ""};
+    std::vector<double> times;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        f.model->setQuery(typed[next++ % typed.size()]);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["p95_ms"] = times[std::size_t(double(times.size() - 1) * 0.95)];
+    state.counters["max_ms"] = times.back();
+}
+BENCHMARK(BM_ShortQueryToItems)->Iterations(220)->Unit(benchmark::kMillisecond);
 
 void BM_PaintTwelveRows(benchmark::State& state)
 {
