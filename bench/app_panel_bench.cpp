@@ -90,14 +90,16 @@ private:
     QWidget* viewport_;
 };
 
-// Runs the event loop until the rows were painted once more.
-void untilPainted(PaintWatch& watch)
+// Runs the event loop until the rows were painted once more; false when
+// they were not within two seconds.
+bool untilPainted(PaintWatch& watch)
 {
     const int before = watch.paints;
     QElapsedTimer limit;
     limit.start();
     while (watch.paints == before && limit.elapsed() < 2000)
         QCoreApplication::processEvents();
+    return watch.paints != before;
 }
 
 // Lets the background work of the last step end and its results arrive.
@@ -109,6 +111,15 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Shown and holding the keyboard once the window system has caught up.
+bool shown(ClipboardPanelController& panel)
+{
+    settle();
+    panel.show();
+    settle();
+    return panel.isVisible();
+}
+
 void BM_ShowToFirstRows(benchmark::State& state)
 {
     auto& f = fixture();
@@ -117,10 +128,14 @@ void BM_ShowToFirstRows(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         f.panel->show();
-        untilPainted(watch);
+        if (!untilPainted(watch)) {
+            state.SkipWithError("the rows were not painted");
+            break;
+        }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.PauseTiming();
         f.panel->hide();
+        settle();
         settle();
         state.ResumeTiming();
     }
@@ -153,8 +168,10 @@ double keystroke(QLineEdit* field, int key, const QString& text)
 void BM_KeystrokeToList(benchmark::State& state)
 {
     auto& f = fixture();
-    f.panel->show();
-    settle();
+    if (!shown(*f.panel)) {
+        state.SkipWithError("the panel did not stay shown");
+        return;
+    }
     QLineEdit* field = f.panel->view().searchField();
     const std::vector<QString> words{"lorem", "q", "#9", "\u00e9t\u00e9", "zq", "99", "\u20ac", "ab", "x", "@7"};
     std::vector<double> times;
@@ -166,6 +183,7 @@ void BM_KeystrokeToList(benchmark::State& state)
                 times.push_back(keystroke(field, Qt::Key_Backspace, {}));
         }
     }
+    state.counters["still_shown"] = f.panel->isVisible();
     std::sort(times.begin(), times.end());
     state.counters["p95_ms"] = times[std::size_t(double(times.size() - 1) * 0.95)];
     state.counters["max_ms"] = times.back();
@@ -178,8 +196,10 @@ BENCHMARK(BM_KeystrokeToList)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_ScrollThreeHundredRows(benchmark::State& state)
 {
     auto& f = fixture();
-    f.panel->show();
-    settle();
+    if (!shown(*f.panel)) {
+        state.SkipWithError("the panel did not stay shown");
+        return;
+    }
     ClipListView* list = f.panel->view().list();
     PaintWatch watch(list->viewport());
     QScrollBar* bar = list->verticalScrollBar();
@@ -192,7 +212,10 @@ void BM_ScrollThreeHundredRows(benchmark::State& state)
             QElapsedTimer clock;
             clock.start();
             bar->setValue(bar->value() + 11);
-            untilPainted(watch);
+            if (!untilPainted(watch)) {
+                state.SkipWithError("the rows were not painted");
+                return;
+            }
             slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
             ++frames;
         }
