@@ -48,6 +48,7 @@ struct Fixture : bench::BenchFolder {
             bench::filledHistory(folder / "history", kClipCount, random, "com.apple.finder"), *preferences);
         model = std::make_unique<ClipboardViewModel>(*service, *preferences);
         model->prepareForShow();
+        bench::waitForShortWords(service->store());
     }
 
     ~Fixture()

@@ -56,6 +56,10 @@ struct Fixture : bench::BenchFolder {
         }
         service = std::make_unique<ClipboardService>(std::move(store), *preferences);
         panel = std::make_unique<ClipboardPanelController>(*service, preferences.get(), localization.get());
+        // The first showing starts the index of short search words.
+        panel->show();
+        bench::waitForShortWords(service->store());
+        panel->hide();
     }
 
     ~Fixture()
