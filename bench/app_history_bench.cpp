@@ -155,12 +155,15 @@ void BM_ReadFiveMegabytesOfRtf(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFiveMegabytesOfRtf)->Unit(benchmark::kMillisecond);
 
+// From a new selection to its preview painted, as the panel shows it.
 void BM_PreviewHundredThousandCharacters(benchmark::State& state)
 {
     auto& f = fixture();
     AppIcons icons(desktop::SimDesktop::shared().workspace());
     ClipPreview preview(*f.model, icons, desktop::SimDesktop::shared().workspace(), *f.localization);
-    preview.resize(480, 400);
+    preview.resize(440, 400);
+    preview.show();
+    QCoreApplication::processEvents();
     ClipItem item;
     item.kind = ClipKind::text;
     std::int64_t id = 0;
@@ -170,6 +173,8 @@ void BM_PreviewHundredThousandCharacters(benchmark::State& state)
         item.text = randomWords(f.random, 100'000);
         state.ResumeTiming();
         preview.setItem(item);
+        QCoreApplication::processEvents();
+        preview.repaint();
     }
 }
 BENCHMARK(BM_PreviewHundredThousandCharacters)->Unit(benchmark::kMillisecond);
