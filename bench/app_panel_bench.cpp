@@ -56,10 +56,15 @@ struct Fixture : bench::BenchFolder {
         }
         service = std::make_unique<ClipboardService>(std::move(store), *preferences);
         panel = std::make_unique<ClipboardPanelController>(*service, preferences.get(), localization.get());
-        // The first showing starts the index of short search words.
+        // The first showing starts the index of short search words; the
+        // window system then catches up with the hiding before any timing.
         panel->show();
         bench::waitForShortWords(service->store());
         panel->hide();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 600)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
     ~Fixture()
