@@ -4,6 +4,9 @@
 // text clips.
 #include "core/history/ClipStore.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -34,6 +37,16 @@ inline std::unique_ptr<ClipStore> filledHistory(const std::filesystem::path& fol
                    std::nullopt, now += 1);
     }
     return store;
+}
+
+// Runs the event loop until the store searches with its index of short
+// words, made in the background when a history view first shows.
+inline void waitForShortWords(ClipStore& store)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!store.hasShortWords() && clock.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 } // namespace quillmere::bench

@@ -1,4 +1,5 @@
-// The history views at 100,000 clips: a new search text to new items (p95),
+// The history views at 100,000 clips: a new search text to new items (p95;
+// also for one- and two-letter searches),
 // painting 12 rows, reading 5 MB of RTF, previewing a 100,000-character
 // text and the 96-pixel thumbnail of a 2880×1800 PNG.
 #include "app/clipboard/AppIcons.h"
@@ -47,6 +48,7 @@ struct Fixture : bench::BenchFolder {
             bench::filledHistory(folder / "history", kClipCount, random, "com.apple.finder"), *preferences);
         model = std::make_unique<ClipboardViewModel>(*service, *preferences);
         model->prepareForShow();
+        bench::waitForShortWords(service->store());
     }
 
     ~Fixture()
@@ -80,6 +82,27 @@ void BM_QueryToItems(benchmark::State& state)
     state.counters["items"] = double(f.model->items().size());
 }
 BENCHMARK(BM_QueryToItems)->Iterations(220)->Unit(benchmark::kMillisecond);
+
+// One- and two-letter searches, each after an empty field: letters and
+// pairs the history holds everywhere, in a few clips, or nowhere.
+void BM_ShortQueryToItems(benchmark::State& state)
+{
+    auto& f = fixture();
+    const std::vector<std::string> typed = {"e", "", "q", "", "#9", "", "\u00e9", "", "zq", "", "99", "",
+                                            "\u20ac", "", "ab", "", "x", "", "#", "", "7", ""};
+    std::vector<double> times;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        f.model->setQuery(typed[next++ % typed.size()]);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["p95_ms"] = times[std::size_t(double(times.size() - 1) * 0.95)];
+    state.counters["max_ms"] = times.back();
+}
+BENCHMARK(BM_ShortQueryToItems)->Iterations(220)->Unit(benchmark::kMillisecond);
 
 void BM_PaintTwelveRows(benchmark::State& state)
 {
@@ -132,12 +155,15 @@ void BM_ReadFiveMegabytesOfRtf(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFiveMegabytesOfRtf)->Unit(benchmark::kMillisecond);
 
+// From a new selection to its preview painted, as the panel shows it.
 void BM_PreviewHundredThousandCharacters(benchmark::State& state)
 {
     auto& f = fixture();
     AppIcons icons(desktop::SimDesktop::shared().workspace());
     ClipPreview preview(*f.model, icons, desktop::SimDesktop::shared().workspace(), *f.localization);
-    preview.resize(480, 400);
+    preview.resize(440, 400);
+    preview.show();
+    QCoreApplication::processEvents();
     ClipItem item;
     item.kind = ClipKind::text;
     std::int64_t id = 0;
@@ -147,6 +173,8 @@ void BM_PreviewHundredThousandCharacters(benchmark::State& state)
         item.text = randomWords(f.random, 100'000);
         state.ResumeTiming();
         preview.setItem(item);
+        QCoreApplication::processEvents();
+        preview.repaint();
     }
 }
 BENCHMARK(BM_PreviewHundredThousandCharacters)->Unit(benchmark::kMillisecond);

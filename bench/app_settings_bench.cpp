@@ -1,10 +1,12 @@
-// The settings window: its first show with all six tabs made, and one
-// keystroke in a snippet field with 500 snippets, to the stored file.
+// The settings window: its first show with all six tabs made, one
+// keystroke in a snippet field with 500 snippets, to the stored file, and
+// opening a settings file of 16 MiB to its import window.
 #include "app/base/Localization.h"
 #include "app/base/Preferences.h"
 #include "app/base/ShortcutCenter.h"
 #include "app/settings/ClipboardSettings.h"
 #include "app/settings/ConfigPacks.h"
+#include "app/settings/SettingsFileRead.h"
 #include "app/settings/SettingsView.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SnippetList.h"
@@ -17,9 +19,12 @@
 #include "app/settings/SettingsTabs.h"
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -100,6 +105,64 @@ void BM_SnippetStoreOnlyWith500(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SnippetStoreOnlyWith500)->Unit(benchmark::kMillisecond);
+
+// A file at the size limit: three presets, each with a logo of almost 4 MiB
+// (a PNG signature over random bytes), and the current settings.
+std::filesystem::path largeSettingsFile(ConfigPacks& packs, Preferences& preferences, const std::filesystem::path& folder)
+{
+    ConfigPack pack = packs.snapshot(false);
+    pack.info.name = "Team setup";
+    std::mt19937_64 random(16);
+    std::vector<Watermark> presets;
+    for (int index = 1; index <= 3; ++index) {
+        Watermark mark = preferences.watermarkPresets().items().front();
+        mark.id = Uuid::random();
+        mark.name = "Team mark " + std::to_string(index);
+        mark.logo = "logo" + std::to_string(index);
+        Bytes logo(ConfigPack::maxLogoBytes - 8 * 1024);
+        for (auto& byte : logo)
+            byte = std::uint8_t(random());
+        const std::array<std::uint8_t, 8> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        std::copy(png.begin(), png.end(), logo.begin());
+        pack.logos.emplace(*mark.logo, std::move(logo));
+        presets.push_back(std::move(mark));
+    }
+    pack.watermarks = ConfigPack::Watermarks{presets, presets.front().id, std::nullopt};
+    const std::string data = pack.data();
+    const auto file = folder / "Team setup.quillmereconfig";
+    std::ofstream(file, std::ios::binary).write(data.data(), std::streamsize(data.size()));
+    return file;
+}
+
+// Opening a 16 MiB settings file with three 4 MiB logos, to the import
+// window shown.
+void BM_OpenSixteenMebibyteFile(benchmark::State& state)
+{
+    Setup setup;
+    const auto file = largeSettingsFile(setup.packs, setup.preferences, std::filesystem::path(std::getenv("HOME")));
+    const auto size = std::filesystem::file_size(file);
+    // A refused file would open an alert and wait for an answer.
+    try {
+        ConfigPack::read(readSettingsFile(file));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    for (auto _ : state) {
+        setup.packs.open(file);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!setup.packs.window()) {
+            state.SkipWithError("no import window");
+            break;
+        }
+        setup.packs.window()->close();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["file_mib"] = double(size) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_OpenSixteenMebibyteFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

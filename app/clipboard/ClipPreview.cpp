@@ -7,6 +7,7 @@
 #include "app/clipboard/ClipTitle.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
+#include "app/clipboard/PlainTextPreview.h"
 #include "app/clipboard/RichPreview.h"
 #include "app/clipboard/RichText.h"
 #include "core/history/ClipStore.h"
@@ -26,7 +27,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextDocument>
@@ -218,9 +218,7 @@ void ClipPreview::rebuild()
 
 void ClipPreview::showPlain()
 {
-    auto* view = new QPlainTextEdit;
-    view->setReadOnly(true);
-    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto* view = new PlainTextPreview;
     view->setFrameShape(QFrame::NoFrame);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font = view->font();
@@ -228,8 +226,9 @@ void ClipPreview::showPlain()
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(13);
     view->setFont(font);
-    view->setPlainText(QString::fromStdString(item_->text));
+    // The margin first: set after the text, it lays the text out again.
     view->document()->setDocumentMargin(14);
+    view->setText(QString::fromStdString(item_->text));
     replaceContent(view, Shown::plain);
 }
 
@@ -331,7 +330,7 @@ void ClipPreview::fillDetails()
         detailsLayout_->addWidget(smallLabel(*name));
     detailsLayout_->addWidget(smallLabel(QString::fromStdString(dates::dateAndTime(item.used, localization_.currentLanguage()))));
     if (item.kind == ClipKind::text || item.kind == ClipKind::link) {
-        const auto characters = static_cast<long long>(utf8::graphemes(item.text).size());
+        const auto characters = static_cast<long long>(utf8::countGraphemes(item.text));
         detailsLayout_->addWidget(smallLabel(localizedString(localization_, "%lld characters", {LocalizedArgument(characters)})));
     }
     if (const auto expiry = item.expiry()) {

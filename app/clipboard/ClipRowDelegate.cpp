@@ -3,7 +3,6 @@
 #include "app/base/ShortcutText.h"
 #include "app/clipboard/AppIcons.h"
 #include "app/clipboard/ClipListModel.h"
-#include "app/clipboard/ClipTitle.h"
 #include "core/history/ClipItem.h"
 #include "core/support/Dates.h"
 #include "platform/desktop/SymbolImages.h"
@@ -30,21 +29,12 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
-// A title of line breaks only stays visible as blanks on one line.
-QString oneLine(QString text)
-{
-    for (QChar& c : text)
-        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029))
-            c = u' ';
-    return text;
-}
-
 } // namespace
 
 ClipRowDelegate::ClipRowDelegate(AppIcons& icons, desktop::Workspace& workspace, Localization& localization,
                                  QObject* parent)
     : QStyledItemDelegate(parent), now([] { return dates::now(); }), icons_(icons), workspace_(workspace),
-      localization_(localization)
+      texts_(icons, localization)
 {
 }
 
@@ -179,15 +169,14 @@ void ClipRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QFontMetrics metaMetrics(metaFont);
     const int textHeight = titleMetrics.height() + 2 + metaMetrics.height();
     const int top = content.top() + (content.height() - textHeight) / 2;
+    const RowTexts::Lines& lines = texts_.lines(item, now(), width, titleFont, metaFont);
     painter->setFont(titleFont);
     painter->setPen(foreground);
-    painter->drawText(QRect(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(oneLine(clipTitle(item)), Qt::ElideRight, width));
+    painter->drawText(QRect(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, lines.title);
     painter->setFont(metaFont);
     painter->setPen(secondary);
-    const QString meta = clipSubtitle(item, icons_, localization_, now());
     painter->drawText(QRect(left, top + titleMetrics.height() + 2, width, metaMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, metaMetrics.elidedText(meta, Qt::ElideRight, width));
+                      Qt::AlignLeft | Qt::AlignVCenter, lines.meta);
     painter->restore();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/clipboard/RowTexts.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QStyledItemDelegate>
@@ -50,7 +52,7 @@ private:
 
     AppIcons& icons_;
     desktop::Workspace& workspace_;
-    Localization& localization_;
+    mutable RowTexts texts_;
     mutable QHash<QString, QIcon> fileIcons_;
     mutable QHash<QString, QPixmap> symbols_;
 };

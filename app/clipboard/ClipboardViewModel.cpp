@@ -5,10 +5,12 @@
 #include "app/clipboard/Paster.h"
 #include "app/clipboard/Thumbnails.h"
 #include "core/history/ClipStore.h"
+#include "core/history/ShortWordSearch.h"
 #include "core/support/Dates.h"
 #include "platform/desktop/Sound.h"
 
 #include <QImageReader>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -26,7 +28,7 @@ ClipboardViewModel::ClipboardViewModel(ClipboardService& service, Preferences& p
     });
     // One hop later, so the change that raised the revision has settled.
     connect(&service_, &ClipboardService::revisionChanged, this, [this] {
-        QMetaObject::invokeMethod(this, [this] { reload(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { reloadLeading(true); }, Qt::QueuedConnection);
     });
 }
 
@@ -50,7 +52,7 @@ void ClipboardViewModel::setQuery(const std::string& query)
         return;
     query_ = query;
     emit queryChanged();
-    reload(false);
+    reloadLeading(false);
 }
 
 void ClipboardViewModel::setFilter(ClipFilter filter)
@@ -119,6 +121,7 @@ void ClipboardViewModel::reload(bool keepSelection)
 {
     ++loadTicket_;
     setLoading(false);
+    completing_ = false;
     ClipStore& store = service_.store();
     setCollections(store.collections());
     if (collection_ && std::ranges::none_of(collections_, [&](const ClipCollection& c) { return c.id == *collection_; })) {
@@ -131,6 +134,70 @@ void ClipboardViewModel::reload(bool keepSelection)
     setSelectedID(items_.empty() ? std::nullopt : std::optional(items_.front().id));
 }
 
+void ClipboardViewModel::reloadLeading(bool keepSelection)
+{
+    if (collection_) {
+        reload(keepSelection);
+        return;
+    }
+    ++loadTicket_;
+    setLoading(false);
+    completing_ = false;
+    ClipStore& store = service_.store();
+    setCollections(store.collections());
+    ClipStore::Page page = store.leadingItems(filter_, query_, firstPage, limit);
+    setItems(std::move(page.items));
+    const bool listed = selectedID_ && std::ranges::find(items_, *selectedID_, &ClipItem::id) != items_.end();
+    // A selection beyond the first page is looked for in the rest.
+    if (!keepSelection || (!listed && page.whole))
+        setSelectedID(items_.empty() ? std::nullopt : std::optional(items_.front().id));
+    if (!page.whole)
+        completeInBackground();
+}
+
+void ClipboardViewModel::completeInBackground()
+{
+    const int ticket = loadTicket_;
+    completing_ = true;
+    HistoryReader::Request request{filter_, collection_, query_};
+    makeReader().readLater(std::move(request), this, [this, ticket](std::optional<HistoryReader::Result> result) {
+        finishRest(ticket, std::move(result));
+    });
+}
+
+void ClipboardViewModel::finishRest(int ticket, std::optional<HistoryReader::Result> result)
+{
+    if (ticket != loadTicket_ || !completing_)
+        return;
+    if (!result) {
+        reload(true);
+        return;
+    }
+    completing_ = false;
+    setCollections(std::move(result->collections));
+    setItems(std::move(result->items));
+    // The first page heads the whole list: a row chosen on it stays chosen.
+    if (!selectedID_ || std::ranges::find(items_, *selectedID_, &ClipItem::id) == items_.end())
+        setSelectedID(items_.empty() ? std::nullopt : std::optional(items_.front().id));
+}
+
+void ClipboardViewModel::indexShortWords()
+{
+    // A small history is scanned faster than the index is made.
+    if (indexing_ || service_.store().hasShortWords() || service_.store().count() < shortWordIndexFrom)
+        return;
+    indexing_ = true;
+    const QPointer<ClipboardViewModel> self(this);
+    makeReader().indexShortWords(this, [self](std::unique_ptr<ShortWordSearch> index) {
+        if (!self)
+            return;
+        self->indexing_ = false;
+        // Another view may have handed one over meanwhile.
+        if (index && !self->service_.store().hasShortWords())
+            self->service_.store().useShortWords(std::move(index));
+    });
+}
+
 HistoryReader& ClipboardViewModel::makeReader()
 {
     if (!reader_)
@@ -141,6 +208,7 @@ HistoryReader& ClipboardViewModel::makeReader()
 void ClipboardViewModel::reloadInBackground()
 {
     const int ticket = ++loadTicket_;
+    completing_ = false;
     setLoading(true);
     HistoryReader::Request request{filter_, collection_, query_};
     makeReader().readLater(std::move(request), this, [this, ticket](std::optional<HistoryReader::Result> result) {
@@ -166,10 +234,12 @@ void ClipboardViewModel::finishLoad(int ticket, std::optional<HistoryReader::Res
     setSelectedID(items_.empty() ? std::nullopt : std::optional(items_.front().id));
 }
 
-void ClipboardViewModel::settle()
+void ClipboardViewModel::settle(std::size_t rowsNeeded)
 {
     if (loading_)
         reload(false);
+    else if (completing_ && rowsNeeded > items_.size())
+        reload(true);
 }
 
 void ClipboardViewModel::prepareForShow()
@@ -179,6 +249,7 @@ void ClipboardViewModel::prepareForShow()
     setFilter(ClipFilter::all);
     setCollection(std::nullopt);
     reload(false);
+    indexShortWords();
 }
 
 void ClipboardViewModel::cycleFilter(bool backwards)
@@ -207,18 +278,21 @@ void ClipboardViewModel::cycleFilter(bool backwards)
 
 void ClipboardViewModel::move(int step)
 {
-    settle();
+    const auto at = [this] {
+        const auto found = selectedID_ ? std::ranges::find(items_, *selectedID_, &ClipItem::id) : items_.end();
+        return found == items_.end() ? 0L : long(found - items_.begin());
+    };
+    settle(std::size_t(std::max(0L, at() + step + 1)));
     if (items_.empty())
         return;
-    const auto found = selectedID_ ? std::ranges::find(items_, *selectedID_, &ClipItem::id) : items_.end();
-    const long position = found == items_.end() ? 0 : long(found - items_.begin());
+    const long position = at();
     const long target = std::clamp(position + step, 0L, long(items_.size()) - 1);
     setSelectedID(items_[std::size_t(target)].id);
 }
 
 void ClipboardViewModel::paste(int index, bool plain)
 {
-    settle();
+    settle(std::size_t(std::max(0, index + 1)));
     if (index < 0 || std::size_t(index) >= items_.size()) {
         desktop::sound::beep();
         return;
@@ -242,7 +316,7 @@ void ClipboardViewModel::putOnPasteboard(const ClipItem& item, bool plain)
 
 void ClipboardViewModel::deleteSelected()
 {
-    settle();
+    settle(0);
     const std::optional<ClipItem> item = selected();
     if (!item)
         return;
@@ -252,6 +326,9 @@ void ClipboardViewModel::deleteSelected()
     // A later clip may be given the same id: its picture must not be this one's.
     Thumbnails::shared().forget(item->id);
     emit itemDeleted(item->id);
+    // A rest read before the deletion would bring the clip back.
+    if (std::exchange(completing_, false))
+        ++loadTicket_;
     service_.historyChanged();
     std::vector<ClipItem> rest = items_;
     std::erase_if(rest, [&](const ClipItem& each) { return each.id == item->id; });
@@ -262,7 +339,7 @@ void ClipboardViewModel::deleteSelected()
 
 void ClipboardViewModel::togglePin()
 {
-    settle();
+    settle(0);
     const std::optional<ClipItem> item = selected();
     if (!item)
         return;

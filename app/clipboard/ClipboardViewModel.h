@@ -28,6 +28,13 @@ class ClipboardViewModel final : public QObject {
     Q_OBJECT
 public:
     static constexpr int limit = HistoryReader::limit;
+    // A search shows this many rows at once, more than a view shows and
+    // than the quick-paste keys reach; the rest of its list is read in the
+    // background.
+    static constexpr int firstPage = 20;
+    // From this many clips on, short search words are looked up in an
+    // index kept in memory (made once, in the background).
+    static constexpr int shortWordIndexFrom = 2000;
 
     ClipboardViewModel(ClipboardService& service, Preferences& preferences, QObject* parent = nullptr);
     ~ClipboardViewModel() override;
@@ -48,7 +55,10 @@ public:
     void setSelectedID(std::optional<std::int64_t> id);
     bool canPasteDirectly() const { return canPasteDirectly_; }
     bool paused() const { return paused_; }
+    // A background read after a filter or collection change is pending.
     bool loading() const { return loading_; }
+    // The listed items are the first page of a search; the rest follows.
+    bool completing() const { return completing_; }
 
     // The selected item, else the first, else nothing.
     std::optional<ClipItem> selected() const;
@@ -89,13 +99,23 @@ signals:
     void itemDeleted(std::int64_t id);
 
 private:
+    // Synchronous, as `reload`, but a search lists its first page and reads
+    // the rest in the background.
+    void reloadLeading(bool keepSelection);
+    void completeInBackground();
+    void finishRest(int ticket, std::optional<HistoryReader::Result> result);
     void reloadInBackground();
     void finishLoad(int ticket, std::optional<HistoryReader::Result> result);
+    // The store that searches gets an index of short words, made once on
+    // the reader's connection.
+    void indexShortWords();
     void setItems(std::vector<ClipItem> items);
     void setCollections(std::vector<ClipCollection> collections);
     void setLoading(bool loading);
     void setCanPasteDirectly(bool can);
-    void settle();
+    // Replaces a pending background read by a synchronous one; a pending
+    // rest of a search only when more than the listed rows are needed.
+    void settle(std::size_t rowsNeeded);
 
     ClipboardService& service_;
     Preferences& preferences_;
@@ -109,6 +129,8 @@ private:
     bool paused_ = false;
     int loadTicket_ = 0;
     bool loading_ = false;
+    bool completing_ = false;
+    bool indexing_ = false;
     std::unique_ptr<HistoryReader> reader_;
 };
 

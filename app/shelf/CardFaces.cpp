@@ -104,12 +104,15 @@ int sharedIndent(const std::vector<QString>& lines)
 std::vector<QString> codeRows(const QString& text, int maxLines)
 {
     std::vector<QString> lines;
-    if (maxLines <= 0)
-        return lines;
-    for (const QString& line : text.split('\n')) {
-        if (int(lines.size()) >= maxLines)
+    // Only the lines shown are cut out: a text of a million line breaks
+    // holds a million lines.
+    qsizetype start = 0;
+    while (int(lines.size()) < maxLines) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        lines.push_back(text.mid(start, end < 0 ? -1 : end - start));
+        if (end < 0)
             break;
-        lines.push_back(line);
+        start = end + 1;
     }
     const int indent = sharedIndent(lines);
     for (QString& line : lines)
@@ -137,6 +140,14 @@ std::vector<Run> colored(const QString& line)
     return runs;
 }
 
+std::vector<Run> colored(const QString& line, int characters)
+{
+    std::vector<Run> runs;
+    for (const CodeTokens::Token& token : CodeTokens::tokenize(line.toStdString(), std::size_t(std::max(0, characters))))
+        runs.push_back({QString::fromStdString(token.text), tokenColour(token.kind)});
+    return runs;
+}
+
 void paintCode(QPainter& painter, const QRectF& rect, const QString& text, int maxLines, double points)
 {
     const QFont font = shelftext::mono(points, shelftext::regular, painter.device());
@@ -144,12 +155,15 @@ void paintCode(QPainter& painter, const QRectF& rect, const QString& text, int m
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.setFont(font);
+    // Every character is at least as wide as a space in this face (a tab
+    // four times), so no more of a row can show.
+    const int columns = int(std::ceil(rect.width() / std::max(1.0, metrics.horizontalAdvance(QLatin1Char(' '))))) + 1;
     double y = rect.top();
     for (const QString& row : codeRows(text, maxLines)) {
         if (y > rect.bottom())
             break;
         double x = rect.left();
-        for (const Run& run : colored(row)) {
+        for (const Run& run : colored(row, columns)) {
             QString shown = run.text;
             shown.replace('\t', "    ");
             painter.setPen(run.colour);

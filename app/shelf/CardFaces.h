@@ -41,6 +41,8 @@ struct Run {
     bool operator==(const Run&) const = default;
 };
 std::vector<Run> colored(const QString& line);
+// The runs of the line's first `characters` characters only.
+std::vector<Run> colored(const QString& line, int characters);
 // Rows 1.5 apart in the monospaced face at `points`.
 void paintCode(QPainter& painter, const QRectF& rect, const QString& text, int maxLines, double points);
 

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace quillmere {
 
@@ -34,15 +35,11 @@ bool isAsciiDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Pieces of the text between newline characters, empty pieces dropped.
-std::vector<std::string_view> nonEmptyLines(std::string_view text)
+// The pieces of the text between newline characters that are not empty,
+// one by one, until `visit` answers false.
+void forEachNonEmptyLine(std::string_view text, const std::function<bool(std::string_view line)>& visit)
 {
-    std::vector<std::string_view> out;
-    for (const auto line : charset::lines(text)) {
-        if (!line.empty())
-            out.push_back(line);
-    }
-    return out;
+    charset::forEachLine(text, [&](std::string_view line) { return line.empty() || visit(line); });
 }
 
 // The whole piece as a finite number: optional sign, digits, point, exponent.
@@ -113,16 +110,22 @@ std::optional<ClipLook::RGBA> rgbFunction(std::string_view s)
     return ClipLook::RGBA{rgb[0], rgb[1], rgb[2], alpha, std::string(s)};
 }
 
+// Only as many lines are joined as the description can hold: a text of a
+// million lines is read no further than its first few.
 std::string shortened(std::string_view text, std::size_t limit)
 {
     std::string joined;
-    for (const auto line : nonEmptyLines(text)) {
+    bool exceeds = false;
+    forEachNonEmptyLine(text, [&](std::string_view line) {
         if (!joined.empty())
             joined += ' ';
         joined += line;
-    }
+        // Trailing blanks may still be followed by more words.
+        exceeds = utf8::exceedsGraphemes(charset::trimWhitespace(joined), limit);
+        return !exceeds;
+    });
     const auto trimmed = charset::trimWhitespace(joined);
-    if (!utf8::exceedsGraphemes(trimmed, limit))
+    if (!exceeds)
         return std::string(trimmed);
     return utf8::graphemePrefix(trimmed, limit) + "\u2026";
 }
@@ -264,8 +267,9 @@ bool ClipLook::isEmail(std::string_view text)
 
 bool ClipLook::looksLikeCode(std::string_view text)
 {
-    const auto lines = nonEmptyLines(text);
-    if (lines.size() < 2) {
+    std::size_t lines = 0;
+    forEachNonEmptyLine(text, [&](std::string_view) { return ++lines < 2; });
+    if (lines < 2) {
         static constexpr std::array<std::string_view, 7> oneLineSigns{
             "=> {", "){", ") {", "();", "</", "import ", "#include"};
         bool hasSign = false;
@@ -282,11 +286,12 @@ bool ClipLook::looksLikeCode(std::string_view text)
         return true;
     if (count == 0)
         return false;
-    for (const auto line : lines) {
-        if (line.starts_with("  ") || line.starts_with("\t"))
-            return true;
-    }
-    return false;
+    bool indented = false;
+    forEachNonEmptyLine(text, [&](std::string_view line) {
+        indented = line.starts_with("  ") || line.starts_with("\t");
+        return !indented;
+    });
+    return indented;
 }
 
 double ClipLook::hue(std::string_view text)

@@ -4,6 +4,7 @@
 #include "core/history/ClipStoreError.h"
 #include "core/history/PayloadName.h"
 #include "core/history/PayloadSweep.h"
+#include "core/history/ShortWordSearch.h"
 #include "core/history/WalCheckpointer.h"
 #include "core/support/Dates.h"
 

@@ -23,6 +23,7 @@
 namespace quillmere {
 
 struct ClipSearchWords;
+struct ShortWordSearch;
 class WalCheckpointer;
 
 // One connection to the clipboard history: "History.sqlite" with its search
@@ -66,6 +67,25 @@ public:
     std::vector<ClipCollection> collections();
     std::set<std::int64_t> collections(std::int64_t clipID);
 
+    // The first items of `items(filter, search, limit)`, found without
+    // scanning every search body: at least `count` of them, or all up to
+    // `limit` when that costs no more. `whole` says nothing more follows;
+    // otherwise the rest is for a full `items` call (off the GUI thread).
+    struct Page {
+        std::vector<ClipItem> items;
+        bool whole = true;
+    };
+    Page leadingItems(ClipFilter filter, std::string_view search, int count, int limit);
+
+    // Search words of one or two characters, which the trigram index cannot
+    // serve, are looked up in an index of the search bodies kept in memory.
+    // Reading every body takes a while: build it on a store of its own, off
+    // the GUI thread, and hand it to the store that searches. It is brought
+    // up to date on each search after the history changed.
+    std::unique_ptr<ShortWordSearch> indexShortWords();
+    void useShortWords(std::unique_ptr<ShortWordSearch> index);
+    bool hasShortWords() const { return shortWords_ != nullptr; }
+
     // Changes. The caller de-duplicates: `find` first, then `touch` or `add`.
     ClipItem add(ClipKind kind, std::string_view text, const std::optional<Bytes>& rich,
                  const std::optional<Bytes>& image, std::span<const std::uint8_t> hash,
@@ -96,10 +116,25 @@ private:
     std::int64_t scalar(std::string_view sql);
     std::vector<ClipItem> query(std::string_view sql, const Binder& bind);
     std::optional<ClipItem> readItem(const sqlite::Statement& statement) const;
-    // The newest matches found by walking clips in order of last use, or
-    // nothing when the walk cannot vouch for the indexed query's answer.
-    std::optional<std::vector<ClipItem>> recentMatches(const std::optional<ClipKind>& kind, bool pinnedOnly,
-                                                       const ClipSearchWords& words, int limit);
+    // The newest matches found by walking clips in order of last use. With
+    // `vouched` they are the indexed query's answer; otherwise only its
+    // first rows, maybe none.
+    struct RecentWalk {
+        std::vector<std::int64_t> ids;
+        bool vouched = false;
+    };
+    RecentWalk recentMatches(const std::optional<ClipKind>& kind, bool pinnedOnly, const ClipSearchWords& words,
+                             int limit);
+    // The answer from the short-word index, or nothing when it cannot give
+    // one cheaply (no index, or only common short words).
+    std::optional<std::vector<ClipItem>> shortWordMatches(const std::optional<ClipKind>& kind, bool pinnedOnly,
+                                                          const std::vector<std::string>& wordList,
+                                                          const ClipSearchWords& words, int limit);
+    bool catchUpShortWords();
+    // The listed clips of these ids, in this order; unreadable ones left out.
+    std::optional<std::vector<ClipItem>> itemsWithIds(const std::vector<std::int64_t>& ids);
+    std::vector<ClipItem> indexedItems(const std::optional<ClipKind>& kind, ClipFilter filter,
+                                       const ClipSearchWords& words, int limit);
     sqlite::Statement& cached(const std::string& sql);
     // Runs one change statement; true when it finished.
     bool change(std::string_view sql, const Binder& bind);
@@ -113,6 +148,7 @@ private:
     std::map<std::string, sqlite::Statement, std::less<>> cached_;
     // Checkpoints off the committing thread; unhooked before db_ closes.
     std::unique_ptr<WalCheckpointer> checkpointer_;
+    std::unique_ptr<ShortWordSearch> shortWords_;
     // Removes stray payload files once per folder and process, on a
     // connection of its own; stopped and joined first on destruction.
     std::jthread sweeper_;

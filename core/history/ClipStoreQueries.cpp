@@ -3,8 +3,12 @@
 #include "core/history/ClipSearchWords.h"
 #include "core/history/ClipStore.h"
 #include "core/history/ClipStoreError.h"
+#include "core/history/ClipRules.h"
+#include "core/history/ShortWordIndex.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace quillmere {
 
@@ -90,9 +94,25 @@ std::optional<ClipItem> ClipStore::mostRecentlyUsed()
 
 std::vector<ClipItem> ClipStore::items(ClipFilter filter, std::string_view search, int limit)
 {
-    const ClipSearchWords words(search);
+    const auto wordList = ClipRules::searchWords(search);
+    const ClipSearchWords words(wordList);
     const auto kind = kindOf(filter);
+    const bool pinnedOnly = filter == ClipFilter::pinned;
+    if (!words.empty()) {
+        if (auto indexed = shortWordMatches(kind, pinnedOnly, wordList, words, limit))
+            return std::move(*indexed);
+        auto recent = recentMatches(kind, pinnedOnly, words, limit);
+        if (recent.vouched) {
+            if (auto found = itemsWithIds(recent.ids))
+                return std::move(*found);
+        }
+    }
+    return indexedItems(kind, filter, words, limit);
+}
 
+std::vector<ClipItem> ClipStore::indexedItems(const std::optional<ClipKind>& kind, ClipFilter filter,
+                                              const ClipSearchWords& words, int limit)
+{
     std::vector<std::string> conditions;
     if (kind)
         conditions.emplace_back("c.kind = ?");
@@ -103,11 +123,6 @@ std::vector<ClipItem> ClipStore::items(ClipFilter filter, std::string_view searc
     const std::string where = conditions.empty() ? std::string() : "WHERE " + joined(conditions, " AND ");
     const std::string_view order =
         filter == ClipFilter::all && words.empty() ? "c.pinned DESC, c.used DESC" : "c.used DESC";
-    if (!words.empty()) {
-        if (auto recent = recentMatches(kind, filter == ClipFilter::pinned, words, limit))
-            return std::move(*recent);
-    }
-
     const std::string sql = "SELECT " + std::string(schema::prefixedClipColumns) + " FROM clip c " +
                             std::string(words.join()) + " " + where + " ORDER BY " + std::string(order) +
                             " LIMIT " + limitText(limit);
@@ -120,6 +135,33 @@ std::vector<ClipItem> ClipStore::items(ClipFilter filter, std::string_view searc
     } catch (const ClipStoreError&) {
         return {};
     }
+}
+
+ClipStore::Page ClipStore::leadingItems(ClipFilter filter, std::string_view search, int count, int limit)
+{
+    const auto wordList = ClipRules::searchWords(search);
+    const ClipSearchWords words(wordList);
+    const auto kind = kindOf(filter);
+    const bool pinnedOnly = filter == ClipFilter::pinned;
+    if (words.empty())
+        return {indexedItems(kind, filter, words, limit), true};
+    if (auto indexed = shortWordMatches(kind, pinnedOnly, wordList, words, limit))
+        return {std::move(*indexed), true};
+
+    count = std::clamp(count, 1, std::max(limit, 1));
+    auto recent = recentMatches(kind, pinnedOnly, words, count);
+    // Every word long enough for the trigram index: it finds a page fast.
+    const bool indexable = std::ranges::none_of(wordList, [](const std::string& word) { return ShortWordIndex::isShort(word); });
+    if (!recent.vouched && indexable) {
+        auto page = indexedItems(kind, filter, words, count);
+        const bool whole = static_cast<int>(page.size()) < count;
+        return {std::move(page), whole};
+    }
+    auto found = itemsWithIds(recent.ids);
+    if (!found)
+        return {{}, false};
+    const bool whole = recent.vouched && static_cast<int>(recent.ids.size()) < count;
+    return {std::move(*found), whole};
 }
 
 std::vector<ClipItem> ClipStore::items(std::int64_t collectionID, std::string_view search, int limit)

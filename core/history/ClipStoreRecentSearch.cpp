@@ -24,8 +24,8 @@ constexpr int kMatchColumn = 2;
 
 } // namespace
 
-std::optional<std::vector<ClipItem>> ClipStore::recentMatches(const std::optional<ClipKind>& kind, bool pinnedOnly,
-                                                              const ClipSearchWords& words, int limit)
+ClipStore::RecentWalk ClipStore::recentMatches(const std::optional<ClipKind>& kind, bool pinnedOnly,
+                                              const ClipSearchWords& words, int limit)
 {
     limit = limit < 1 ? 1 : limit;
     // The search conditions are the indexed query's own, evaluated by SQLite
@@ -42,50 +42,74 @@ std::optional<std::vector<ClipItem>> ClipStore::recentMatches(const std::optiona
         sql += " WHERE c.pinned = 1";
     sql += " ORDER BY c.used DESC LIMIT " + std::to_string(kWalkBudget);
 
+    RecentWalk walk;
     sqlite::Statement statement;
     if (db_.prepare(sql, statement) != SQLITE_OK || !statement)
-        return std::nullopt;
+        return walk;
     const int next = words.bindChecks(statement, 1);
     if (kind)
         statement.bindText(next, rawValue(*kind));
 
-    std::vector<std::int64_t> ids;
+    // Matches that no row left unwalked can come before: those used later
+    // than the last row walked, up to the first tie among them.
+    std::vector<double> times;
+    double lastWalked = 0;
+    const auto settled = [&] {
+        std::size_t kept = 0;
+        while (kept < walk.ids.size() && times[kept] > lastWalked
+               && (kept + 1 == walk.ids.size() || times[kept + 1] != times[kept]))
+            ++kept;
+        walk.ids.resize(kept);
+        return walk;
+    };
+
     int walked = 0;
-    double lastUsed = 0;
     int result = SQLITE_ROW;
     while ((result = statement.step()) == SQLITE_ROW) {
         ++walked;
         const int type = statement.columnType(kUsedColumn);
         if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
-            return std::nullopt;
+            return settled();
         const double used = statement.columnDouble(kUsedColumn);
         const bool match = statement.columnInt64(kMatchColumn) != 0;
+        const double lastUsed = times.empty() ? 0 : times.back();
+        lastWalked = used;
 
         // Matches of equal last use come in whatever order the indexed query's
         // plan gives them, so a tie among the listed rows, or with the next
         // match after them, is left to that query.
-        if (static_cast<int>(ids.size()) == limit) {
+        if (static_cast<int>(walk.ids.size()) == limit) {
             if (used != lastUsed)
                 break;
             if (match)
-                return std::nullopt;
+                return settled();
             continue;
         }
-        if (walked >= kWalkProbe && static_cast<long long>(ids.size()) * kWalkBudget < static_cast<long long>(limit) * walked)
-            return std::nullopt;
+        if (walked >= kWalkProbe && static_cast<long long>(walk.ids.size()) * kWalkBudget < static_cast<long long>(limit) * walked)
+            return settled();
         if (!match)
             continue;
-        if (!ids.empty() && used == lastUsed)
-            return std::nullopt;
-        lastUsed = used;
-        ids.push_back(statement.columnInt64(kIdColumn));
+        if (!walk.ids.empty() && used == lastUsed) {
+            walk.ids.push_back(statement.columnInt64(kIdColumn));
+            times.push_back(used);
+            return settled();
+        }
+        walk.ids.push_back(statement.columnInt64(kIdColumn));
+        times.push_back(used);
     }
     // Stopping at the budget says nothing of the rows beyond it.
     if (result != SQLITE_ROW && (result != SQLITE_DONE || walked >= kWalkBudget))
-        return std::nullopt;
+        return settled();
+    walk.vouched = true;
+    return walk;
+}
 
+std::optional<std::vector<ClipItem>> ClipStore::itemsWithIds(const std::vector<std::int64_t>& ids)
+{
     // Unreadable rows use up the limit and are left out, as in the indexed query.
     std::vector<ClipItem> found;
+    if (ids.empty())
+        return found;
     sqlite::Statement read;
     if (db_.prepare("SELECT " + std::string(schema::clipColumns) + " FROM clip WHERE id = ?", read) != SQLITE_OK || !read)
         return std::nullopt;

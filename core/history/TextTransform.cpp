@@ -14,6 +14,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmere {
@@ -75,22 +76,40 @@ bool isUppercaseLetter(std::string_view character)
 
 std::string capitalizedFirst(std::string_view word)
 {
-    const auto characters = utf8::graphemes(word);
-    if (characters.empty())
+    const auto first = utf8::leadingGraphemes(word, 1);
+    if (first.empty())
         return {};
-    return text::uppercased(characters.front()) + std::string(word.substr(characters.front().size()));
+    return text::uppercased(first.front()) + std::string(word.substr(first.front().size()));
+}
+
+bool hasAsciiIn(std::string_view text, char from, char to)
+{
+    return std::ranges::any_of(text, [&](char c) { return c >= from && c <= to; });
+}
+
+// Some character after the first is an upper-case letter.
+bool hasCapitalAfterFirst(std::string_view word)
+{
+    const auto first = utf8::leadingGraphemes(word, 1);
+    const auto rest = word.substr(first.empty() ? 0 : first.front().size());
+    if (utf8::isAscii(rest))
+        return hasAsciiIn(rest, 'A', 'Z');
+    return std::ranges::any_of(utf8::graphemes(rest), isUppercaseLetter);
+}
+
+// Already all capitals, or no letters at all.
+bool isItsOwnUppercase(std::string_view word)
+{
+    if (utf8::isAscii(word))
+        return !hasAsciiIn(word, 'a', 'z');
+    return text::uppercased(word) == word;
 }
 
 std::string titleCaseWord(std::string_view word, bool first)
 {
-    const auto characters = utf8::graphemes(word);
-    if (characters.size() >= 2) {
-        bool keep = text::uppercased(word) == word;
-        for (std::size_t i = 1; !keep && i < characters.size(); ++i)
-            keep = isUppercaseLetter(characters[i]);
-        if (keep)
-            return std::string(word);
-    }
+    // Each step reads the word once, however long it is.
+    if (utf8::exceedsGraphemes(word, 1) && (isItsOwnUppercase(word) || hasCapitalAfterFirst(word)))
+        return std::string(word);
     const auto lower = text::lowercased(word);
     if (first || !smallWords().contains(lower))
         return capitalizedFirst(lower);

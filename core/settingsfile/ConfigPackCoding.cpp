@@ -1,5 +1,6 @@
 #include "core/settingsfile/ConfigPack.h"
 
+#include "core/settingsfile/LiftedLogos.h"
 #include "core/support/Base64.h"
 #include "core/support/Dates.h"
 #include "core/support/JsonRead.h"
@@ -118,6 +119,19 @@ std::map<std::string, Bytes> decodeLogos(const Json* object)
     return logos;
 }
 
+// The same, for texts set aside before the file was read as JSON.
+std::map<std::string, Bytes> decodeLogoTexts(const std::map<std::string, std::string_view, std::less<>>& texts)
+{
+    std::map<std::string, Bytes> logos;
+    for (const auto& [name, text] : texts) {
+        auto bytes = base64::decode(text);
+        if (!bytes)
+            return {};
+        logos.emplace(name, std::move(*bytes));
+    }
+    return logos;
+}
+
 std::optional<PackShortcut> decodeChord(const Json& entry)
 {
     const auto* chord = json::member(entry, "shortcut");
@@ -204,7 +218,9 @@ ConfigPack ConfigPack::readAsStored(std::string_view data)
         throw ConfigPackError::tooLarge();
     if (!json::nestingWithin(data, kMaxNesting))
         throw ConfigPackError::damaged();
-    const Json root = Json::parse(data.begin(), data.end(), nullptr, /*allow_exceptions=*/false);
+    const auto lifted = liftLogos(data);
+    const std::string_view readable = lifted ? std::string_view(lifted->rest) : data;
+    const Json root = Json::parse(readable.begin(), readable.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded())
         throw ConfigPackError::damaged();
     const Header header = readHeader(root);
@@ -213,7 +229,10 @@ ConfigPack ConfigPack::readAsStored(std::string_view data)
         throw ConfigPackError::notAPack();
     if (header.requires_ && *header.requires_ > schemaVersion)
         throw ConfigPackError::newerVersion(*header.schema);
-    return decodePack(root, header);
+    ConfigPack pack = decodePack(root, header);
+    if (lifted)
+        pack.logos = decodeLogoTexts(lifted->texts);
+    return pack;
 }
 
 std::string ConfigPack::data() const

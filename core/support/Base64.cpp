@@ -1,6 +1,7 @@
 #include "core/support/Base64.h"
 
 #include <array>
+#include <cstdint>
 
 namespace quillmere::base64 {
 
@@ -8,19 +9,18 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// The value of each byte as a digit, or -1.
+constexpr std::array<std::int8_t, 256> kValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int digit = 0; digit < 64; ++digit)
+        values[static_cast<unsigned char>(kAlphabet[digit])] = static_cast<std::int8_t>(digit);
+    return values;
+}();
+
 int valueOf(char c)
 {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
+    return kValues[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -60,26 +60,31 @@ std::optional<std::vector<uint8_t>> decode(std::string_view text)
     if (padding > 2)
         return std::nullopt;
 
-    std::vector<uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
+    // Whole groups of four digits, then the two or three before the padding
+    // (a length of a multiple of four with at most two "=" leaves no other).
     const std::size_t dataLength = text.size() - padding;
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        std::array<int, 4> quad{};
-        int present = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (i + k >= dataLength)
-                break;
-            quad[k] = valueOf(text[i + k]);
-            if (quad[k] < 0)
-                return std::nullopt;
-            ++present;
-        }
-        const uint32_t v = (uint32_t(quad[0]) << 18) | (uint32_t(quad[1]) << 12) | (uint32_t(quad[2]) << 6) | uint32_t(quad[3]);
-        out.push_back(static_cast<uint8_t>(v >> 16));
-        if (present > 2)
-            out.push_back(static_cast<uint8_t>(v >> 8));
-        if (present > 3)
-            out.push_back(static_cast<uint8_t>(v));
+    const std::size_t whole = dataLength / 4;
+    const std::size_t rest = dataLength % 4;
+    std::vector<uint8_t> out(whole * 3 + (rest == 0 ? 0 : rest - 1));
+    const char* in = text.data();
+    uint8_t* written = out.data();
+    for (std::size_t group = 0; group < whole; ++group, in += 4, written += 3) {
+        const int a = valueOf(in[0]), b = valueOf(in[1]), c = valueOf(in[2]), d = valueOf(in[3]);
+        if ((a | b | c | d) < 0)
+            return std::nullopt;
+        const uint32_t v = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
+        written[0] = static_cast<uint8_t>(v >> 16);
+        written[1] = static_cast<uint8_t>(v >> 8);
+        written[2] = static_cast<uint8_t>(v);
+    }
+    if (rest > 0) {
+        const int a = valueOf(in[0]), b = valueOf(in[1]), c = rest == 3 ? valueOf(in[2]) : 0;
+        if ((a | b | c) < 0)
+            return std::nullopt;
+        const uint32_t v = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6);
+        written[0] = static_cast<uint8_t>(v >> 16);
+        if (rest == 3)
+            written[1] = static_cast<uint8_t>(v >> 8);
     }
     return out;
 }

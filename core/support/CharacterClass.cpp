@@ -140,9 +140,8 @@ std::vector<std::string> splitAtUnicodeWhiteSpace(std::string_view text)
     return pieces;
 }
 
-std::vector<std::string_view> lines(std::string_view text)
+void forEachLine(std::string_view text, const std::function<bool(std::string_view line)>& visit)
 {
-    std::vector<std::string_view> out;
     const auto length = static_cast<int32_t>(text.size());
     int32_t lineStart = 0;
     for (int32_t i = 0; i < length;) {
@@ -150,12 +149,22 @@ std::vector<std::string_view> lines(std::string_view text)
         const UChar32 c = next(text, i);
         if (c < 0 || !isNewline(static_cast<char32_t>(c)))
             continue;
-        out.push_back(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(at - lineStart)));
+        if (!visit(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(at - lineStart))))
+            return;
         if (c == '\r' && i < length && text[static_cast<std::size_t>(i)] == '\n')
             ++i;
         lineStart = i;
     }
-    out.push_back(text.substr(static_cast<std::size_t>(lineStart)));
+    visit(text.substr(static_cast<std::size_t>(lineStart)));
+}
+
+std::vector<std::string_view> lines(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    forEachLine(text, [&](std::string_view line) {
+        out.push_back(line);
+        return true;
+    });
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,7 @@ std::vector<std::string> splitAtUnicodeWhiteSpace(std::string_view text);
 // The text split at every newline character, a CR LF pair counting as one
 // break; empty lines kept.
 std::vector<std::string_view> lines(std::string_view text);
+// The same lines one by one, until `visit` answers false.
+void forEachLine(std::string_view text, const std::function<bool(std::string_view line)>& visit);
 
 } // namespace quillmere::charset

@@ -46,6 +46,28 @@ std::vector<std::string_view> graphemes(std::string_view text)
     return out;
 }
 
+std::vector<std::string_view> leadingGraphemes(std::string_view text, std::size_t count)
+{
+    std::vector<std::string_view> out;
+    if (count == 0)
+        return out;
+    visitClusters(text, [&](std::string_view cluster) {
+        out.push_back(cluster);
+        return out.size() < count;
+    });
+    return out;
+}
+
+std::size_t countGraphemes(std::string_view text)
+{
+    std::size_t count = 0;
+    visitClusters(text, [&](std::string_view) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
 bool exceedsGraphemes(std::string_view text, std::size_t limit)
 {
     if (text.size() <= limit)

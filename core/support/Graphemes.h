@@ -10,6 +10,13 @@ namespace quillmere::utf8 {
 // to the text exactly; each byte of an invalid sequence stands alone.
 std::vector<std::string_view> graphemes(std::string_view text);
 
+// The first `count` of them (all when there are fewer); the breaking stops
+// there, only a quick check of the bytes runs on.
+std::vector<std::string_view> leadingGraphemes(std::string_view text, std::size_t count);
+
+// How many there are, without keeping them.
+std::size_t countGraphemes(std::string_view text);
+
 // Whether the text has more than `limit` user-perceived characters; stops
 // counting once it knows, so it is cheap on huge texts.
 bool exceedsGraphemes(std::string_view text, std::size_t limit);

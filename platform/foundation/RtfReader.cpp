@@ -53,6 +53,13 @@ class CodePages {
 public:
     void append(int page, std::string_view bytes, std::string& out)
     {
+        // Most text is ASCII, which every page here writes as itself: it is
+        // taken as it is instead of character by character through ICU.
+        if (std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; })
+            && keepsAscii(page)) {
+            out.append(bytes);
+            return;
+        }
         UConverter* converter = open(page);
         if (!converter) {
             // Without a converter the bytes are taken as Latin-1.
@@ -86,6 +93,29 @@ public:
     }
 
 private:
+    // Whether the page reads every ASCII byte as that character; asked of
+    // the converter once per page.
+    bool keepsAscii(int page)
+    {
+        const auto known = keepsAscii_.find(page);
+        if (known != keepsAscii_.end())
+            return known->second;
+        bool keeps = true;
+        if (UConverter* converter = open(page)) {
+            std::string ascii(0x80, '\0');
+            for (int c = 0; c < 0x80; ++c)
+                ascii[std::size_t(c)] = char(c);
+            ucnv_reset(converter);
+            const char* source = ascii.data();
+            const char* end = source + ascii.size();
+            for (int expected = 0; expected < 0x80 && keeps; ++expected) {
+                UErrorCode status = U_ZERO_ERROR;
+                keeps = ucnv_getNextUChar(converter, &source, end, &status) == expected && U_SUCCESS(status);
+            }
+        }
+        return keepsAscii_.emplace(page, keeps).first->second;
+    }
+
     UConverter* open(int page)
     {
         const auto found = converters_.find(page);
@@ -108,6 +138,7 @@ private:
     }
 
     std::map<int, Converter> converters_;
+    std::map<int, bool> keepsAscii_;
 };
 
 enum class Destination { text, skip, fontTable, colourTable, fieldInstruction };

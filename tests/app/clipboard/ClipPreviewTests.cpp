@@ -1,5 +1,6 @@
 #include "app/clipboard/AppIcons.h"
 #include "app/clipboard/ClipPreview.h"
+#include "app/clipboard/PlainTextPreview.h"
 #include "app/clipboard/RichPreview.h"
 #include "app/clipboard/RichText.h"
 #include "platform/desktop/Pasteboard.h"
@@ -7,6 +8,7 @@
 #include "tests/app/clipboard/HistoryFixture.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,6 +106,72 @@ TEST_F(ClipPreviewTest, CodeNeedsTwoMarkersAndALineBreak)
     auto* view = qobject_cast<QPlainTextEdit*>(preview.content());
     ASSERT_TRUE(view);
     EXPECT_TRUE(QFontInfo(view->font()).fixedPitch());
+}
+
+// Words of many lengths, some wider than a view, as one paragraph far
+// longer than a view shows.
+QString longParagraph(int words)
+{
+    QString text;
+    for (int i = 0; i < words; ++i) {
+        text += QString(1 + (i * 7) % 11, QChar(u'a' + i % 26));
+        text += u' ';
+        if (i % 53 == 0)
+            text += QString(90, u'x');
+    }
+    return text;
+}
+
+QImage painted(QPlainTextEdit& view)
+{
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    view.render(&image);
+    return image;
+}
+
+TEST(PlainTextPreviewTest, AHugeParagraphLooksAsTheViewWouldWrapIt)
+{
+    // The last paragraph has tabs, whose places a view works out across the
+    // whole paragraph: it is left whole.
+    const QString text = longParagraph(3000) + "\nshort line\n" + longParagraph(500) + "\n\t"
+                         + longParagraph(300).replace(u'a', u'\t');
+    QFont font;
+    font.setPixelSize(13);
+    QPlainTextEdit plain;
+    PlainTextPreview shown;
+    for (QPlainTextEdit* view : {static_cast<QPlainTextEdit*>(&plain), static_cast<QPlainTextEdit*>(&shown)}) {
+        view->setFrameShape(QFrame::NoFrame);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view->setFont(font);
+        view->document()->setDocumentMargin(14);
+        view->resize(400, 300);
+        view->show();
+    }
+    plain.setPlainText(text);
+    shown.setText(text);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(shown.addedBreaks().empty());
+    for (const int width : {400, 333}) {
+        SCOPED_TRACE(width);
+        plain.resize(width, 300);
+        shown.resize(width, 300);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(painted(shown), painted(plain));
+        EXPECT_EQ(shown.document()->lastBlock().text(), text.section(u'\n', -1));
+    }
+
+    // Copying gives the text itself, without the breaks added.
+    shown.selectAll();
+    EXPECT_EQ(shown.selectionAsCopied(), text);
+    const int added = shown.addedBreaks()[shown.addedBreaks().size() / 2];
+    QTextCursor part(shown.document());
+    part.setPosition(added - 3);
+    part.setPosition(added + 3, QTextCursor::KeepAnchor);
+    shown.setTextCursor(part);
+    const auto addedBefore = std::ranges::lower_bound(shown.addedBreaks(), added) - shown.addedBreaks().begin();
+    const int original = added - 3 - int(addedBefore);
+    EXPECT_EQ(shown.selectionAsCopied(), text.mid(original, 5));
 }
 
 TEST_F(ClipPreviewTest, DetailsNameTheLengthAndTheClearingTime)

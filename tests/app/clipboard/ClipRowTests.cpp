@@ -2,6 +2,7 @@
 #include "app/clipboard/ClipListModel.h"
 #include "app/clipboard/ClipRowDelegate.h"
 #include "app/clipboard/ClipTitle.h"
+#include "app/clipboard/RowTexts.h"
 #include "app/clipboard/Thumbnails.h"
 #include "core/support/RelativeDate.h"
 #include "platform/desktop/Workspace.h"
@@ -109,6 +110,54 @@ TEST_F(ClipRowTest, AppIconsRememberMissingApplications)
     // Removed since: reported missing although its name was cached.
     sim.removeApplication(pid);
     EXPECT_FALSE(icons.name("com.example.paint"));
+}
+
+TEST_F(ClipRowTest, RowLinesAreWrittenAtMostOnceAMinute)
+{
+    desktop::SimDesktop::shared().addApplication("Notes", "com.example.rownotes");
+    shell.localization->setCurrentLanguage("en");
+    RowTexts texts(icons, *shell.localization);
+    QFont title;
+    title.setPixelSize(13);
+    QFont meta;
+    meta.setPixelSize(11);
+    ClipItem item = clip(ClipKind::text, "first line\nsecond");
+    item.id = 7;
+    item.created = item.used = clock - 330;
+    item.app = "com.example.rownotes";
+    const auto lines = [&](double at) { return texts.lines(item, at, 300, title, meta); };
+
+    EXPECT_EQ(lines(clock).title, "first line");
+    EXPECT_EQ(lines(clock).meta, QString::fromUtf8("Notes · 5 minutes ago"));
+    // Six and a half minutes on, the words of a minute ago stay.
+    EXPECT_EQ(lines(clock + 59).meta, QString::fromUtf8("Notes · 5 minutes ago"));
+    EXPECT_EQ(lines(clock + 60).meta, QString::fromUtf8("Notes · 6 minutes ago"));
+    // Used again: written at once, and every second while seconds count.
+    item.used = clock + 60;
+    EXPECT_EQ(lines(clock + 62).meta, QString::fromUtf8("Notes · 2 seconds ago"));
+    EXPECT_EQ(lines(clock + 63).meta, QString::fromUtf8("Notes · 3 seconds ago"));
+    // Another language, and a new clip given the same id.
+    shell.localization->setCurrentLanguage("de");
+    EXPECT_EQ(lines(clock + 63).meta, QString::fromUtf8("Notes · vor 3 Sekunden"));
+    item.created += 1;
+    item.text = "other clip";
+    EXPECT_EQ(lines(clock + 63).title, "other clip");
+    // A picture's recognised text, come since its row was written.
+    shell.localization->setCurrentLanguage("en");
+    item.id = 9;
+    item.kind = ClipKind::image;
+    item.text.clear();
+    EXPECT_EQ(lines(clock + 63).title, "Image");
+    item.ocrText = "Invoice 42";
+    EXPECT_EQ(lines(clock + 63).title, QString::fromUtf8("Image · Invoice 42"));
+    item.kind = ClipKind::text;
+    item.ocrText.reset();
+    // A title longer than the row is cut to it, however long.
+    item.id = 8;
+    item.text = std::string(200'000, 'w');
+    const RowTexts::Lines cut = lines(clock + 63);
+    EXPECT_TRUE(cut.title.endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetrics(title).horizontalAdvance(cut.title), 300);
 }
 
 // Ten rows painted one below the other into a picture.

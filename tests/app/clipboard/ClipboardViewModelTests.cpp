@@ -239,6 +239,117 @@ TEST_F(ClipboardViewModelTest, EditingAPictureHandsItOn)
     EXPECT_TRUE(edited.isNull());
 }
 
+// More matches than a first page: the newest ones first, then the rest.
+class FirstPageTest : public ClipboardViewModelTest {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 45; ++i)
+            add(ClipKind::text, "match " + std::to_string(i));
+        add(ClipKind::text, "other");
+        model.prepareForShow();
+    }
+
+    // Holds the reader until released, so that the rest is still to come.
+    void holdReader()
+    {
+        model.makeReader().perform([gate = release.get_future().share()] { gate.wait(); });
+    }
+
+    void letGo()
+    {
+        if (!released_)
+            release.set_value();
+        released_ = true;
+    }
+
+    void TearDown() override { letGo(); }
+
+    static Texts matches(int from, int to)
+    {
+        Texts out;
+        for (int i = from; i > to; --i)
+            out.push_back("match " + std::to_string(i));
+        return out;
+    }
+
+    std::promise<void> release;
+    bool released_ = false;
+};
+
+TEST_F(FirstPageTest, ASearchListsItsFirstPageAtOnceAndTheRestAfter)
+{
+    holdReader();
+    model.setQuery("match");
+    EXPECT_TRUE(model.completing());
+    EXPECT_FALSE(model.loading());
+    EXPECT_EQ(texts(model), matches(44, 44 - ClipboardViewModel::firstPage));
+    // A row chosen on the first page stays chosen when the rest comes.
+    model.setSelectedID(model.items()[3].id);
+    letGo();
+    drain(model);
+    EXPECT_FALSE(model.completing());
+    EXPECT_EQ(texts(model), matches(44, -1));
+    EXPECT_EQ(selectedText(model), "match 41");
+}
+
+TEST_F(FirstPageTest, KeysWithinTheFirstPageDoNotWaitForTheRest)
+{
+    holdReader();
+    model.setQuery("match");
+    model.move(5);
+    model.paste(8, false);
+    EXPECT_TRUE(model.completing());
+    EXPECT_EQ(selectedText(model), "match 39");
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted[0].first, "match 36");
+    letGo();
+    drain(model);
+    EXPECT_EQ(selectedText(model), "match 39");
+}
+
+TEST_F(FirstPageTest, MovingPastTheFirstPageReadsTheRestAtOnce)
+{
+    holdReader();
+    model.setQuery("match");
+    model.move(ClipboardViewModel::firstPage + 4);
+    EXPECT_FALSE(model.completing());
+    EXPECT_EQ(texts(model), matches(44, -1));
+    EXPECT_EQ(selectedText(model), "match 20");
+    // A search with fewer matches than a page is whole at once.
+    model.setQuery("match 1");
+    EXPECT_FALSE(model.completing());
+    model.paste(13, false);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted[0].first, "match 1");
+    letGo();
+    drain(model);
+    EXPECT_EQ(texts(model), (Texts{"match 41", "match 31", "match 21", "match 19", "match 18", "match 17", "match 16",
+                                   "match 15", "match 14", "match 13", "match 12", "match 11", "match 10", "match 1"}));
+}
+
+TEST_F(FirstPageTest, ARestReadBeforeADeletionIsNeverShown)
+{
+    model.setQuery("match");
+    model.move(2);
+    // The rest is read, but not yet handed in, when the row is deleted.
+    std::promise<void> read;
+    model.makeReader().perform([&] { read.set_value(); });
+    read.get_future().wait();
+    model.deleteSelected();
+    std::vector<Texts> shown;
+    QObject::connect(&model, &ClipboardViewModel::itemsChanged, [&] { shown.push_back(texts(model)); });
+    drain(model);
+    drain(model);
+    ASSERT_FALSE(shown.empty());
+    for (const Texts& list : shown)
+        EXPECT_EQ(std::ranges::count(list, "match 42"), 0);
+    Texts expected = matches(44, -1);
+    std::erase(expected, "match 42");
+    EXPECT_EQ(texts(model), expected);
+    EXPECT_FALSE(model.completing());
+}
+
 TEST(HistoryReaderTest, AStoreThatCannotOpenAnswersNothingAndIsNotRetried)
 {
     testing::TempDir folder;

@@ -48,6 +48,8 @@ TEST(CardFaces, CodeDropsSharedIndentation)
         {"no lines at all", "x", 0, {}},
         {"no line feed", "one", 3, {"one"}},
         {"empty text", "", 3, {""}},
+        {"a line feed at the end", "a\n", 3, {"a", ""}},
+        {"only line feeds, more than kept", QString(1000, u'\n'), 3, {"", "", ""}},
     };
     for (const CodeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,6 +73,27 @@ TEST(CardFaces, CodeRunsReadLikeTheLine)
     EXPECT_TRUE(comment);
     EXPECT_TRUE(keyword);
     EXPECT_TRUE(faces::colored("").empty());
+}
+
+// The code face tokenizes no more of a row than shows; what shows is the
+// same as for the row cut well past the edge.
+TEST(CardFaces, AHugeRowOfCodePaintsAsItsVisibleStart)
+{
+    const QString row = QStringLiteral("let value = \"a string\" + 42; // ") + QString(100'000, u'x');
+    const auto painted = [](const QString& text) {
+        QImage image(240, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        faces::paintCode(painter, QRectF(0, 0, 240, 60), text, 3, 10.5);
+        return image;
+    };
+    const QString twoRows = row + "\n\tif (x) { return \"" + QString(50'000, u'y');
+    EXPECT_EQ(painted(twoRows), painted(row.left(200) + "\n\tif (x) { return \"" + QString(150, u'y')));
+    const auto runs = faces::colored(row, 20);
+    QString joined;
+    for (const faces::Run& run : runs)
+        joined += run.text;
+    EXPECT_EQ(joined, row.left(20));
 }
 
 TEST(CardFaces, MonogramLetterAndColours)

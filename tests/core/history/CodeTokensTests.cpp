@@ -1,4 +1,5 @@
 #include "core/history/CodeTokens.h"
+#include "core/support/Graphemes.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,8 @@ TEST(CodeTokens, KeywordSetHoldsTheDistinctEntries)
 std::string randomText(std::mt19937& random)
 {
     static const std::vector<std::string> pieces{"a", "Z", "_", "0", "9", "x", ".", "/", "#", "\"", "'", "`", "\\",
-        " ", "\t", "\n", "\r\n", "{", ";", "let", "#include", "é", "e\u0301", "🇩🇪", "中", "\xff", "\xc3", "\x01"};
+        " ", "\t", "\n", "\r\n", "{", ";", "let", "#include", "é", "e\u0301", "🇩🇪", "中", "\xff", "\xc3", "\x01",
+        "interface", "for", "mat", "//"};
     std::uniform_int_distribution<std::size_t> length(0, 40);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::string text;
@@ -92,6 +94,48 @@ TEST(CodeTokens, TokensJoinBackToTheInputAndPlainRunsAreMerged)
         }
         ASSERT_EQ(joined, text);
     }
+}
+
+// What tokenize(text, k) must give: the whole text's tokens cut after k
+// characters.
+std::vector<CodeTokens::Token> cutAfter(const std::string& text, std::size_t k)
+{
+    const auto characters = utf8::graphemes(text);
+    std::vector<CodeTokens::Token> out;
+    std::size_t at = 0;
+    for (const auto& token : CodeTokens::tokenize(text)) {
+        if (at >= k)
+            break;
+        std::size_t bytes = 0;
+        std::size_t taken = 0;
+        while (bytes < token.text.size()) {
+            const std::size_t size = characters[at].size();
+            if (at < k) {
+                taken += size;
+            }
+            bytes += size;
+            ++at;
+        }
+        out.push_back({token.text.substr(0, taken), token.kind});
+    }
+    return out;
+}
+
+TEST(CodeTokens, ThePrefixOfALineHasTheTokensOfTheWholeLine)
+{
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 1500; ++round) {
+        const auto text = randomText(random);
+        const std::size_t count = utf8::graphemes(text).size();
+        for (std::size_t k = 0; k <= count + 1; ++k)
+            ASSERT_EQ(CodeTokens::tokenize(text, k), cutAfter(text, k)) << text << " cut after " << k;
+    }
+    // Whether "#" starts a comment is decided by the whole line.
+    const std::string late = "x #y" + std::string(50, ' ') + "#include";
+    EXPECT_EQ(CodeTokens::tokenize(late, 4), (std::vector<CodeTokens::Token>{{"x #y", Kind::plain}}));
+    EXPECT_EQ(CodeTokens::tokenize("x #y", 4).back().kind, Kind::comment);
+    // A word cut short is no keyword when the whole one is none.
+    EXPECT_EQ(CodeTokens::tokenize("format", 3), (std::vector<CodeTokens::Token>{{"for", Kind::plain}}));
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "core/settingsfile/ConfigPack.h"
+#include "core/settingsfile/LiftedLogos.h"
+#include "core/support/Base64.h"
 #include "core/support/Dates.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +138,66 @@ TEST(ConfigPackRead, BadPartsFallBackAlone)
         const auto wide = ConfigPack::read(pack(std::string(R"("shortcuts":[{"action":"a","shortcut":)") + chord + "}]"));
         EXPECT_FALSE(wide.shortcuts) << chord;
     }
+}
+
+// The logos a JSON reader finds in the whole file, decoded as a pack
+// decodes them: all, or none when one is no base64 text.
+std::map<std::string, Bytes> logosReadWhole(std::string_view data)
+{
+    const auto root = nlohmann::json::parse(data);
+    std::map<std::string, Bytes> logos;
+    const auto found = root.find("logos");
+    if (found == root.end() || !found->is_object())
+        return logos;
+    for (const auto& [name, value] : found->items()) {
+        auto bytes = value.is_string() ? base64::decode(value.get<std::string>()) : std::nullopt;
+        if (!bytes)
+            return {};
+        logos.emplace(name, std::move(*bytes));
+    }
+    return logos;
+}
+
+TEST(ConfigPackRead, LogosSetAsideAreTheLogosOfTheWholeFile)
+{
+    struct Case {
+        const char* what;
+        std::string members;
+        bool setAside;
+    };
+    const std::vector<Case> cases{
+        {"two logos", R"("logos":{"logo1":"iVBORw0KGgo=","logo2":"QUJD"})", true},
+        {"no logos", R"("info":{"name":"N"})", true},
+        {"empty logos", R"("logos":{ })", true},
+        {"blanks everywhere", " \n\t\"logos\" :\r\n { \"a\" : \"QUJD\" , \"b\":\"QQ==\" } ", true},
+        {"a later logos replaces an earlier", R"("logos":{"a":"QUJD"},"info":{},"logos":{"b":"QQ=="})", true},
+        {"a later logo of one name replaces an earlier", R"("logos":{"a":"QUJD","a":"QQ=="})", true},
+        {"logos deeper down are no logos", R"("info":{"name":"a}\"{","logos":{"x":"QUJD"}},"snippets":[{"logos":"]"}])",
+         true},
+        {"a logo of the wrong length", R"("logos":{"a":"QUJD","b":"QUJ"})", true},
+        {"a logo that is no base64 text", R"("logos":{"a":"!!!"})", false},
+        {"a logo with an escape", R"("logos":{"a":"\u0051UJD"})", false},
+        {"a logo that is a number", R"("logos":{"a":5})", false},
+        {"a key with an escape", R"("lo\u0067os":{"a":"QUJD"})", false},
+        {"logos that are no object", R"("logos":"QUJD")", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string data = pack(c.members);
+        const auto lifted = liftLogos(data);
+        EXPECT_EQ(lifted.has_value(), c.setAside);
+        if (lifted) {
+            // The rest reads as the whole file with the logo texts emptied.
+            auto whole = nlohmann::json::parse(data);
+            if (whole.contains("logos"))
+                for (auto& [name, value] : whole["logos"].items())
+                    value = "";
+            EXPECT_EQ(nlohmann::json::parse(lifted->rest), whole);
+        }
+        EXPECT_EQ(ConfigPack::readAsStored(data).logos, logosReadWhole(data));
+    }
+    EXPECT_FALSE(liftLogos(pack(R"("logos":{"a":"QUJD"})") + "x"));
+    EXPECT_FALSE(liftLogos("[1]"));
 }
 
 ConfigPack fullPack()

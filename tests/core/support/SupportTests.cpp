@@ -1,3 +1,4 @@
+#include "core/support/Base64.h"
 #include "core/support/Dates.h"
 #include "core/support/ImageCodec.h"
 #include "core/support/JsonWriter.h"
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace quillmere {
 namespace {
@@ -41,6 +45,44 @@ TEST(Utf8, ReplacesInvalidSequences)
     EXPECT_FALSE(utf8::isValid("bad\xFF"));
     EXPECT_EQ(utf8::sanitized("bad\xFFok"), "bad\xEF\xBF\xBDok");
     EXPECT_EQ(utf8::fromUtf16(utf8::toUtf16("h\xC3\xA9llo")), "h\xC3\xA9llo");
+}
+
+TEST(Base64, DecodesOnlyTheStrictForm)
+{
+    const auto text = [](std::string_view encoded) -> std::optional<std::string> {
+        const auto bytes = base64::decode(encoded);
+        if (!bytes)
+            return std::nullopt;
+        return std::string(bytes->begin(), bytes->end());
+    };
+    struct Case {
+        std::string_view encoded;
+        std::optional<std::string> decoded;
+    };
+    const std::vector<Case> cases{
+        {"", std::string()},
+        {"TWFu", std::string("Man")},
+        {"TWE=", std::string("Ma")},
+        {"TQ==", std::string("M")},
+        {"TWFuTWE=", std::string("ManMa")},
+        {"+/+/", std::string("\xFB\xFF\xBF")},
+        {"TWF", std::nullopt},     // not a multiple of four
+        {"T===", std::nullopt},    // three of padding
+        {"TW=u", std::nullopt},    // padding inside
+        {"TW-u", std::nullopt},    // outside the alphabet
+        {"TWF\n", std::nullopt},  // no line breaks
+        {"TWF\xC3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.encoded));
+        EXPECT_EQ(text(c.encoded), c.decoded);
+    }
+    std::vector<uint8_t> every(1000);
+    for (std::size_t i = 0; i < every.size(); ++i)
+        every[i] = static_cast<uint8_t>(i * 7);
+    for (std::size_t length : {0, 1, 2, 3, 998, 999, 1000})
+        EXPECT_EQ(base64::decode(base64::encode(std::span(every).first(length))),
+                  std::vector<uint8_t>(every.begin(), every.begin() + std::ptrdiff_t(length)));
 }
 
 TEST(TextFold, IgnoresCaseWidthAndDiacriticsButKeepsKanaVoicing)
