@@ -8,15 +8,27 @@
 
 namespace quillmere::desktop {
 
+PasteboardItem::Entry& PasteboardItem::entry(const std::string& type)
+{
+    for (Entry& each : entries_)
+        if (each.type == type)
+            return each;
+    return entries_.emplace_back(Entry{type, {}, {}});
+}
+
+const PasteboardItem::Entry* PasteboardItem::find(const std::string& type) const
+{
+    for (const Entry& each : entries_)
+        if (each.type == type)
+            return &each;
+    return nullptr;
+}
+
 void PasteboardItem::setData(const std::string& type, QByteArray data)
 {
-    for (auto& entry : entries_) {
-        if (entry.first == type) {
-            entry.second = std::move(data);
-            return;
-        }
-    }
-    entries_.emplace_back(type, std::move(data));
+    Entry& written = entry(type);
+    written.data = std::move(data);
+    written.provider.reset();
 }
 
 void PasteboardItem::setString(const std::string& type, const std::string& text)
@@ -24,12 +36,21 @@ void PasteboardItem::setString(const std::string& type, const std::string& text)
     setData(type, QByteArray::fromStdString(text));
 }
 
+void PasteboardItem::setDataProvider(const std::string& type, DataProvider provider)
+{
+    Entry& written = entry(type);
+    written.data.clear();
+    written.provider = std::make_shared<const DataProvider>(std::move(provider));
+}
+
 std::optional<QByteArray> PasteboardItem::data(const std::string& type) const
 {
-    for (const auto& entry : entries_)
-        if (entry.first == type)
-            return entry.second;
-    return std::nullopt;
+    const Entry* found = find(type);
+    if (!found)
+        return std::nullopt;
+    if (found->provider)
+        return (*found->provider)();
+    return found->data;
 }
 
 std::optional<std::string> PasteboardItem::string(const std::string& type) const
@@ -41,15 +62,34 @@ std::optional<std::string> PasteboardItem::string(const std::string& type) const
 
 bool PasteboardItem::hasType(const std::string& type) const
 {
-    return data(type).has_value();
+    return find(type) != nullptr;
 }
 
 std::vector<std::string> PasteboardItem::types() const
 {
     std::vector<std::string> names;
-    for (const auto& entry : entries_)
-        names.push_back(entry.first);
+    for (const Entry& each : entries_)
+        names.push_back(each.type);
     return names;
+}
+
+std::shared_ptr<const DataProvider> PasteboardItem::provider(const std::string& type) const
+{
+    const Entry* found = find(type);
+    return found ? found->provider : nullptr;
+}
+
+bool operator==(const PasteboardItem& left, const PasteboardItem& right)
+{
+    if (left.types() != right.types())
+        return false;
+    for (const PasteboardItem::Entry& each : left.entries_) {
+        if (each.provider && each.provider == right.provider(each.type))
+            continue;
+        if (left.data(each.type) != right.data(each.type))
+            return false;
+    }
+    return true;
 }
 
 Pasteboard& Pasteboard::general()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,21 +24,41 @@ inline constexpr const char* url = "public.url";
 inline constexpr const char* gif = "com.compuserve.gif";
 } // namespace pasteboardType
 
-// One pasteboard item: its data under each type, in the order written.
+// Data made only when a reader asks for its type: on the reading thread,
+// each time it is read. Nothing when it cannot be made.
+using DataProvider = std::function<std::optional<QByteArray>()>;
+
+// One pasteboard item: its data under each type, in the order written. A
+// type may be offered with a provider instead of data (a picture's other
+// forms, which most readers never ask for).
 class PasteboardItem {
 public:
     void setData(const std::string& type, QByteArray data);
     void setString(const std::string& type, const std::string& text);
+    void setDataProvider(const std::string& type, DataProvider provider);
 
+    // Runs the type's provider when it has one.
     std::optional<QByteArray> data(const std::string& type) const;
     std::optional<std::string> string(const std::string& type) const;
+    // Offered types, provided ones included, without making their data.
     bool hasType(const std::string& type) const;
     std::vector<std::string> types() const;
+    // The type's provider; none when its data is held or it is not offered.
+    std::shared_ptr<const DataProvider> provider(const std::string& type) const;
 
-    friend bool operator==(const PasteboardItem&, const PasteboardItem&) = default;
+    // The same types with the same data, provided data made to compare.
+    friend bool operator==(const PasteboardItem& left, const PasteboardItem& right);
 
 private:
-    std::vector<std::pair<std::string, QByteArray>> entries_;
+    struct Entry {
+        std::string type;
+        QByteArray data;
+        std::shared_ptr<const DataProvider> provider;
+    };
+    Entry& entry(const std::string& type);
+    const Entry* find(const std::string& type) const;
+
+    std::vector<Entry> entries_;
 };
 
 // A read whose owner did not answer in time: the copy cannot be had.

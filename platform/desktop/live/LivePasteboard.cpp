@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <span>
 #include <utility>
@@ -46,21 +47,46 @@ struct LocalRead {
     LocalRead& operator=(const LocalRead&) = delete;
 };
 
-// Our write: notes when the clipboard hands its data to another client.
+// Our write: notes when the clipboard hands its data to another client,
+// and makes a provided type's data on the first request for it.
 class ServedMimeData final : public QMimeData {
 public:
     explicit ServedMimeData(std::shared_ptr<bool> served) : served_(std::move(served)) {}
+
+    void promise(const QString& format, std::shared_ptr<const DataProvider> provider)
+    {
+        promised_.insert_or_assign(format, std::move(provider));
+    }
+
+    QStringList formats() const override
+    {
+        QStringList all = QMimeData::formats();
+        for (const auto& [format, provider] : promised_)
+            if (!all.contains(format))
+                all.append(format);
+        return all;
+    }
+
+    bool hasFormat(const QString& format) const override { return formats().contains(format); }
 
 protected:
     QVariant retrieveData(const QString& format, QMetaType type) const override
     {
         if (localReads == 0)
             *served_ = true;
+        // Made once, on the GUI thread that answers the clipboard's requests.
+        if (const auto promised = promised_.find(format); promised != promised_.end()) {
+            if (!made_.contains(format))
+                made_.emplace(format, (*promised->second)().value_or(QByteArray()));
+            return made_.at(format);
+        }
         return QMimeData::retrieveData(format, type);
     }
 
 private:
     std::shared_ptr<bool> served_;
+    std::map<QString, std::shared_ptr<const DataProvider>> promised_;
+    mutable std::map<QString, QByteArray> made_;
 };
 
 // This process's own copy, read without asking the X server.
@@ -249,6 +275,10 @@ bool LivePasteboard::writeItems(const std::vector<PasteboardItem>& items)
     QList<QUrl> urls;
     for (const PasteboardItem& item : items) {
         for (const std::string& type : item.types()) {
+            if (auto provider = item.provider(type)) {
+                mime->promise(QString::fromStdString(mimeTypeFor(type)), std::move(provider));
+                continue;
+            }
             const QByteArray bytes = *item.data(type);
             if (type == pasteboardType::fileURL || type == pasteboardType::url) {
                 urls.append(QUrl(QString::fromUtf8(bytes)));

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 // The live pasteboard against a real X server: the parent test starts its
 // own Xvfb and runs the child test of this program inside it under the xcb
 // platform, where xclip plays the other application.
@@ -59,6 +61,31 @@ TEST(LivePasteboardChild, RoundTripsTextAndCustomTypesWithAnotherClient)
     runXclip({"-i"}, "typed elsewhere");
     ASSERT_TRUE(QTest::qWaitFor([&] { return board.changeCount() > before; }, 5000));
     EXPECT_EQ(board.string(pasteboardType::string), "typed elsewhere");
+}
+
+TEST(LivePasteboardChild, MakesAProvidedTypeOnceAnotherClientAsksForIt)
+{
+    QUILLMERE_LIVE_CHILD_ONLY();
+    Pasteboard& board = Pasteboard::general();
+    auto made = std::make_shared<int>(0);
+    PasteboardItem item;
+    item.setData(pasteboardType::png, "png bytes");
+    item.setDataProvider(pasteboardType::tiff, [made] {
+        ++*made;
+        return std::optional<QByteArray>("tiff bytes");
+    });
+    board.clearContents();
+    ASSERT_TRUE(board.writeItems({item}));
+
+    const QByteArray targets = runXclip({"-o", "-t", "TARGETS"});
+    EXPECT_TRUE(targets.contains("image/tiff")) << targets.toStdString();
+    EXPECT_EQ(runXclip({"-o", "-t", "image/png"}), QByteArray("png bytes"));
+    EXPECT_EQ(*made, 0) << "offered, and not made until asked for";
+    EXPECT_EQ(runXclip({"-o", "-t", "image/tiff"}), QByteArray("tiff bytes"));
+    EXPECT_EQ(runXclip({"-o", "-t", "image/tiff"}), QByteArray("tiff bytes"));
+    EXPECT_EQ(*made, 1) << "made once for every client that asks";
+    // This process reads its own copy as any reader does.
+    EXPECT_EQ(board.data(pasteboardType::tiff), QByteArray("tiff bytes"));
 }
 
 TEST(LivePasteboardChild, TakesLargeCopiesInPiecesAndGivesUpOnOwnersThatStall)

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <vector>
 
 namespace quillmere::desktop {
@@ -99,6 +101,45 @@ TEST(SimPasteboard, AMirrorFileCarriesTheContentsFromOneRunToTheNext)
     SimPasteboard last;
     last.mirror(file);
     EXPECT_TRUE(last.items().empty()) << "a clearing is kept too";
+}
+
+TEST_F(SimDesktopTest, AProvidedTypeIsOfferedAtOnceAndMadeEachTimeItIsRead)
+{
+    Pasteboard& board = Pasteboard::general();
+    auto made = std::make_shared<int>(0);
+    PasteboardItem item;
+    item.setString(pasteboardType::png, "picture");
+    item.setDataProvider(pasteboardType::tiff, [made] {
+        ++*made;
+        return std::optional<QByteArray>("tiff form");
+    });
+    item.setDataProvider("public.jpeg", [] { return std::optional<QByteArray>(); });
+    board.clearContents();
+    ASSERT_TRUE(board.writeItems({item}));
+
+    EXPECT_EQ(board.types(), (std::vector<std::string>{pasteboardType::png, pasteboardType::tiff, "public.jpeg"}));
+    EXPECT_TRUE(board.items().front().hasType(pasteboardType::tiff));
+    EXPECT_EQ(*made, 0) << "listing the types makes nothing";
+    EXPECT_EQ(board.data(pasteboardType::tiff), QByteArray("tiff form"));
+    EXPECT_EQ(*made, 1);
+    EXPECT_FALSE(board.data("public.jpeg")) << "a provider that cannot make its data gives none";
+
+    // Items compare by what they hold, provided or not.
+    PasteboardItem held;
+    held.setString(pasteboardType::png, "picture");
+    held.setString(pasteboardType::tiff, "tiff form");
+    held.setData("public.jpeg", {});
+    PasteboardItem same;
+    same.setString(pasteboardType::png, "picture");
+    same.setDataProvider(pasteboardType::tiff, [] { return std::optional<QByteArray>("tiff form"); });
+    same.setData("public.jpeg", {});
+    EXPECT_EQ(held, same);
+    same.setDataProvider(pasteboardType::tiff, [] { return std::optional<QByteArray>("another"); });
+    EXPECT_NE(held, same);
+    // Held data replaces a provider of the same type.
+    same.setString(pasteboardType::tiff, "tiff form");
+    EXPECT_FALSE(same.provider(pasteboardType::tiff));
+    EXPECT_EQ(held, same);
 }
 
 TEST_F(SimDesktopTest, WorkspaceReportsFrontApplicationChanges)
