@@ -14,8 +14,6 @@
 #include <QPointer>
 #include <QTimeZone>
 
-#include <future>
-
 namespace quillmere {
 
 namespace {
@@ -111,7 +109,6 @@ void CaptureDelivery::deliverImage(QImage picture, const CaptureContext& context
         wallpaper = BackdropRenderer::wallpaper(context.screen);
     }
     const double scale = context.screen.backingScale;
-    const bool copy = settings.captureCopy();
     const WatermarkContext marks{double(QDateTime::currentMSecsSinceEpoch()) / 1000,
                                  QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString(),
                                  nonEmpty(settings.watermarkUserName()),
@@ -120,26 +117,20 @@ void CaptureDelivery::deliverImage(QImage picture, const CaptureContext& context
     taken.framed = taken.picture;
     QElapsedTimer started;
     started.start();
-    composing_.start([this, taken = std::move(taken), scale, wallpaper = std::move(wallpaper), copy, step,
+    composing_.start([this, taken = std::move(taken), scale, wallpaper = std::move(wallpaper), step,
                       screen = context.screen, started]() mutable {
         Composed composed = compose(std::move(taken), scale, wallpaper);
-        const Bitmap pixels = toBitmap(composed.output);
-        // The TIFF, made beside the PNG, costs the pasteboard no extra time.
-        std::future<std::optional<Png>> tiff;
-        if (copy && !pixels.empty())
-            tiff = std::async(std::launch::async, [&pixels] { return encoded(pixels, image::encodeTiff); });
-        std::optional<Png> png = encoded(pixels, image::encodePng);
-        std::optional<Png> tiffBytes = tiff.valid() ? tiff.get() : std::nullopt;
+        // The pasteboard makes the TIFF form itself, only for a reader that asks.
+        std::optional<Png> png = encoded(toBitmap(composed.output), image::encodePng);
         if (!png) {
             onMain(this, [this, step] { completeStep(step, std::nullopt); });
             return;
         }
         const double seconds = double(started.nsecsElapsed()) / 1e9;
-        onMain(this, [this, composed = std::move(composed), png = std::move(*png), tiff = std::move(tiffBytes), step,
-                      screen, seconds] {
+        onMain(this, [this, composed = std::move(composed), png = std::move(*png), step, screen, seconds] {
             completeStep(step, png);
             lastDeliverySeconds_ = seconds;
-            handOver(composed.output, png, tiff, screen, composed.taken);
+            handOver(composed.output, png, std::nullopt, screen, composed.taken);
         });
     });
 }

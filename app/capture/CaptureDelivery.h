@@ -22,10 +22,11 @@ class Preferences;
 struct CaptureContext;
 
 // The road of every screenshot picture after it was chosen: private details
-// hidden on request, the shutter, background and watermark, one PNG (and a
-// TIFF for the pasteboard), then the pasteboard, the history and the capture
-// folder, and last the editor, the preview or a short message. The heavy
-// work runs on worker threads; the rest on the main thread.
+// hidden on request, the shutter, background and watermark, one PNG (its
+// TIFF form is made only for a pasteboard reader that asks), then the
+// pasteboard, the history and the capture folder, and last the editor, the
+// preview or a short message. The heavy work runs on worker threads; the
+// rest on the main thread.
 class CaptureDelivery final : public QObject {
 public:
     using Taken = CaptureTaken;

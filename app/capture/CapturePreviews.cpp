@@ -8,6 +8,7 @@
 #include "app/capture/CapturePreview.h"
 #include "app/capture/PreviewView.h"
 #include "app/clipboard/ClipboardService.h"
+#include "app/clipboard/PasteboardWriting.h"
 #include "app/imaging/BackdropRenderer.h"
 #include "app/kit/BitmapImage.h"
 #include "app/kit/FloatingPanel.h"
@@ -184,12 +185,9 @@ std::vector<std::pair<QString, std::function<void()>>> CapturePreviews::shareEnt
     } else {
         entries.emplace_back(L("Copy Image"), [picture] {
             if (const auto png = CaptureDelivery::pngOf(picture)) {
-                desktop::PasteboardItem item;
-                item.setData(desktop::pasteboardType::png,
-                             QByteArray(reinterpret_cast<const char*>(png->data()), qsizetype(png->size())));
                 desktop::Pasteboard& pasteboard = desktop::Pasteboard::general();
                 pasteboard.clearContents();
-                pasteboard.writeItems({item});
+                pasteboard.writeItems({pictureItem(*png, std::nullopt)});
             }
         });
     }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include <span>
+
 namespace quillmere {
 
 using namespace desktop;
@@ -28,15 +30,34 @@ QByteArray qbytes(const CopiedBytes& bytes)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
-std::optional<QByteArray> tiffOf(const CopiedBytes& png)
+std::optional<QByteArray> tiffOf(const QByteArray& png)
 {
-    const auto bitmap = image::decodePng(png, image::PixelBudget::ceiling());
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size()));
+    const auto bitmap = image::decodePng(bytes, image::PixelBudget::ceiling());
     if (!bitmap)
         return std::nullopt;
     const auto tiff = image::encodeTiff(*bitmap);
     if (tiff.empty())
         return std::nullopt;
     return QByteArray(reinterpret_cast<const char*>(tiff.data()), qsizetype(tiff.size()));
+}
+
+// Readers rarely want the TIFF and making it costs more than the rest of a
+// copy: it is made when one asks. Only a PNG whose header promises a picture
+// offers it.
+PasteboardItem pictureItemOf(const QByteArray& png, const std::optional<QByteArray>& tiff)
+{
+    PasteboardItem item;
+    item.setData(pasteboardType::png, png);
+    if (tiff) {
+        item.setData(pasteboardType::tiff, *tiff);
+    } else {
+        const auto header = image::pngSize(
+            std::span(reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size())));
+        if (header && image::PixelBudget::ceiling().allows(header->first, header->second))
+            item.setDataProvider(pasteboardType::tiff, [png] { return tiffOf(png); });
+    }
+    return item;
 }
 
 } // namespace
@@ -59,7 +80,7 @@ std::vector<PasteboardItem> pasteboardItems(const ClipItem& item, bool plain, co
         const auto png = readPayload(payloadFolder, item.imagePath);
         if (!png)
             return {};
-        return {pictureItem(CopiedBytes(png->begin(), png->end()), std::nullopt)};
+        return {pictureItemOf(*png, std::nullopt)};
     }
     case ClipKind::files: {
         std::vector<PasteboardItem> written;
@@ -80,13 +101,7 @@ std::vector<PasteboardItem> pasteboardItems(const ClipItem& item, bool plain, co
 
 PasteboardItem pictureItem(const CopiedBytes& png, const std::optional<CopiedBytes>& tiff)
 {
-    PasteboardItem item;
-    item.setData(pasteboardType::png, qbytes(png));
-    if (tiff)
-        item.setData(pasteboardType::tiff, qbytes(*tiff));
-    else if (const auto made = tiffOf(png))
-        item.setData(pasteboardType::tiff, *made);
-    return item;
+    return pictureItemOf(qbytes(png), tiff ? std::optional(qbytes(*tiff)) : std::nullopt);
 }
 
 void writeOwnItems(Pasteboard& pasteboard, std::vector<PasteboardItem> items)

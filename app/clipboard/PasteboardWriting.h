@@ -16,8 +16,8 @@ namespace quillmere {
 std::vector<desktop::PasteboardItem> pasteboardItems(const ClipItem& item, bool plain,
                                                      const std::filesystem::path& payloadFolder);
 
-// A picture as PNG with its TIFF form: the given one, else made from the
-// PNG when it decodes.
+// A picture as PNG with its TIFF form: the given one, else one made from
+// the PNG when a reader asks for it.
 desktop::PasteboardItem pictureItem(const CopiedBytes& png, const std::optional<CopiedBytes>& tiff);
 
 // Clears the pasteboard and writes the items, each marked as the app's own

@@ -446,6 +446,11 @@ TEST_F(ThumbnailTest, ShareOffersTheFileToOtherProgramsOrCopiesThePictureWithout
     EXPECT_EQ(CapturePreviews::shareTitles(std::nullopt), titlesOf(*menu));
     menu->actions()[0]->trigger();
     EXPECT_TRUE(board().data(desktop::pasteboardType::png).has_value());
+    ASSERT_FALSE(board().items().empty());
+    EXPECT_TRUE(board().items().front().provider(desktop::pasteboardType::tiff)) << "offered, made when read";
+    const auto tiff = board().data(desktop::pasteboardType::tiff);
+    ASSERT_TRUE(tiff);
+    EXPECT_TRUE(tiff->startsWith("II*") || tiff->startsWith("MM")) << "a TIFF file";
     menu->close();
 }
 
