@@ -39,24 +39,25 @@ void TileHeading::arrange()
         grid_->addWidget(chord_, 0, 1, Qt::AlignRight | Qt::AlignTop);
 }
 
-bool TileHeading::event(QEvent* event)
-{
-    // Another language or a changed hot key: the lines may need rearranging.
-    if (event->type() == QEvent::LayoutRequest && width() > 0) {
-        if (const bool stacked = !fitsOnOneLine(width()); stacked != stacked_) {
-            stacked_ = stacked;
-            arrange();
-        }
-    }
-    return QWidget::event(event);
-}
-
-void TileHeading::resizeEvent(QResizeEvent* event)
+void TileHeading::fitWidth()
 {
     if (const bool stacked = !fitsOnOneLine(width()); stacked != stacked_) {
         stacked_ = stacked;
         arrange();
     }
+}
+
+bool TileHeading::event(QEvent* event)
+{
+    // Another language or a changed hot key: the lines may need rearranging.
+    if (event->type() == QEvent::LayoutRequest && width() > 0)
+        fitWidth();
+    return QWidget::event(event);
+}
+
+void TileHeading::resizeEvent(QResizeEvent* event)
+{
+    fitWidth();
     QWidget::resizeEvent(event);
 }
 

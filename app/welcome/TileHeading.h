@@ -23,6 +23,7 @@ private:
 
     bool fitsOnOneLine(int width) const;
     void arrange();
+    void fitWidth();
 
     QLabel* title_;
     QLabel* chord_;

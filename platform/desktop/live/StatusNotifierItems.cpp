@@ -55,6 +55,22 @@ void waitAll(const std::vector<QDBusPendingCall>& calls, QElapsedTimer& clock, i
     }
 }
 
+// One (width, height, bytes) entry of a picture array, unchecked.
+struct RawPixmap {
+    int width = 0;
+    int height = 0;
+    QByteArray bytes;
+};
+
+RawPixmap readRawPixmap(const QDBusArgument& argument)
+{
+    RawPixmap pixmap;
+    argument.beginStructure();
+    argument >> pixmap.width >> pixmap.height >> pixmap.bytes;
+    argument.endStructure();
+    return pixmap;
+}
+
 // The (icon name, icon pixmaps, title, text) of a tool tip.
 void readToolTip(const QVariant& value, StatusNotifierItems::Item& item)
 {
@@ -66,13 +82,8 @@ void readToolTip(const QVariant& value, StatusNotifierItems::Item& item)
     argument >> iconName;
     // The pictures, skipped.
     argument.beginArray();
-    while (!argument.atEnd()) {
-        int width = 0, height = 0;
-        QByteArray bytes;
-        argument.beginStructure();
-        argument >> width >> height >> bytes;
-        argument.endStructure();
-    }
+    while (!argument.atEnd())
+        readRawPixmap(argument);
     argument.endArray();
     argument >> title >> text;
     argument.endStructure();
@@ -92,11 +103,7 @@ std::vector<QImage> readPixmaps(const QVariant& value)
         return images;
     argument.beginArray();
     while (!argument.atEnd()) {
-        int width = 0, height = 0;
-        QByteArray bytes;
-        argument.beginStructure();
-        argument >> width >> height >> bytes;
-        argument.endStructure();
+        const auto [width, height, bytes] = readRawPixmap(argument);
         if (width <= 0 || height <= 0 || width > largestPixmap || height > largestPixmap
             || bytes.size() != qsizetype{width} * height * 4 || images.size() >= mostPixmaps)
             continue;
