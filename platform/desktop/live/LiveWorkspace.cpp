@@ -70,6 +70,8 @@ LiveWorkspace::LiveWorkspace()
         return;
     reader_ = std::make_unique<live::WindowReader>(*connection_);
     helper_ = xcb::createHelperWindow(*connection_);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        focusRepair_ = std::make_unique<live::StaleFocusRepair>();
     const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &rootEvents);
     connection_->flush();

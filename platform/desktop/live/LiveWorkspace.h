@@ -2,6 +2,7 @@
 
 #include "platform/desktop/Workspace.h"
 #include "platform/desktop/live/DesktopEntries.h"
+#include "platform/desktop/live/StaleFocusRepair.h"
 #include "platform/desktop/live/WindowIdentity.h"
 #include "platform/desktop/live/Xcb.h"
 
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<live::WindowReader> reader_;
     QSocketNotifier* notifier_ = nullptr;
     xcb_window_t helper_ = XCB_NONE;
+    std::unique_ptr<live::StaleFocusRepair> focusRepair_;
     mutable bool readScheduled_ = false;
     bool windowManager_ = false;
     mutable std::optional<live::DesktopEntries> entries_;

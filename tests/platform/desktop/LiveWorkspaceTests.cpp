@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -105,6 +106,28 @@ TEST(LiveWorkspaceChild, FollowsTheFrontApplicationAmongRealClients)
     xterm.kill();
     xmessage.waitForFinished();
     xterm.waitForFinished();
+}
+
+// Hidden and summoned again at once, as a panel is when a paste closes it
+// and its hot key comes straight after: X hands it the focus back before
+// Qt has let go of it, and the window must still become the active one
+// with its field taking the keys.
+TEST(LiveWorkspaceChild, AWindowShownAgainRightAfterHidingBecomesActive)
+{
+    QUILLMERE_LIVE_CHILD_ONLY();
+    Workspace& workspace = Workspace::shared();
+    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    window.setWindowTitle("Quillmere panel");
+    window.resize(240, 80);
+    QLineEdit field(&window);
+    for (int round = 0; round < 3; ++round) {
+        window.show();
+        ASSERT_TRUE(workspace.activateWindow(&window, 0));
+        field.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow() && field.hasFocus(); }, 5000))
+            << "round " << round;
+        window.hide();
+    }
 }
 
 class FakeFileManager : public QObject {
