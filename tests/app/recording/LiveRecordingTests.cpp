@@ -247,9 +247,27 @@ std::jthread feedMicrophone(const QString& pipe)
 }
 
 struct Heard {
-    double level = 0;     // root mean square, full scale 1
-    double frequency = 0; // from the zero crossings
+    double level = 0; // root mean square, full scale 1
+    // Amplitude of each test tone in the stretch. A busy machine drops bits
+    // of the played tone, which blurs its pitch as zero crossings count it
+    // but leaves it far stronger than a tone an octave away.
+    double speaker = 0;
+    double microphone = 0;
 };
+
+// Goertzel's filter: the amplitude of one frequency in samples[from, to).
+double amplitudeAt(const std::vector<float>& samples, std::size_t from, std::size_t to, double frequency)
+{
+    const double coefficient = 2 * std::cos(2 * M_PI * frequency / sampleRate);
+    double previous = 0, beforePrevious = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const double current = samples[i] + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = current;
+    }
+    const double power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    return 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(to - from);
+}
 
 // What a stretch of the track sounds like, from 0.4 s to 1.4 s.
 Heard listen(const std::vector<float>& samples)
@@ -259,15 +277,11 @@ Heard listen(const std::vector<float>& samples)
     if (to <= from + 1)
         return heard;
     double power = 0;
-    int crossings = 0;
-    for (std::size_t i = from; i < to; ++i) {
+    for (std::size_t i = from; i < to; ++i)
         power += samples[i] * samples[i];
-        if (i > from && (samples[i - 1] < 0) != (samples[i] < 0))
-            ++crossings;
-    }
-    const double seconds = static_cast<double>(to - from) / sampleRate;
     heard.level = std::sqrt(power / static_cast<double>(to - from));
-    heard.frequency = crossings / 2.0 / seconds;
+    heard.speaker = amplitudeAt(samples, from, to, speakerTone);
+    heard.microphone = amplitudeAt(samples, from, to, microphoneTone);
     return heard;
 }
 
@@ -304,8 +318,8 @@ TEST(LiveRecordingSoundChild, WhatThePrivateServerPlaysAndHearsBecomesTwoAudible
     const struct {
         const char* source;
         int channels;
-        double tone;
-    } expected[] = {{"system audio", 2, speakerTone}, {"microphone", 1, microphoneTone}};
+        bool speakerTone;
+    } expected[] = {{"system audio", 2, true}, {"microphone", 1, false}};
     for (int track = 0; track < 2; ++track) {
         const auto& stream = movie->audio[static_cast<std::size_t>(track)];
         const auto& want = expected[track];
@@ -313,12 +327,13 @@ TEST(LiveRecordingSoundChild, WhatThePrivateServerPlaysAndHearsBecomesTwoAudible
         EXPECT_EQ(stream.sampleRate, sampleRate) << want.source;
         EXPECT_EQ(stream.channels, want.channels) << want.source;
         const Heard heard = listen(testing::decodeSound(result->url, track));
-        std::cout << want.source << ": level " << heard.level << ", " << heard.frequency << " Hz" << std::endl;
+        std::cout << want.source << ": level " << heard.level << ", " << speakerTone << " Hz at " << heard.speaker
+                  << ", " << microphoneTone << " Hz at " << heard.microphone << std::endl;
         EXPECT_GT(heard.level, 0.1) << want.source << " is above silence";
-        // The tones are an octave apart; a busy machine drops bits of the
-        // played tone, which adds zero crossings; within a fifth of its pitch
-        // still tells the two apart.
-        EXPECT_NEAR(heard.frequency, want.tone, want.tone * 0.2) << want.source << " carries its own tone";
+        const double own = want.speakerTone ? heard.speaker : heard.microphone;
+        const double other = want.speakerTone ? heard.microphone : heard.speaker;
+        EXPECT_GT(own, 0.05) << want.source << " carries its own tone";
+        EXPECT_GT(own, 4 * other) << want.source << " carries its own tone, not the other's";
     }
 }
 
