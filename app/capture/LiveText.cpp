@@ -1,6 +1,7 @@
 #include "app/capture/LiveText.h"
 
 #include "app/kit/BitmapImage.h"
+#include "core/support/DataDetector.h"
 #include "platform/media/TextRecognizer.h"
 
 #include <algorithm>
@@ -36,7 +37,48 @@ std::optional<LiveText> LiveText::analyse(const QImage& picture, const std::stri
             if (!word.text.empty() && !word.box.isEmpty())
                 text.words.push_back({word.text, word.box, index});
     }
+    text.findData();
     return text;
+}
+
+void LiveText::findData()
+{
+    // The words as the reader wrote them: spaces within a line, line feeds
+    // between lines, each word's bytes noted.
+    std::string joined;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            joined += words[i].line == words[i - 1].line ? ' ' : '\n';
+        ranges.emplace_back(joined.size(), joined.size() + words[i].text.size());
+        joined += words[i].text;
+    }
+    data.clear();
+    for (const detect::Match& match : detect::matches(joined, "US", {.dates = true})) {
+        Data found;
+        switch (match.kind) {
+        case detect::Kind::link:
+            found.kind = match.value.starts_with("mailto:") ? Data::Kind::mail : Data::Kind::link;
+            break;
+        case detect::Kind::phoneNumber: found.kind = Data::Kind::phoneNumber; break;
+        case detect::Kind::address: found.kind = Data::Kind::address; break;
+        case detect::Kind::date: found.kind = Data::Kind::date; break;
+        }
+        found.value = match.value;
+        for (std::size_t i = 0; i < ranges.size(); ++i)
+            if (ranges[i].second > match.offset && ranges[i].first < match.offset + match.length)
+                found.words.push_back(i);
+        if (!found.words.empty())
+            data.push_back(std::move(found));
+    }
+}
+
+std::optional<std::size_t> LiveText::dataOf(std::size_t word) const
+{
+    for (std::size_t i = 0; i < data.size(); ++i)
+        if (std::ranges::find(data[i].words, word) != data[i].words.end())
+            return i;
+    return std::nullopt;
 }
 
 std::string LiveText::transcript() const

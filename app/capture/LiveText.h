@@ -21,8 +21,22 @@ struct LiveText {
         int line = 0;
     };
 
+    // A link, a mail address, a phone number, a postal address or a date
+    // found in the words: a click opens the first two and copies the rest.
+    struct Data {
+        enum class Kind { link, mail, phoneNumber, address, date };
+        Kind kind = Kind::link;
+        // The address to open ("mailto:" and the address for mail), else the
+        // text to copy.
+        std::string value;
+        std::vector<std::size_t> words;
+        bool opens() const { return kind == Kind::link || kind == Kind::mail; }
+        bool operator==(const Data&) const = default;
+    };
+
     std::vector<Word> words;
     std::vector<std::string> lines;
+    std::vector<Data> data;
 
     // Recognises the picture with these recognition languages ("jpn+eng";
     // empty for the usual ones); none when recognition cannot run. Blocks:
@@ -31,6 +45,11 @@ struct LiveText {
     // The recognition languages for an interface language: its own and
     // English; empty (the usual ones) when it has no model of its own.
     static std::string languagesFor(std::string_view interfaceLanguage);
+
+    // Finds the data in the words (analysing does it).
+    void findData();
+    // The data a word is part of, or none.
+    std::optional<std::size_t> dataOf(std::size_t word) const;
 
     // The lines joined by line feeds.
     std::string transcript() const;

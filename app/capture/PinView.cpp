@@ -1,9 +1,12 @@
 #include "app/capture/PinView.h"
 
 #include "app/capture/PinnedImage.h"
+#include "app/capture/PreviewButton.h"
 #include "app/kit/FloatingPanel.h"
+#include "app/kit/Toast.h"
 #include "platform/desktop/Backend.h"
 #include "platform/desktop/Pasteboard.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -11,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -21,7 +25,8 @@ PinView::PinView(const QImage& image, PinnedImage& owner)
     , owner_(&owner)
 {
     setFocusPolicy(Qt::ClickFocus);
-    setMouseTracking(false);
+    // The pointer turns into a hand over what a click acts on.
+    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -44,6 +49,15 @@ QRectF PinView::viewRect(double x, double y, double width, double height) const
     const double sx = image_.width() > 0 ? double(this->width()) / image_.width() : 1;
     const double sy = image_.height() > 0 ? double(this->height()) / image_.height() : 1;
     return {x * sx, y * sy, width * sx, height * sy};
+}
+
+std::optional<std::size_t> PinView::wordAt(QPointF point) const
+{
+    const auto& text = owner_ ? owner_->analysis() : std::nullopt;
+    if (!text)
+        return std::nullopt;
+    const QPointF at = pictureAt(point);
+    return text->wordAt(at.x(), at.y());
 }
 
 QPointF PinView::pictureAt(QPointF point) const
@@ -77,6 +91,32 @@ void PinView::paintEvent(QPaintEvent*)
         for (std::size_t index : selected_)
             if (index < (*text)->words.size())
                 mark(index, chosen);
+        // What a click acts on is underlined as a link is, in one stroke
+        // along each of its lines.
+        painter.setPen(QPen(accent, 1.5));
+        const auto underline = [&](const QRectF& run) {
+            painter.drawLine(QPointF(run.left(), run.bottom() + 1), QPointF(run.right(), run.bottom() + 1));
+        };
+        for (const LiveText::Data& data : (*text)->data) {
+            std::optional<QRectF> run;
+            std::optional<int> line;
+            for (std::size_t index : data.words) {
+                if (index >= (*text)->words.size())
+                    continue;
+                const LiveText::Word& word = (*text)->words[index];
+                const QRectF box = viewRect(word.box.x, word.box.y, word.box.width, word.box.height);
+                if (run && line == word.line) {
+                    run = run->united(box);
+                    continue;
+                }
+                if (run)
+                    underline(*run);
+                run = box;
+                line = word.line;
+            }
+            if (run)
+                underline(*run);
+        }
     }
     QPen pen = highlighted_ ? QPen(palette().color(QPalette::Highlight), 2) : QPen(QColor::fromRgbF(1, 1, 1, 0.4f), 1);
     painter.setPen(pen);
@@ -98,11 +138,9 @@ void PinView::mousePressEvent(QMouseEvent* event)
     FloatingPanel& panel = owner_->panel();
     panel.makeKey();
     setFocus(Qt::MouseFocusReason);
-    anchorWord_.reset();
-    if (const auto& text = owner_->analysis()) {
-        const QPointF at = pictureAt(event->position());
-        anchorWord_ = text->wordAt(at.x(), at.y());
-    }
+    anchorWord_ = wordAt(event->position());
+    pressedData_ = anchorWord_ ? owner_->analysis()->dataOf(*anchorWord_) : std::nullopt;
+    pressedIn_ = event->position();
     if (anchorWord_) {
         selected_ = {*anchorWord_};
     } else if (!selected_.empty()) {
@@ -116,7 +154,17 @@ void PinView::mousePressEvent(QMouseEvent* event)
 
 void PinView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!owner_ || !pressedAt_ || !(event->buttons() & Qt::LeftButton))
+    if (!owner_)
+        return;
+    if (event->buttons() == Qt::NoButton) {
+        const auto word = wordAt(event->position());
+        if (word && owner_->analysis()->dataOf(*word))
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+        return;
+    }
+    if (!pressedAt_ || !(event->buttons() & Qt::LeftButton))
         return;
     if (anchorWord_) {
         const auto& text = owner_->analysis();
@@ -144,10 +192,32 @@ void PinView::mouseMoveEvent(QMouseEvent* event)
     panel.move(panelAt_ + delta);
 }
 
-void PinView::mouseReleaseEvent(QMouseEvent*)
+void PinView::mouseReleaseEvent(QMouseEvent* event)
 {
+    const std::optional<std::size_t> pressed = std::exchange(pressedData_, std::nullopt);
     pressedAt_.reset();
     moving_ = false;
+    if (!owner_ || event->button() != Qt::LeftButton || !pressed)
+        return;
+    // A click, not a drag that selects: released on the same data, near the press.
+    const auto word = wordAt(event->position());
+    const auto& text = owner_->analysis();
+    if (!word || text->dataOf(*word) != pressed
+        || (event->position() - pressedIn_).manhattanLength() >= QApplication::startDragDistance())
+        return;
+    selected_.clear();
+    update();
+    act(text->data[*pressed]);
+}
+
+void PinView::act(const LiveText::Data& data)
+{
+    if (data.opens()) {
+        desktop::Workspace::shared().open(QUrl(QString::fromStdString(data.value)));
+        return;
+    }
+    desktop::Pasteboard::general().setString(data.value);
+    Toast::show(lookedUp(QStringLiteral("Copied")), QStringLiteral("doc.on.doc"));
 }
 
 void PinView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/capture/LiveText.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -14,7 +16,9 @@ class PinnedImage;
 
 // Draws a pinned picture and takes its pointer and keys: a drag moves the
 // pin (or selects the words it passes over), a double click or Escape
-// closes it, the wheel zooms, Ctrl+C copies the chosen words.
+// closes it, the wheel zooms, Ctrl+C copies the chosen words. Links, mail
+// addresses, phone numbers, postal addresses and dates in its text are
+// underlined; a click opens a link or a mail address and copies the others.
 class PinView final : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +49,9 @@ private:
     // The picture pixel under a point of the view.
     QPointF pictureAt(QPointF point) const;
     QRectF viewRect(double x, double y, double width, double height) const;
+    // The recognised word under a point of the view, or none.
+    std::optional<std::size_t> wordAt(QPointF point) const;
+    void act(const LiveText::Data& data);
 
     QImage image_;
     QPointer<PinnedImage> owner_;
@@ -55,6 +62,9 @@ private:
     std::optional<QPoint> pressedAt_;
     QPoint panelAt_;
     std::optional<std::size_t> anchorWord_;
+    // The data the press was on, and where in the view.
+    std::optional<std::size_t> pressedData_;
+    QPointF pressedIn_;
     bool moving_ = false;
 };
 

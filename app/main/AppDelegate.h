@@ -42,7 +42,7 @@ class WelcomeWindow;
 // the shared services it needs and wires their callbacks; controllers never
 // refer to each other. Every callback and scheduled piece of work holds the
 // delegate through a QPointer and does nothing once it is gone. An action
-// whose controller is not part of this build does nothing.
+// whose controller is not made yet does nothing.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:

@@ -113,6 +113,7 @@ std::vector<SmartAction> SmartAction::detected(std::string_view text)
                 appendOnce(out, {OpenLink{match.value}});
             break;
         case detect::Kind::address: appendOnce(out, {ShowOnMap{onOneLine(match.value)}}); break;
+        case detect::Kind::date: break; // not looked for here
         }
     }
     if (out.size() > kMaxDetectedActions)

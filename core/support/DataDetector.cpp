@@ -1,5 +1,6 @@
 #include "core/support/DataDetector.h"
 
+#include "core/support/DateFinder.h"
 #include "core/support/Utf8.h"
 
 #include <phonenumbers/phonenumbermatch.h>
@@ -367,7 +368,7 @@ void findAddresses(std::string_view text, std::vector<Match>& out)
 
 } // namespace
 
-std::vector<Match> matches(std::string_view text, std::string_view region)
+std::vector<Match> matches(std::string_view text, std::string_view region, Kinds kinds)
 {
     if (text.size() > maxScannedBytes || !utf8::isValid(text))
         return {};
@@ -375,6 +376,9 @@ std::vector<Match> matches(std::string_view text, std::string_view region)
     findAddresses(text, found);
     findLinks(text, found);
     findPhoneNumbers(text, region, found);
+    if (kinds.dates)
+        for (const DateMatch& date : dates(text))
+            found.push_back({Kind::date, date.offset, date.length, std::string(text.substr(date.offset, date.length))});
     // Earlier first; at one place the longer match; a match inside an
     // accepted one is dropped.
     std::stable_sort(found.begin(), found.end(), [](const Match& a, const Match& b) {

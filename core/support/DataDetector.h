@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-// Finds web links, e-mail addresses, phone numbers and postal addresses in a
-// short text, in the order they occur. Matches never overlap.
+// Finds web links, e-mail addresses, phone numbers, postal addresses and, when
+// asked, dates in a short text, in the order they occur. Matches never overlap.
 //
 // Postal addresses are found by a heuristic, not a gazetteer: a US street
 // line ("1 Infinite Loop") followed by "City, ST 12345", or a German-style
@@ -16,14 +16,19 @@ namespace quillmere::detect {
 
 inline constexpr std::size_t maxScannedBytes = 64 * 1024;
 
-enum class Kind { link, phoneNumber, address };
+enum class Kind { link, phoneNumber, address, date };
+
+// What to look for beyond links, phone numbers and addresses.
+struct Kinds {
+    bool dates = false;
+};
 
 struct Match {
     Kind kind = Kind::link;
     std::size_t offset = 0; // bytes into the text
     std::size_t length = 0;
     // A link's URL ("http://" added to a bare domain, "mailto:" to an e-mail
-    // address); a phone number as written; an address's matched text.
+    // address); a phone number as written; an address's or a date's matched text.
     std::string value;
     bool operator==(const Match&) const = default;
 };
@@ -31,6 +36,6 @@ struct Match {
 // `region` is the two-letter region that numbers without a country code
 // are read in. Meant for short texts: longer than `maxScannedBytes`, or not
 // valid UTF-8, gives no matches.
-std::vector<Match> matches(std::string_view text, std::string_view region = "US");
+std::vector<Match> matches(std::string_view text, std::string_view region = "US", Kinds kinds = {});
 
 } // namespace quillmere::detect

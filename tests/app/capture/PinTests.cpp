@@ -7,11 +7,14 @@
 #include "app/capture/PinnedImage.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace quillmere {
 namespace {
@@ -289,6 +292,160 @@ TEST_F(PinTest, LiveTextSelectsTheWordsDraggedOverAndCopiesThem)
     item(*menu, "Copy All Text").trigger();
     EXPECT_EQ(board().string(desktop::pasteboardType::string), "alpha beta\ngamma");
     EXPECT_EQ(toastText(), "Copied text");
+}
+
+// A pinned picture's words, line by line, at made-up places: word i of a
+// line stands at x = 10 + 110 i, lines 40 apart.
+LiveText wordsOf(const std::vector<std::vector<std::string>>& lines)
+{
+    LiveText text;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        std::string joined;
+        for (std::size_t i = 0; i < lines[line].size(); ++i) {
+            text.words.push_back({lines[line][i], {10 + 110 * int(i), 10 + 40 * int(line), 100, 24}, int(line)});
+            joined += (i ? " " : "") + lines[line][i];
+        }
+        text.lines.push_back(joined);
+    }
+    text.findData();
+    return text;
+}
+
+QPoint middleOf(const LiveText& text, std::size_t word)
+{
+    const PixelRect& box = text.words[word].box;
+    return QPoint(int(box.x + box.width / 2), int(box.y + box.height / 2));
+}
+
+TEST(LiveTextData, FindsLinksMailPhoneNumbersAddressesAndDatesAmongTheWords)
+{
+    const LiveText text = wordsOf({{"Visit", "example.com,", "or", "mail", "team@example.org"},
+                                   {"Call", "(650)", "253-0000", "by", "12.05.2024"},
+                                   {"at", "1", "Main", "St,", "Springfield,"}, {"IL", "62701", "on", "Monday,", "May", "12"}});
+    using Kind = LiveText::Data::Kind;
+    const std::vector<LiveText::Data> expected{
+        {Kind::link, "http://example.com", {1}},
+        {Kind::mail, "mailto:team@example.org", {4}},
+        {Kind::phoneNumber, "(650) 253-0000", {6, 7}},
+        {Kind::date, "12.05.2024", {9}},
+        {Kind::address, "1 Main St, Springfield,\nIL 62701", {11, 12, 13, 14, 15, 16}},
+        {Kind::date, "Monday, May 12", {18, 19, 20}},
+    };
+    EXPECT_EQ(text.data, expected);
+    EXPECT_EQ(text.dataOf(7), 2u);
+    EXPECT_EQ(text.dataOf(0), std::nullopt);
+    EXPECT_TRUE(LiveText{}.data.empty());
+}
+
+TEST_F(PinTest, AClickOnMarkedTextOpensLinksAndMailAndCopiesTheRest)
+{
+    PinnedImage& p = pin(picture(700, 100));
+    const LiveText text = wordsOf({{"Visit", "example.com", "or", "team@example.org"},
+                                   {"Call", "(650)", "253-0000", "by", "12.05.2024"}});
+    ASSERT_EQ(text.data.size(), 4u);
+    p.setAnalysisForTesting(text);
+    SimDesktop& desktop = SimDesktop::shared();
+    desktop.openedURLs.clear();
+    board().setString("before");
+    const auto click = [&](std::size_t word) {
+        QTest::mouseClick(&p.view(), Qt::LeftButton, {}, middleOf(text, word));
+    };
+
+    click(1);
+    click(3);
+    EXPECT_EQ(desktop.openedURLs, (std::vector<QUrl>{QUrl("http://example.com"), QUrl("mailto:team@example.org")}));
+    EXPECT_EQ(board().string(desktop::pasteboardType::string), "before") << "opening copies nothing";
+    EXPECT_TRUE(p.view().selectedWords().empty()) << "a click that acts selects nothing";
+
+    struct Copy {
+        std::size_t word;
+        std::string copied;
+    };
+    for (const Copy& c : {Copy{6, "(650) 253-0000"}, Copy{5, "(650) 253-0000"}, Copy{8, "12.05.2024"}}) {
+        board().setString("before");
+        click(c.word);
+        EXPECT_EQ(board().string(desktop::pasteboardType::string), c.copied) << text.words[c.word].text;
+        EXPECT_EQ(toastText(), "Copied");
+    }
+    EXPECT_EQ(desktop.openedURLs.size(), 2u);
+
+    // A plain word is only selected; a drag from a link selects, it opens nothing.
+    board().setString("before");
+    click(0);
+    EXPECT_EQ(p.view().selectedWords(), std::vector<std::size_t>{0});
+    QTest::mousePress(&p.view(), Qt::LeftButton, {}, middleOf(text, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(middleOf(text, 2)), p.view().mapToGlobal(QPointF(middleOf(text, 2))),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&p.view(), &move);
+    QTest::mouseRelease(&p.view(), Qt::LeftButton, {}, middleOf(text, 2));
+    EXPECT_EQ(p.view().selectedWords(), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(desktop.openedURLs.size(), 2u);
+    EXPECT_EQ(board().string(desktop::pasteboardType::string), "before");
+
+    // The pointer shows what a click does.
+    QTest::mouseMove(&p.view(), middleOf(text, 1));
+    EXPECT_EQ(p.view().cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(&p.view(), middleOf(text, 0));
+    EXPECT_EQ(p.view().cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(PinTest, RecognisedLinksAddressesPhoneNumbersAndDatesAreUnderlinedAndAct)
+{
+    PinnedImage& p = pin(text({"Visit example.com or write to team@example.org", "Call (650) 253-0000 before 12.05.2024"}), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        PinnedImage::waitForTesting();
+        return p.analysis().has_value();
+    }, 30000));
+    const LiveText& text = *p.analysis();
+    std::map<LiveText::Data::Kind, LiveText::Data> byKind;
+    for (const LiveText::Data& data : text.data)
+        byKind.emplace(data.kind, data);
+    using Kind = LiveText::Data::Kind;
+    ASSERT_EQ(byKind.size(), 4u) << text.transcript();
+    EXPECT_EQ(byKind[Kind::link].value, "http://example.com");
+    EXPECT_EQ(byKind[Kind::mail].value, "mailto:team@example.org");
+    EXPECT_EQ(byKind[Kind::phoneNumber].value, "(650) 253-0000");
+    EXPECT_EQ(byKind[Kind::date].value, "12.05.2024");
+
+    p.panel().show();
+    const QImage painted = p.view().grab().toImage();
+    if (const QByteArray folder = qgetenv("QUILLMERE_SHOTS"); !folder.isEmpty())
+        painted.save(QDir(QString::fromUtf8(folder)).filePath("pin-live-text-data.png"));
+    // The accent just below each marked word, and below no other; the view
+    // may show the picture smaller than its pixels.
+    const QColor accent = p.view().palette().color(QPalette::Highlight);
+    const double ratio = painted.devicePixelRatio();
+    const double scale = double(p.view().width()) / p.image().width();
+    const auto inView = [scale](const PixelRect& box) {
+        return QRectF(box.x * scale, box.y * scale, box.width * scale, box.height * scale);
+    };
+    const auto underlined = [&](const PixelRect& box) {
+        const QRectF word = inView(box);
+        int accented = 0;
+        for (int x = int(word.left()); x < int(word.right()); ++x)
+            for (int y = int(word.bottom()); y <= int(word.bottom()) + 2; ++y) {
+                const QColor colour(painted.pixel(int(x * ratio), int(y * ratio)));
+                accented += std::abs(colour.hue() - accent.hue()) < 20 && colour.saturation() > 100;
+            }
+        return accented > int(word.width()) / 2;
+    };
+    for (const auto& [kind, data] : byKind)
+        EXPECT_TRUE(underlined(text.words[data.words.front()].box)) << data.value;
+    EXPECT_FALSE(underlined(text.words.front().box)) << "a plain word, " << text.words.front().text;
+
+    SimDesktop& desktop = SimDesktop::shared();
+    desktop.openedURLs.clear();
+    const auto click = [&](std::size_t word) {
+        QTest::mouseClick(&p.view(), Qt::LeftButton, {}, inView(text.words[word].box).center().toPoint());
+    };
+    for (Kind kind : {Kind::link, Kind::mail})
+        click(byKind[kind].words.front());
+    EXPECT_EQ(desktop.openedURLs, (std::vector<QUrl>{QUrl("http://example.com"), QUrl("mailto:team@example.org")}));
+    for (Kind kind : {Kind::phoneNumber, Kind::date}) {
+        click(byKind[kind].words.back());
+        EXPECT_EQ(board().string(desktop::pasteboardType::string), byKind[kind].value);
+        EXPECT_EQ(toastText(), "Copied");
+    }
 }
 
 TEST_F(PinTest, APictureWithoutTextOffersNoTextItems)

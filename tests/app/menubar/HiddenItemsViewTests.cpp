@@ -126,15 +126,23 @@ TEST_F(HiddenItemsMotion, TheRibbonGrowsAndFoldsAlongItsAnimation)
     EXPECT_DOUBLE_EQ(motion.ribbon(now()).width, model.geometry.anchorWidth);
     EXPECT_DOUBLE_EQ(motion.ribbon(now()).shift, 120) << "the sliver hangs under the arrow";
 
-    model.setExpanded(true, ShelfAnimation::spring(0.36, 0.78));
+    const ShelfAnimation opening = ShelfAnimation::spring(0.36, 0.78);
+    model.setExpanded(true, opening);
     EXPECT_DOUBLE_EQ(motion.ribbon(now()).width, model.geometry.anchorWidth) << "it starts from the sliver";
     clock.advance(60);
     const auto growing = motion.ribbon(now());
-    EXPECT_GT(growing.width, model.geometry.anchorWidth);
-    EXPECT_LT(growing.width, model.geometry.full.width());
-    EXPECT_GT(growing.radius, 3);
-    EXPECT_LT(growing.shift, 120);
-    EXPECT_GT(growing.shadowRadius, 6);
+    // All four values of the shape, its frame and its shadow move together along the spring.
+    const double way = opening.progress(0.06);
+    ASSERT_GT(way, 0.1);
+    ASSERT_LT(way, 0.9);
+    const auto along = [way](double from, double to) { return from + (to - from) * way; };
+    EXPECT_NEAR(growing.width, along(model.geometry.anchorWidth, model.geometry.full.width()), 1e-6);
+    EXPECT_NEAR(growing.height, along(6, model.geometry.full.height()), 1e-6);
+    EXPECT_NEAR(growing.radius, along(3, 30), 1e-6);
+    EXPECT_NEAR(growing.shoulder, along(3, 14), 1e-6);
+    EXPECT_NEAR(growing.frameHeight, along(46, model.geometry.full.height() + 40), 1e-6);
+    EXPECT_NEAR(growing.shift, along(120, 0), 1e-6);
+    EXPECT_NEAR(growing.shadowRadius, along(6, 36), 1e-6);
     clock.advance(2000);
     const auto grown = motion.ribbon(now());
     EXPECT_DOUBLE_EQ(grown.width, model.geometry.full.width());

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -148,6 +149,18 @@ public:
         if (!listener_.waitForStarted(5000)) {
             error_ = "parec did not start: " + listener_.errorString();
             stop();
+            return;
+        }
+        // Until that next block the sink renders a tone played now seconds
+        // ahead, and a recording hears it only that much later.
+        waited.restart();
+        while (sinkLatency() > 0.05) {
+            if (waited.elapsed() > 10000) {
+                error_ = "the null sink kept its long blocks";
+                stop();
+                return;
+            }
+            server_.waitForFinished(100);
         }
     }
     ~SoundServer() { stop(); }
@@ -159,6 +172,16 @@ public:
 
 private:
     QString path(const char* name) const { return QString::fromStdString((runtime_ / name).string()); }
+    // What the sink has rendered ahead of the clock, in seconds.
+    double sinkLatency() const
+    {
+        QProcess pactl;
+        pactl.start("pactl", {"--server", address(), "list", "sinks"});
+        if (!pactl.waitForFinished(5000))
+            return 1e9;
+        const auto match = QRegularExpression(R"(\n\s*Latency: (\d+) usec)").match(QString::fromUtf8(pactl.readAll()));
+        return match.hasMatch() ? match.captured(1).toDouble() / 1e6 : 1e9;
+    }
     bool control(const QStringList& arguments) const
     {
         QProcess pactl;
@@ -326,7 +349,10 @@ TEST(LiveRecordingSoundChild, WhatThePrivateServerPlaysAndHearsBecomesTwoAudible
         EXPECT_EQ(stream.codec, "aac") << want.source;
         EXPECT_EQ(stream.sampleRate, sampleRate) << want.source;
         EXPECT_EQ(stream.channels, want.channels) << want.source;
-        const Heard heard = listen(testing::decodeSound(result->url, track));
+        const std::vector<float> sound = testing::decodeSound(result->url, track);
+        // Heard from early on: a source that starts late leaves only a tail to judge.
+        EXPECT_GE(sound.size(), std::size_t{sampleRate} * 14 / 10) << want.source << " covers the recording";
+        const Heard heard = listen(sound);
         std::cout << want.source << ": level " << heard.level << ", " << speakerTone << " Hz at " << heard.speaker
                   << ", " << microphoneTone << " Hz at " << heard.microphone << std::endl;
         EXPECT_GT(heard.level, 0.1) << want.source << " is above silence";
@@ -344,10 +370,9 @@ TEST(LiveRecording, RecordsSystemAudioAndTheMicrophoneFromARealSoundServer)
     for (const char* tool : {"pulseaudio", "pactl", "paplay", "parec"})
         ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing (scripts/setup.sh installs it)";
     const testing::TempDir runtime;
+    // A server that cannot start fails: skipped, the sound would go unchecked again.
     const SoundServer sound(runtime.path());
-    if (!sound.isRunning())
-        GTEST_SKIP() << "this machine does not let a private PulseAudio server run, so sound is not checked: "
-                     << sound.error().toStdString();
+    ASSERT_TRUE(sound.isRunning()) << sound.error().toStdString();
     const testing::XServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     QProcessEnvironment extra;

@@ -153,6 +153,40 @@ TEST_F(ShelfControllerTest, ReducedMotionShortensEveryStep)
     EXPECT_FALSE(controller->panel().isVisible());
 }
 
+TEST_F(ShelfControllerTest, OpeningAndClosingCarryTheirCurvesToTheView)
+{
+    // What each phase change asks the view to move along, with and without motion.
+    struct Case {
+        bool reduced;
+        ShelfAnimation grow, fade, fold;
+    };
+    const Case cases[] = {
+        {false, ShelfAnimation::spring(0.46, 0.74), ShelfAnimation::easeIn(0.14), ShelfAnimation::spring(0.34, 0.9)},
+        {true, ShelfAnimation::easeOut(0.15), ShelfAnimation::easeIn(0.1), ShelfAnimation::easeIn(0.12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reduced ? "reduced motion" : "full motion");
+        sim().statusBar().reducedMotion = c.reduced;
+        std::vector<std::pair<bool, ShelfAnimation>> expanded, content;
+        const auto a = QObject::connect(&shelfState(), &ShelfState::expandedChanged, [&](bool on, const ShelfAnimation& by) {
+            expanded.emplace_back(on, by);
+        });
+        const auto b = QObject::connect(&shelfState(), &ShelfState::contentVisibleChanged, [&](bool on, const ShelfAnimation& by) {
+            content.emplace_back(on, by);
+        });
+        controller->show(false);
+        clock.advance(200);
+        controller->hide();
+        clock.advance(1000);
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+        using Change = std::vector<std::pair<bool, ShelfAnimation>>;
+        EXPECT_EQ(expanded, (Change{{true, c.grow}, {false, c.fold}}));
+        // The column shows at once and fades out.
+        EXPECT_EQ(content, (Change{{true, ShelfAnimation{}}, {false, c.fade}}));
+    }
+}
+
 TEST_F(ShelfControllerTest, TheFormerApplicationKeepsItsPlace)
 {
     const std::int64_t finder = sim().frontPid();

@@ -206,8 +206,13 @@ TEST_F(ShelfMotionTest, TheChipHighlightSlidesFromChipToChip)
     ASSERT_EQ(view.chipHighlight(), all);
     view.chips()[2]->click();
     EXPECT_EQ(view.chipHighlight(), all) << "it leaves from the chip it was on";
+    // On the chips' spring: response 0.18 s, damping fraction 0.85.
+    static_assert(ShelfView::chipMotion == ShelfAnimation::spring(0.18, 0.85));
     time.advance(60);
     const QRectF between = *view.chipHighlight();
+    const double way = ShelfView::chipMotion.progress(0.06);
+    EXPECT_NEAR(between.left(), all.left() + (links.left() - all.left()) * way, 1e-6);
+    EXPECT_NEAR(between.right(), all.right() + (links.right() - all.right()) * way, 1e-6);
     EXPECT_GT(between.left(), all.left());
     EXPECT_LT(between.left(), links.left());
     time.advance(1000);
