@@ -104,12 +104,20 @@ void ChordGrabs::keyReleased(std::uint8_t keycode)
 
 void ChordGrabs::regrab(const KeyMap& map)
 {
+    // A new keyboard (the XTest device's first key, another layout) mostly
+    // leaves a chord on the keys it had: its grab stays, since letting go
+    // even for a moment loses a press made meanwhile. A chord that moved is
+    // grabbed at its new place before the old one is let go.
     const auto again = [&](Chord& chord) {
-        ungrabKey(connection_, chord.grab);
-        if (const auto moved = chordFor(map, chord.keyCode, chord.modifiers, chord.grab.keyboardMode)) {
-            chord.grab = moved->grab;
-            grabKey(connection_, chord.grab);
+        const auto moved = chordFor(map, chord.keyCode, chord.modifiers, chord.grab.keyboardMode);
+        if (!moved) {
+            ungrabKey(connection_, chord.grab);
+            return;
         }
+        if (moved->grab == chord.grab)
+            return;
+        moveGrab(connection_, chord.grab, moved->grab);
+        chord.grab = moved->grab;
     };
     for (HotKey& hotKey : hotKeys_)
         again(hotKey.chord);

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 // Global hot keys on a real X server under openbox: the chord fires once per
 // press whatever the lock keys show, and a chord another client holds is
 // refused without leaving any of its variants grabbed.
@@ -117,6 +120,45 @@ TEST(LiveHotKeysChild, ChordsOtherClientsHoldAreRefusedAndLeaveNothingGrabbed)
     ASSERT_TRUE(testing::xdotool({"key", "ctrl+shift+k"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pressesOf(pressed, 11) == 1; }, 3000));
     center.unregisterHotKey(signature, 11);
+}
+
+// The keyboard's mapping is read again whenever another keyboard speaks
+// (the XTest device's first key, a new layout, a tool binding a spare key).
+// A chord that stays on its keys keeps its grab throughout: were it let go
+// for a moment, a press made meanwhile would go to the window in front.
+TEST(LiveHotKeysChild, AMappingChangeThatLeavesTheChordOnItsKeysNeverLetsItGo)
+{
+    QUILLMERE_LIVE_CHILD_ONLY();
+    testing::X11Peer peer;
+    ASSERT_TRUE(peer.isOpen());
+    HotKeyCenter& center = HotKeyCenter::shared();
+    QSignalSpy pressed(&center, &HotKeyCenter::pressed);
+    ASSERT_TRUE(center.registerHotKey(keycode::c, carbon::optionKey, signature, 20));
+    const std::uint8_t c = peer.keycode("c");
+
+    // Another client keeps trying to take the chord, as fast as it can.
+    std::atomic<bool> stop = false;
+    std::atomic<int> taken = 0;
+    std::thread other([&] {
+        testing::X11Peer thief("Quillmere test thief");
+        while (!stop)
+            if (thief.grabKey(c, mod1Mask)) {
+                ++taken;
+                thief.ungrabKey(c, mod1Mask);
+            }
+    });
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_TRUE(peer.mapSpareKey(round % 2 ? "F20" : "F21"));
+        QTest::qWait(15);
+    }
+    stop = true;
+    other.join();
+    ASSERT_TRUE(peer.mapSpareKey("NoSymbol"));
+    EXPECT_EQ(taken, 0) << "the chord was free while the mapping was read again";
+
+    ASSERT_TRUE(testing::xdotool({"key", "alt+c"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressesOf(pressed, 20) == 1; }, 3000));
+    center.unregisterHotKey(signature, 20);
 }
 
 TEST(LiveHotKeys, WorkUnderXvfbAndOpenbox)

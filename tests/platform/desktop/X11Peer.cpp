@@ -7,9 +7,11 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace quillmere::testing {
 
@@ -84,6 +86,30 @@ std::uint8_t X11Peer::keycode(const std::string& keysymName) const
             if (symbols[key * perKey + level] == keysym)
                 return static_cast<std::uint8_t>(first + key);
     return 0;
+}
+
+bool X11Peer::mapSpareKey(const std::string& keysymName)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const std::uint8_t first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
+        xcb_get_keyboard_mapping_reply(connection_, xcb_get_keyboard_mapping(connection_, first, count), nullptr),
+        &std::free);
+    if (!mapping)
+        return false;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKey = mapping->keysyms_per_keycode;
+    for (int key = count - 1; key >= 0 && !spareKeycode_; --key)
+        if (std::all_of(symbols + key * perKey, symbols + (key + 1) * perKey, [](xcb_keysym_t each) { return each == 0; }))
+            spareKeycode_ = static_cast<std::uint8_t>(first + key);
+    if (!spareKeycode_)
+        return false;
+    std::vector<xcb_keysym_t> row(static_cast<std::size_t>(perKey), 0);
+    row[0] = xkb_keysym_from_name(keysymName.c_str(), XKB_KEYSYM_NO_FLAGS);
+    xcb_change_keyboard_mapping(connection_, 1, spareKeycode_, static_cast<std::uint8_t>(perKey), row.data());
+    sync();
+    return true;
 }
 
 void X11Peer::focus()

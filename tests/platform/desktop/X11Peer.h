@@ -55,6 +55,11 @@ public:
     // Button presses in the window so far.
     std::vector<Button> buttons() const;
 
+    // Puts the key name on a key the keymap leaves empty, as a tool that
+    // binds spare keys does, and the server tells every client the mapping
+    // changed; "NoSymbol" empties it again. False when no key is spare.
+    bool mapSpareKey(const std::string& keysymName);
+
     // As another application would: false when the server refuses.
     bool grabKey(std::uint8_t keycode, std::uint16_t modifiers);
     void ungrabKey(std::uint8_t keycode, std::uint16_t modifiers);
@@ -68,6 +73,7 @@ private:
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     xcb_window_t window_ = 0;
+    std::uint8_t spareKeycode_ = 0;
     mutable std::mutex mutex_;
     std::vector<Key> keys_;
     std::vector<Button> buttons_;
