@@ -68,46 +68,61 @@ void X11Peer::readEvents()
     }
 }
 
+namespace {
+
+// The server's whole keyboard mapping: every key's row of key names.
+struct KeyboardMapping {
+    std::uint8_t first = 0;
+    int count = 0;
+    int perKey = 0;
+    std::vector<xcb_keysym_t> symbols;
+
+    const xcb_keysym_t* row(int key) const { return symbols.data() + key * perKey; }
+};
+
+KeyboardMapping readMapping(xcb_connection_t* connection)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    KeyboardMapping mapping;
+    mapping.first = setup->min_keycode;
+    mapping.count = setup->max_keycode - mapping.first + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> reply(
+        xcb_get_keyboard_mapping_reply(connection,
+            xcb_get_keyboard_mapping(connection, mapping.first, static_cast<std::uint8_t>(mapping.count)), nullptr),
+        &std::free);
+    if (!reply)
+        return {};
+    mapping.perKey = reply->keysyms_per_keycode;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply.get());
+    mapping.symbols.assign(symbols, symbols + xcb_get_keyboard_mapping_keysyms_length(reply.get()));
+    return mapping;
+}
+
+} // namespace
+
 std::uint8_t X11Peer::keycode(const std::string& keysymName) const
 {
     const xkb_keysym_t keysym = xkb_keysym_from_name(keysymName.c_str(), XKB_KEYSYM_NO_FLAGS);
-    const xcb_setup_t* setup = xcb_get_setup(connection_);
-    const std::uint8_t first = setup->min_keycode;
-    const int count = setup->max_keycode - first + 1;
-    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
-        xcb_get_keyboard_mapping_reply(connection_, xcb_get_keyboard_mapping(connection_, first, count), nullptr),
-        &std::free);
-    if (!mapping)
-        return 0;
-    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    const int perKey = mapping->keysyms_per_keycode;
-    for (int key = 0; key < count; ++key)
-        for (int level = 0; level < perKey; ++level)
-            if (symbols[key * perKey + level] == keysym)
-                return static_cast<std::uint8_t>(first + key);
+    const KeyboardMapping mapping = readMapping(connection_);
+    for (int key = 0; key < mapping.count && mapping.perKey; ++key)
+        if (std::find(mapping.row(key), mapping.row(key) + mapping.perKey, keysym) != mapping.row(key) + mapping.perKey)
+            return static_cast<std::uint8_t>(mapping.first + key);
     return 0;
 }
 
 bool X11Peer::mapSpareKey(const std::string& keysymName)
 {
-    const xcb_setup_t* setup = xcb_get_setup(connection_);
-    const std::uint8_t first = setup->min_keycode;
-    const int count = setup->max_keycode - first + 1;
-    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
-        xcb_get_keyboard_mapping_reply(connection_, xcb_get_keyboard_mapping(connection_, first, count), nullptr),
-        &std::free);
-    if (!mapping)
+    const KeyboardMapping mapping = readMapping(connection_);
+    if (!mapping.perKey)
         return false;
-    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    const int perKey = mapping->keysyms_per_keycode;
-    for (int key = count - 1; key >= 0 && !spareKeycode_; --key)
-        if (std::all_of(symbols + key * perKey, symbols + (key + 1) * perKey, [](xcb_keysym_t each) { return each == 0; }))
-            spareKeycode_ = static_cast<std::uint8_t>(first + key);
+    for (int key = mapping.count - 1; key >= 0 && !spareKeycode_; --key)
+        if (std::all_of(mapping.row(key), mapping.row(key) + mapping.perKey, [](xcb_keysym_t each) { return each == 0; }))
+            spareKeycode_ = static_cast<std::uint8_t>(mapping.first + key);
     if (!spareKeycode_)
         return false;
-    std::vector<xcb_keysym_t> row(static_cast<std::size_t>(perKey), 0);
+    std::vector<xcb_keysym_t> row(static_cast<std::size_t>(mapping.perKey), 0);
     row[0] = xkb_keysym_from_name(keysymName.c_str(), XKB_KEYSYM_NO_FLAGS);
-    xcb_change_keyboard_mapping(connection_, 1, spareKeycode_, static_cast<std::uint8_t>(perKey), row.data());
+    xcb_change_keyboard_mapping(connection_, 1, spareKeycode_, static_cast<std::uint8_t>(mapping.perKey), row.data());
     sync();
     return true;
 }
