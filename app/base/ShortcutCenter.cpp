@@ -158,11 +158,13 @@ bool ShortcutCenter::recorderKeyDown(const KeyEvent& event, ShortcutAction actio
         return true;
     }
     const std::string typed = text::lowercased(event.charactersIgnoringModifiers);
+    const Shortcut recorded{event.keyCode, flags, typed};
+    // What was pressed stays in sight, also when it is refused below.
+    window_->showChord(QString::fromStdString(recorded.display()));
     if ((flags & (modifier::control | modifier::option | modifier::command)) == 0 || typed.empty()) {
         sound::beep();
         return true;
     }
-    const Shortcut recorded{event.keyCode, flags, typed};
     Shortcut::save(defaults_, recorded, key);
     if (registerAction(action)) {
         close();

@@ -4,6 +4,7 @@
 #include "app/base/MenuBarClock.h"
 #include "app/base/Preferences.h"
 #include "app/kit/FloatingPanel.h"
+#include "app/kit/PermissionHelp.h"
 #include "app/kit/Toast.h"
 #include "app/menubar/MenuBarItems.h"
 #include "app/menubar/MenuBarManager.h"
@@ -182,6 +183,7 @@ void MenuBarSearchPanel::move(const MenuBarSearchModel::Row& row, bool hide, boo
         return;
     if (!MenuBarItems::accessibilityAllowed()) {
         desktop::Permissions::shared().promptForAccessibility();
+        permission_help::announce();
         return;
     }
     if (!manager_.positions()) {

@@ -1,6 +1,7 @@
 #include "app/menubar/MenuBarSearchView.h"
 
 #include "app/base/L.h"
+#include "app/kit/PermissionHelp.h"
 #include "app/menubar/MenuBarItemIcon.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/desktop/SymbolImages.h"
@@ -163,9 +164,11 @@ MenuBarSearchView::MenuBarSearchView(MenuBarSearchModel& model, bool needsAccess
             this);
         hint->setFlat(true);
         hint->setStyleSheet(QStringLiteral("text-align: left; font-size: 11.5pt; color: palette(mid); margin: 0 14px 8px 14px;"));
-        connect(hint, &QPushButton::clicked, this, [this] {
+        // There is nothing to switch on here: the press says what is missing
+        // and leaves the search open.
+        connect(hint, &QPushButton::clicked, this, [] {
             desktop::Permissions::shared().promptForAccessibility();
-            close_();
+            permission_help::announce();
         });
         layout->addWidget(hint);
     }

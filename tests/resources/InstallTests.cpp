@@ -192,6 +192,42 @@ TEST_F(Install, TheInstalledProgramsStart)
     EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
 }
 
+TEST_F(Install, TheInstalledSelfTestPassesEveryCheckHeadless)
+{
+    // As a user would try the installed copy: a home of its own, no
+    // display. The run finds its tables, faces and sample pages beside the
+    // installed program, and leaves that home's data folder as it found it.
+    testing::TempDir home;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    environment.insert("HOME", QString::fromStdString(home.path().string()));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+        const fs::path folder = home.path() / name;
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        environment.insert(name, QString::fromStdString(folder.string()));
+    }
+    environment.insert("TMPDIR", QString::fromStdString(home.path().string()));
+    const fs::path base = home.path() / "base";
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QString::fromStdString(staged(kBundle / "Contents/MacOS/Quillmere").string()),
+                  {"--self-test", QString::fromStdString(base.string())});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForFinished(110000)) << "still running";
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QString::fromStdString("Quillmere self-test → " + (base / "quillmere-self-test").string()));
+    EXPECT_EQ(lines.last(), "ALL CHECKS PASSED") << output.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(home.path() / "XDG_DATA_HOME/Quillmere")) << "the run leaves no data folder behind";
+}
+
 TEST(Package, HoldsTheInstalledFilesStrippedAndNamesWhatTheProgramsNeed)
 {
     testing::TempDir output;

@@ -1,3 +1,4 @@
+#include "app/base/RecorderWindow.h"
 #include "app/base/ShortcutCenter.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/desktop/sim/SimDesktop.h"
@@ -5,6 +6,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -112,6 +114,52 @@ TEST_F(ShortcutCenterTest, RecordingAcceptsAChordWithControlOptionOrCommand)
     EXPECT_EQ(center.chord(ShortcutAction::captureText)->key, "ö");
     EXPECT_EQ(center.chord(ShortcutAction::captureText)->modifiers, modifier::command | modifier::shift);
     EXPECT_EQ(doneCalls, 2);
+}
+
+TEST_F(ShortcutCenterTest, TheRecorderWritesTheChordAsItIsPressed)
+{
+    center.registerAll();
+    center.record(ShortcutAction::captureArea, done);
+    auto* window = qobject_cast<RecorderWindow*>(center.window());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->shownChord(), "");
+
+    // One modifier key going down or up, the others held as given.
+    const auto modifierKey = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers held) {
+        QKeyEvent event(type, key, held);
+        QApplication::sendEvent(window, &event);
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, alt = Qt::AltModifier, shift = Qt::ShiftModifier;
+    struct Step {
+        QEvent::Type type;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        const char* shown;
+    };
+    // The modifiers held so far, in the order chords are written.
+    for (const Step& step : {
+             Step{QEvent::KeyPress, Qt::Key_Shift, shift, "Shift+\u2026"},
+             Step{QEvent::KeyPress, Qt::Key_Control, shift | ctrl, "Ctrl+Shift+\u2026"},
+             Step{QEvent::KeyPress, Qt::Key_Alt, shift | ctrl | alt, "Ctrl+Alt+Shift+\u2026"},
+             Step{QEvent::KeyRelease, Qt::Key_Shift, ctrl | alt, "Ctrl+Alt+\u2026"},
+             Step{QEvent::KeyRelease, Qt::Key_Alt, ctrl, "Ctrl+\u2026"},
+             Step{QEvent::KeyPress, Qt::Key_Meta, ctrl | Qt::MetaModifier, "Ctrl+Super+\u2026"},
+             Step{QEvent::KeyRelease, Qt::Key_Meta, ctrl, "Ctrl+\u2026"},
+             Step{QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, ""},
+         }) {
+        modifierKey(step.type, step.key, step.held);
+        EXPECT_EQ(window->shownChord(), QString::fromUtf8(step.shown)) << step.shown;
+    }
+    EXPECT_TRUE(center.window()) << "modifiers alone record nothing";
+
+    // A refused chord stays written while its keys are let go, so the beep
+    // says what it refused; the next modifier starts afresh.
+    press(Qt::Key_Backspace, Qt::ShiftModifier);
+    EXPECT_EQ(sim().beeps(), 1);
+    EXPECT_EQ(window->shownChord(), "Shift+Backspace");
+    modifierKey(QEvent::KeyPress, Qt::Key_Alt, alt);
+    EXPECT_EQ(window->shownChord(), "Alt+\u2026");
+    EXPECT_EQ(doneCalls, 0);
 }
 
 TEST_F(ShortcutCenterTest, EscapeDeleteAndTheirModifiedForms)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <string>
@@ -31,6 +32,7 @@ const std::map<std::string, std::string>& keysThatStay()
          "the capture alert's button: there are no privacy settings to open, the alert says what to do instead"},
         {"Copies from iPhone and other Macs",
          "the switch for copies from other devices: none reach this desktop's clipboard, so it is not shown"},
+        {"Spotlight (S)", "the editor's tool that lights one part of a picture, named like the others; no search"},
     };
     return keys;
 }
@@ -39,7 +41,7 @@ const std::map<std::string, std::string>& keysThatStay()
 const std::regex& otherSystem()
 {
     static const std::regex names(
-        "\\bmac(os|s)?\\b|finder|system settings|systemeinstellungen|\xE8\xAE\xBF\xE8\xBE\xBE" // 访达
+        "\\bmac(os|s)?\\b|finder|spotlight|iphone|system settings|systemeinstellungen|\xE8\xAE\xBF\xE8\xBE\xBE" // 访达
         "|\xE7\xB3\xBB\xE7\xBB\x9F\xE8\xAE\xBE\xE7\xBD\xAE"                                     // 系统设置
         "|\xE3\x82\xB7\xE3\x82\xB9\xE3\x83\x86\xE3\x83\xA0\xE8\xA8\xAD\xE5\xAE\x9A",            // システム設定
         std::regex::icase | std::regex::ECMAScript);
@@ -82,6 +84,31 @@ TEST(ShownTexts, EveryKeyThatStaysIsInEveryLanguage)
     for (const char* language : kLanguages)
         for (const auto& [key, reason] : keysThatStay())
             EXPECT_TRUE(tables(language).find(key)) << language << ": " << key << " (" << reason << ")";
+}
+
+TEST(ShownTexts, EveryRequestForAccessibilitySaysWhatToDoHere)
+{
+    // There is no permission to grant on this desktop: what keys, clicks
+    // and grabs need is an Xorg session, and each text that asked for the
+    // permission says so instead, none sends the user to a list to edit.
+    const char* requests[] = {
+        "Allow Accessibility so ⌘V can paste the stack",
+        "Allow Accessibility for Quillmere to click menu bar items",
+        "Allow Accessibility to see what each item is. Already on? Remove Quillmere from the list and add it again",
+    };
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        const StringTable table = tables(language);
+        for (const char* key : requests) {
+            const auto value = table.find(key);
+            ASSERT_TRUE(value) << key;
+            EXPECT_NE(value->find("Xorg"), std::string::npos) << key << "\n  shows: " << *value;
+        }
+        for (const auto& [key, value] : table.entries())
+            if (key.starts_with("Allow Accessibility"))
+                EXPECT_TRUE(std::ranges::find(requests, key, [](const char* k) { return std::string_view(k); }) != std::end(requests))
+                    << "a request not looked at: " << key;
+    }
 }
 
 TEST(ShownTexts, GermanChordsUseTheGermanKeyNames)

@@ -227,7 +227,7 @@ TEST_F(LiveMenuBarOpeningChild, SummoningAProgramWithNoWindowOnScreenPressesItsI
 
     manager->summon(*item, false, false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return peer.presses() == 1; }, 5000)) << "the item was not pressed";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == "shown active"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == "shown active"; }, 5000)) << peer.state();
     QTest::qWait(1000);
     EXPECT_EQ(peer.presses(), 1);
 }

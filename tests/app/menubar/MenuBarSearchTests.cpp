@@ -1,4 +1,7 @@
+#include "app/base/L.h"
+#include "app/base/Localization.h"
 #include "app/kit/FloatingPanel.h"
+#include "app/kit/PermissionHelp.h"
 #include "app/kit/Toast.h"
 #include "app/menubar/MenuBarSearchPanel.h"
 #include "app/menubar/MenuBarSearchView.h"
@@ -7,6 +10,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace quillmere {
 namespace {
@@ -183,6 +188,36 @@ TEST_F(MenuBarSearchTest, TurnsHidingOnOrSaysWhatWentWrong)
     bar().extra(sunny)->description = "Rainy";
     search->move(stale, false);
     clock.advance(400);
+    EXPECT_FALSE(search->isMoving());
+}
+
+TEST_F(MenuBarSearchTest, WithoutKeysAndGrabsItSaysWhatIsMissingAndStaysOpen)
+{
+    sim().permissions.accessibility = false;
+    sim().permissions.eventTap = false;
+    search->show();
+    ASSERT_TRUE(search->view());
+    const QString explanation = permission_help::explanation(Localization::shared());
+    const auto toastText = [] {
+        FloatingPanel* toast = Toast::current();
+        const auto* message = toast ? toast->findChild<QLabel*>("message") : nullptr;
+        return message ? message->text() : QString();
+    };
+
+    // The hint's press explains instead of opening nothing.
+    QPushButton* hint = nullptr;
+    for (auto* button : search->view()->findChildren<QPushButton*>())
+        if (button->text() == L("Allow Accessibility to see what each item is. Already on? Remove Quillmere from the list and add it again"))
+            hint = button;
+    ASSERT_TRUE(hint);
+    QTest::mouseClick(hint, Qt::LeftButton);
+    EXPECT_EQ(toastText(), explanation);
+    EXPECT_TRUE(search->panel()) << "the search stays open";
+
+    // Hide and Show say the same instead of doing nothing.
+    Toast::current()->close();
+    search->move(search->model().rows()[rowOf(weather, 0)], true);
+    EXPECT_EQ(toastText(), explanation);
     EXPECT_FALSE(search->isMoving());
 }
 

@@ -158,6 +158,9 @@ TEST_F(LiveAccessibilityChild, WelcomeSettingsAndImportAreUsableThroughAtSpi)
     EXPECT_TRUE(probe.act("check box", "Show CPU, memory and network in the menu bar", "Toggle"));
     settle();
     EXPECT_TRUE(prefs.monitorEnabled());
+    EXPECT_TRUE(probe.act("check box", "Hide menu bar items behind an arrow", "Toggle"));
+    settle();
+    EXPECT_TRUE(prefs.menuBarManagerEnabled());
 
     // Every settings tab is a page tab of one tab list, shown by its press.
     SettingsTabs* tabs = settings.findChild<SettingsView*>()->tabs();

@@ -64,6 +64,11 @@ TEST_F(SettingsViewTest, TheTabsAreATabListThatAssistiveToolsSwitch)
         for (int other = 0; other < tabs->count(); ++other)
             EXPECT_EQ(list->child(other)->state().selected, other == index);
     }
+    // A tab checked without a click (a tool's toggle) shows its page too.
+    tabs->tabButton(2)->toggle();
+    settle();
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_TRUE(tabs->widget(2)->isVisible());
 }
 
 TEST_F(SettingsViewTest, ALanguageChangeRetitlesEverythingAndReturnsToTheFirstTab)

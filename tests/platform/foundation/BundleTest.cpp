@@ -46,10 +46,12 @@ TEST(Bundle, EveryLanguageOfTheBuiltBundleHasTheSameKeys)
         const auto note = key.rfind(" (");
         return note != std::string::npos && key.ends_with(")") ? key.substr(0, note) : key;
     };
-    // Keys written with the first desktop's glyphs and words stay stable for stored
-    // tables; their shown English says what is true on this desktop instead.
+    // Keys written with the first desktop's glyphs and words, or asking for its
+    // Accessibility permission, stay stable for stored tables; their shown
+    // English says what is true on this desktop instead.
     const auto speaksAnotherDesktop = [](const std::string& key) {
-        for (const char* mark : {"\u2318", "\u2325", "\u21E7", "\u2303", "\u23CE", "Mac", "macOS", "Finder", "Application Support"})
+        for (const char* mark : {"\u2318", "\u2325", "\u21E7", "\u2303", "\u23CE", "Mac", "macOS", "Finder", "Application Support",
+                                 "Allow Accessibility"})
             if (key.find(mark) != std::string::npos)
                 return true;
         return false;
