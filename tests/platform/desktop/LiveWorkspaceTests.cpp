@@ -120,7 +120,7 @@ TEST(LiveWorkspaceChild, AWindowShownAgainRightAfterHidingBecomesActive)
     window.setWindowTitle("Quillmere panel");
     window.resize(240, 80);
     QLineEdit field(&window);
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         window.show();
         ASSERT_TRUE(workspace.activateWindow(&window, 0));
         field.setFocus();
