@@ -56,18 +56,30 @@ std::optional<double> cpuSeconds(qint64 pid)
     return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// Seconds on a processor of the threads alive now, to the nanosecond: finer
-// than the clock ticks of /proc's stat for a process that hardly runs.
-double runningSeconds(qint64 pid)
+// Nanoseconds on a processor of each thread alive now: finer than the clock
+// ticks of /proc's stat for a process that hardly runs.
+std::map<QString, double> runningNanoseconds(qint64 pid)
 {
-    double seconds = 0;
+    std::map<QString, double> threads;
     const QDir tasks(QString("/proc/%1/task").arg(pid));
     for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat(tasks.filePath(tid + "/schedstat"));
         if (stat.open(QIODevice::ReadOnly))
-            seconds += stat.readAll().split(' ').front().toDouble() / 1e9;
+            threads[tid] = stat.readAll().split(' ').front().toDouble();
     }
-    return seconds;
+    return threads;
+}
+
+// Seconds run between two readings by the threads alive at the second; a
+// thread that ended meanwhile is missing, and counted by the ticks only.
+double runningSecondsBetween(const std::map<QString, double>& before, const std::map<QString, double>& after)
+{
+    double nanoseconds = 0;
+    for (const auto& [tid, ran] : after) {
+        const auto earlier = before.find(tid);
+        nanoseconds += ran - (earlier == before.end() ? 0 : earlier->second);
+    }
+    return nanoseconds / 1e9;
 }
 
 // User and system seconds of each thread, summed by thread name.
@@ -247,12 +259,12 @@ void measure(benchmark::State& state, QSize screen, Scene scene, double seconds)
     for (auto _ : state) {
         const auto threadsBefore = threadSeconds(app.processId());
         const auto before = cpuSeconds(app.processId());
-        const double runningBefore = runningSeconds(app.processId());
+        const auto runningBefore = runningNanoseconds(app.processId());
         QElapsedTimer clock;
         clock.start();
         QThread::msleep(static_cast<unsigned long>(seconds * 1000));
         const auto after = cpuSeconds(app.processId());
-        const double running = runningSeconds(app.processId()) - runningBefore;
+        const double running = runningSecondsBetween(runningBefore, runningNanoseconds(app.processId()));
         const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         state.SetIterationTime(elapsed);
         if (!before || !after) {
