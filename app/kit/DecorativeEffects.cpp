@@ -5,12 +5,17 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRegion>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <numbers>
 
 namespace quillmere::effects {
@@ -116,6 +121,29 @@ QImage softened(const QImage& image, double radius)
         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     small.setDevicePixelRatio(image.devicePixelRatio() / factor);
     return small;
+}
+
+void drawInOnePiece(const std::function<void()>& draw)
+{
+    QSemaphore done;
+    const bool started = QThreadPool::globalInstance()->tryStart([&draw, &done] {
+        draw();
+        done.release();
+    });
+    if (!started) {
+        draw();
+        return;
+    }
+    done.acquire();
+}
+
+void drawImageInBands(QPainter& painter, QPointF at, const QImage& image)
+{
+    // Fewer rows than Qt's pool takes a piece of.
+    constexpr int band = 64;
+    const double ratio = image.devicePixelRatio();
+    for (int y = 0; y < image.height(); y += band)
+        painter.drawImage(at + QPointF(0, y / ratio), image, QRect(0, y, image.width(), std::min(band, image.height() - y)));
 }
 
 double referenceSeconds()
@@ -319,35 +347,115 @@ double edgeLightAngle(double t)
     return std::fmod(t * 110, 360);
 }
 
-void paintEdgeLight(QPainter& painter, const QRectF& rect, const QColor& colour, double cornerRadius, double t)
+namespace {
+
+QColor withOpacity(const QColor& colour, double opacity)
 {
-    const auto at = [&colour](double opacity) {
-        QColor c = colour;
-        c.setAlphaF(static_cast<float>(opacity));
-        return c;
-    };
+    QColor c = colour;
+    c.setAlphaF(static_cast<float>(opacity));
+    return c;
+}
+
+QConicalGradient edgeGradient(const QRectF& rect, const QColor& colour, double t)
+{
     // Qt's conical gradient turns anticlockwise from its angle; the light
     // turns clockwise on screen.
     QConicalGradient gradient(rect.center(), -edgeLightAngle(t));
-    gradient.setColorAt(0, at(0));
-    gradient.setColorAt(1 - 0.18, at(0.9));
+    gradient.setColorAt(0, withOpacity(colour, 0));
+    gradient.setColorAt(1 - 0.18, withOpacity(colour, 0.9));
     gradient.setColorAt(1 - 0.25, Qt::white);
-    gradient.setColorAt(1 - 0.32, at(0.9));
-    gradient.setColorAt(0.5, at(0));
-    gradient.setColorAt(1 - 0.75, at(0.35));
-    gradient.setColorAt(1, at(0));
+    gradient.setColorAt(1 - 0.32, withOpacity(colour, 0.9));
+    gradient.setColorAt(0.5, withOpacity(colour, 0));
+    gradient.setColorAt(1 - 0.75, withOpacity(colour, 0.35));
+    gradient.setColorAt(1, withOpacity(colour, 0));
+    return gradient;
+}
+
+// The line lies within the shape: its rounded rectangle one point inside.
+QRectF edgeLine(const QRectF& rect)
+{
+    return rect.adjusted(1, 1, -1, -1);
+}
+
+double edgeRadius(double cornerRadius)
+{
+    return std::max(0.0, cornerRadius - 1);
+}
+
+QPen edgeGlowPen(const QColor& colour)
+{
+    return QPen(withOpacity(colour, 0.7 * 0.35), 6);
+}
+
+QPen edgeLinePen(const QBrush& brush)
+{
+    QPen line(brush, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    line.setMiterLimit(10);
+    return line;
+}
+
+} // namespace
+
+void paintEdgeLight(QPainter& painter, const QRectF& rect, const QColor& colour, double cornerRadius, double t)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF inner = rect.adjusted(1, 1, -1, -1);
+    const QRectF inner = edgeLine(rect);
+    const double r = edgeRadius(cornerRadius);
     // The glow under the line.
-    QPen glow(at(0.7 * 0.35), 6);
-    painter.setPen(glow);
+    painter.setPen(edgeGlowPen(colour));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(inner, std::max(0.0, cornerRadius - 1), std::max(0.0, cornerRadius - 1));
-    QPen line(QBrush(gradient), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    line.setMiterLimit(10);
-    painter.setPen(line);
-    painter.drawRoundedRect(inner, std::max(0.0, cornerRadius - 1), std::max(0.0, cornerRadius - 1));
+    painter.drawRoundedRect(inner, r, r);
+    painter.setPen(edgeLinePen(QBrush(edgeGradient(rect, colour, t))));
+    painter.drawRoundedRect(inner, r, r);
+    painter.restore();
+}
+
+void EdgeLight::paint(QPainter& painter, const QRectF& rect, const QColor& colour, double cornerRadius, double t)
+{
+    if (rect != rect_ || cornerRadius != radius_ || glow_.isEmpty()) {
+        QPainterPath outline;
+        const double r = edgeRadius(cornerRadius);
+        outline.addRoundedRect(edgeLine(rect), r, r);
+        glow_ = QPainterPathStroker(edgeGlowPen(colour)).createStroke(outline);
+        line_ = QPainterPathStroker(edgeLinePen(QBrush(Qt::white))).createStroke(outline);
+        rect_ = rect;
+        radius_ = cornerRadius;
+    }
+    // The ring in the device's pixels, drawn where the painter would draw it.
+    const QTransform device = painter.deviceTransform();
+    const QRect pixels = device.mapRect(glow_.boundingRect().adjusted(-1, -1, 1, 1)).toAlignedRect();
+    if (pixels.isEmpty())
+        return;
+    const QPainter::RenderHints hints = painter.renderHints() | QPainter::Antialiasing;
+    const QTransform placed = device * QTransform::fromTranslate(-pixels.left(), -pixels.top());
+    drawInOnePiece([&] {
+        // The glow stays while the card does; only the line turns.
+        if (glowPicture_.size() != pixels.size() || placed != placed_ || colour != colour_) {
+            glowPicture_ = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+            glowPicture_.fill(Qt::transparent);
+            QPainter glow(&glowPicture_);
+            glow.setRenderHints(hints);
+            glow.setTransform(placed);
+            glow.fillPath(glow_, withOpacity(colour, 0.7 * 0.35));
+            placed_ = placed;
+            colour_ = colour;
+        }
+        if (frame_.size() != glowPicture_.size())
+            frame_ = QImage(glowPicture_.size(), QImage::Format_ARGB32_Premultiplied);
+        std::memcpy(frame_.bits(), glowPicture_.constBits(), static_cast<std::size_t>(glowPicture_.sizeInBytes()));
+        QPainter ring(&frame_);
+        ring.setRenderHints(hints);
+        ring.setTransform(placed);
+        ring.fillPath(line_, QBrush(edgeGradient(rect, colour, t)));
+    });
+    // Without a transform of its own the painter still scales to the
+    // device and places the view within its window.
+    painter.save();
+    painter.resetTransform();
+    const QTransform base = painter.deviceTransform();
+    frame_.setDevicePixelRatio(base.m11() > 0 ? base.m11() : 1);
+    drawImageInBands(painter, base.inverted().map(QPointF(pixels.topLeft())), frame_);
     painter.restore();
 }
 

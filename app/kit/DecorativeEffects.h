@@ -6,7 +6,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +48,19 @@ private:
 // A blurred copy: the picture at a fraction of its pixels, with a pixel
 // ratio that draws it at its old size, stretched smoothly.
 QImage softened(const QImage& image, double radius);
+
+// Runs `draw`, a drawing into pictures of its own, on one of the
+// application's pool threads and waits for it, or runs it here when none is
+// free. Qt splits every fill of more than a few dozen spans across its pool
+// unless it already runs on a pool thread; for the small areas an effect
+// repaints many times a second, handing those pieces over costs more than
+// the drawing.
+void drawInOnePiece(const std::function<void()>& draw);
+
+// Puts a picture down at `at` in bands of a few dozen rows: Qt hands a
+// taller one to its pool in pieces, which for a repaint many times a second
+// costs more than the copy.
+void drawImageInBands(QPainter& painter, QPointF at, const QImage& image);
 
 // Seconds since 1 January 2001, the clock the effects are timed by.
 double referenceSeconds();
@@ -109,6 +124,25 @@ void paintSparkBurst(QPainter& painter, const QSizeF& size, const QColor& colour
 // The angle the edge light starts at, turning 110° a second.
 double edgeLightAngle(double t);
 void paintEdgeLight(QPainter& painter, const QRectF& rect, const QColor& colour, double cornerRadius, double t);
+
+// The edge light of one view, drawn many times a second: the outlines of
+// its line and glow are worked out once per rectangle, and each frame fills
+// them into a picture of its own, put down in one piece.
+class EdgeLight {
+public:
+    void paint(QPainter& painter, const QRectF& rect, const QColor& colour, double cornerRadius, double t);
+
+private:
+    QRectF rect_;
+    double radius_ = -1;
+    QPainterPath glow_;
+    QPainterPath line_;
+    // The glow where the painter put it last, and the frame drawn over it.
+    QImage glowPicture_;
+    QTransform placed_;
+    QColor colour_;
+    QImage frame_;
+};
 
 // A diagonal gleam at `offset` (a fraction of the width) across the area.
 void paintLightSweep(QPainter& painter, const QSizeF& size, double offset);

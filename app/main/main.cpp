@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 namespace {
 
 using namespace quillmere;
@@ -51,6 +53,12 @@ std::vector<std::filesystem::path> filePaths(const QStringList& files)
 
 int main(int argc, char* argv[])
 {
+    // Big pictures come and go all the time (captures, thumbnails, text
+    // recognition). Left to itself the allocator then raises its thresholds
+    // and keeps up to twice the largest picture freed at the top of each
+    // thread's heap for good, which a resting app would hold on to.
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 20);
     QStringList rawArguments;
     for (int index = 0; index < argc; ++index)
         rawArguments << QString::fromLocal8Bit(argv[index]);

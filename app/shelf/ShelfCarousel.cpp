@@ -36,6 +36,10 @@ namespace quillmere {
 namespace {
 
 constexpr double faceMargin = 40;
+// Moving cards follow the display; the edge light alone turns at most 60
+// times a second.
+constexpr int movingTick = 16;
+constexpr int lightTick = 17;
 
 // A turn about the vertical axis through `anchorX`, seen with perspective.
 QTransform pageTurn(double degrees, double anchorX, double centreY, double distance)
@@ -58,7 +62,7 @@ ShelfCarousel::ShelfCarousel(ShelfActions& actions, Localization& localization, 
     setMouseTracking(false);
     setFocusPolicy(Qt::NoFocus);
     faces_.setMaxCost(faceBytes);
-    ticker_.setInterval(16);
+    ticker_.setInterval(movingTick);
     connect(&ticker_, &QTimer::timeout, this, &ShelfCarousel::animate);
     connect(&model_, &ClipboardViewModel::itemsChanged, this, [this] {
         relayout();
@@ -265,8 +269,9 @@ void ShelfCarousel::animate()
     else if (lit)
         update(highlightArea());
     if (moves || lit) {
-        if (!ticker_.isActive())
-            ticker_.start();
+        const int interval = moves ? movingTick : lightTick;
+        if (!ticker_.isActive() || ticker_.interval() != interval)
+            ticker_.start(interval);
     } else {
         ticker_.stop();
     }
@@ -469,7 +474,7 @@ void ShelfCarousel::paintHighlights(QPainter& painter, double t)
         painter.translate(-card.rect.topLeft());
         painter.setClipping(false);
     }
-    effects::paintEdgeLight(painter, card.rect, looks::accent(ClipLook::of(*selected)), ShelfCard::radius,
+    edgeLight_.paint(painter, card.rect, looks::accent(ClipLook::of(*selected)), ShelfCard::radius,
                             state_.motion ? effects::referenceSeconds() : 0);
     painter.restore();
 }
@@ -532,7 +537,7 @@ void ShelfCarousel::paintEvent(QPaintEvent*)
             layerSignature_ = std::move(signature);
             ++layerRenders_;
         }
-        painter.drawImage(QPointF(0, 0), layer_);
+        effects::drawImageInBands(painter, QPointF(0, 0), layer_);
     }
     paintHighlights(painter, t);
     if (!ticker_.isActive())

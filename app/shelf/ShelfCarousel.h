@@ -132,6 +132,7 @@ private:
     std::optional<ClipItem> pressedItem_;
     int faceRenders_ = 0;
     int layerRenders_ = 0;
+    effects::EdgeLight edgeLight_;
 };
 
 } // namespace quillmere

@@ -10,7 +10,6 @@
 #include "app/clipboard/SmartActionsMenu.h"
 #include "app/shelf/ShelfActions.h"
 #include "app/shelf/ShelfText.h"
-#include "platform/desktop/SymbolImages.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -153,9 +152,15 @@ void ShelfHints::paintEvent(QPaintEvent*)
     if (in < 1) {
         painter.setOpacity(1 - in);
         paintRow(painter, previous_);
+        painter.setOpacity(in);
+        paintRow(painter, hints_);
+        return;
     }
-    painter.setOpacity(in);
-    paintRow(painter, hints_);
+    // At rest the row is repainted only for the light moving beneath it.
+    QString look;
+    for (const ShelfHint& hint : hints_)
+        look += hint.key + QChar(1) + hint.label + QChar(1) + QString::fromStdString(hint.symbol.value_or("")) + QChar(2);
+    drawing_.paint(painter, size(), look, [this](QPainter& picture) { paintRow(picture, hints_); });
 }
 
 void ShelfHints::paintRow(QPainter& painter, const std::vector<ShelfHint>& hints) const
@@ -175,8 +180,7 @@ void ShelfHints::paintRow(QPainter& painter, const std::vector<ShelfHint>& hints
         double textX = x + 5;
         if (hint.symbol) {
             const double size = keys.height() * 0.9;
-            const QPixmap arrow = desktop::symbolPixmap(*hint.symbol, size, keyColour, devicePixelRatioF());
-            painter.drawPixmap(QRectF(textX, top + (tileHeight - size) / 2, size, size), arrow, arrow.rect());
+            symbols_.paint(painter, *hint.symbol, QRectF(textX, top + (tileHeight - size) / 2, size, size), keyColour);
             textX += size;
         }
         painter.setFont(metrics.keyFont);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/kit/CachedDrawing.h"
 #include "app/kit/ShelfAnimation.h"
+#include "app/shelf/ShelfText.h"
 #include "core/history/ClipItem.h"
 
 #include <QMenu>
@@ -61,6 +63,8 @@ private:
     std::vector<ShelfHint> hints_;
     std::vector<ShelfHint> previous_;
     Tween fade_{1, 1, 0, {}};
+    mutable shelftext::SymbolCache symbols_;
+    CachedDrawing drawing_;
 };
 
 } // namespace quillmere

@@ -95,15 +95,45 @@ QColor withAlpha(QColor colour, double opacity)
     return colour;
 }
 
-void paintSymbol(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour, double degrees)
+namespace {
+
+void drawSymbol(QPainter& painter, const QPixmap& pixmap, const QRectF& box, double degrees)
 {
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = desktop::symbolPixmap(name, box.width(), colour, ratio);
     painter.save();
     painter.translate(box.center());
     painter.rotate(degrees);
     painter.drawPixmap(QRectF(-box.width() / 2, -box.height() / 2, box.width(), box.height()), pixmap, pixmap.rect());
     painter.restore();
+}
+
+double ratioOf(const QPainter& painter)
+{
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+} // namespace
+
+void paintSymbol(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour, double degrees)
+{
+    drawSymbol(painter, desktop::symbolPixmap(name, box.width(), colour, ratioOf(painter)), box, degrees);
+}
+
+void SymbolCache::paint(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour,
+                        double degrees)
+{
+    const double ratio = ratioOf(painter);
+    const QRgb rgba = colour.rgba();
+    auto found = std::ranges::find_if(entries_, [&](const Entry& e) {
+        return e.name == name && e.points == box.width() && e.colour == rgba && e.ratio == ratio;
+    });
+    if (found == entries_.end()) {
+        // A view draws a handful; a view whose looks keep changing starts over.
+        if (entries_.size() >= 16)
+            entries_.clear();
+        entries_.push_back({std::string(name), box.width(), rgba, ratio, desktop::symbolPixmap(name, box.width(), colour, ratio)});
+        found = entries_.end() - 1;
+    }
+    drawSymbol(painter, found->pixmap, box, degrees);
 }
 
 double linesHeight(const QString& text, const QFont& font, double width, int maxLines)

@@ -2,10 +2,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class QPaintDevice;
 class QPainter;
@@ -44,5 +47,22 @@ inline QColor white(double opacity) { return withAlpha(Qt::white, opacity); }
 
 // A system symbol in one colour filling `box`, turned by `degrees` about its centre.
 void paintSymbol(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour, double degrees = 0);
+
+// The symbols one view draws again and again: each is rendered once for its
+// size, colour and pixel ratio, as rendering one reads its whole drawing.
+class SymbolCache {
+public:
+    void paint(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour, double degrees = 0);
+
+private:
+    struct Entry {
+        std::string name;
+        double points = 0;
+        QRgb colour = 0;
+        double ratio = 0;
+        QPixmap pixmap;
+    };
+    std::vector<Entry> entries_;
+};
 
 } // namespace quillmere::shelftext

@@ -112,6 +112,7 @@ class CapsuleButton final : public QAbstractButton {
 public:
     std::function<void(QPainter&, const QRectF&)> paint;
     std::function<QSize()> size;
+    shelftext::SymbolCache symbols;
 
     explicit CapsuleButton(QWidget* parent) : QAbstractButton(parent)
     {
@@ -162,25 +163,31 @@ void ShelfChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
     const QFont font = shelftext::font(11.5, shelftext::semibold, this);
-    const auto paintTitle = [&](const QColor& ink) {
-        shelftext::paintSymbol(painter, symbol_, QRectF(10, box.center().y() - 6.5, 13, 13), ink);
-        shelftext::paintLine(painter, QPointF(28, box.center().y() - QFontMetricsF(font).height() / 2), box.width() - 36,
+    const auto paintTitle = [&](QPainter& on, const QColor& ink) {
+        symbols_.paint(on, symbol_, QRectF(10, box.center().y() - 6.5, 13, 13), ink);
+        shelftext::paintLine(on, QPointF(28, box.center().y() - QFontMetricsF(font).height() / 2), box.width() - 36,
                              text(), font, ink);
     };
     const std::optional<QRectF> lit = highlight();
-    if (!lit || !lit->intersects(box)) {
-        paintTitle(shelftext::white(0.7));
-        return;
-    }
-    // Black over the highlight, faint white beside it.
-    QPainterPath outside;
-    outside.addRect(box);
-    painter.save();
-    painter.setClipPath(outside.subtracted(capsule(*lit)));
-    paintTitle(shelftext::white(0.7));
-    painter.restore();
-    painter.setClipPath(capsule(*lit));
-    paintTitle(Qt::black);
+    const bool under = lit && lit->intersects(box);
+    const QString look = text() + QChar(1)
+        + (under ? QString("%1 %2 %3 %4").arg(lit->left()).arg(lit->top()).arg(lit->width()).arg(lit->height()) : QString());
+    // Repainted mostly for the light moving beneath it: kept as a picture.
+    drawing_.paint(painter, box.size(), look, [&](QPainter& picture) {
+        if (!under) {
+            paintTitle(picture, shelftext::white(0.7));
+            return;
+        }
+        // Black over the highlight, faint white beside it.
+        QPainterPath outside;
+        outside.addRect(box);
+        picture.save();
+        picture.setClipPath(outside.subtracted(capsule(*lit)));
+        paintTitle(picture, shelftext::white(0.7));
+        picture.restore();
+        picture.setClipPath(capsule(*lit));
+        paintTitle(picture, Qt::black);
+    });
 }
 
 ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization& localization,
@@ -230,7 +237,7 @@ ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization&
         painter.drawRoundedRect(box, 13, 13);
         const QFont font = shelftext::font(11, shelftext::semibold, paused);
         const QFontMetricsF m(font);
-        shelftext::paintSymbol(painter, "pause.circle.fill", QRectF(10, box.center().y() - 6.5, 13, 13), orange);
+        paused->symbols.paint(painter, "pause.circle.fill", QRectF(10, box.center().y() - 6.5, 13, 13), orange);
         const QString label = localizedString(localization_, "Recording paused", {});
         shelftext::paintLine(painter, QPointF(29, box.center().y() - m.height() / 2), m.horizontalAdvance(label) + 1, label,
                              font, orange);
@@ -261,7 +268,7 @@ ShelfView::ShelfView(ClipboardViewModel& model, ShelfState& state, Localization&
         const QString label = localizedString(localization_, "All history", {});
         shelftext::paintLine(painter, QPointF(10, box.center().y() - m.height() / 2), m.horizontalAdvance(label) + 1, label,
                              font, shelftext::white(0.8));
-        shelftext::paintSymbol(painter, "chevron.down", QRectF(box.right() - 21, box.center().y() - 5.5, 11, 11), shelftext::white(0.8));
+        full->symbols.paint(painter, "chevron.down", QRectF(box.right() - 21, box.center().y() - 5.5, 11, 11), shelftext::white(0.8));
     };
     connect(full, &QAbstractButton::clicked, this, [this] { onOpenFullHistory_(); });
     fullHistory_ = full;
@@ -712,7 +719,7 @@ void ShelfView::scheduleTick(bool soon)
     ticker_.start(std::max(1, static_cast<int>(std::ceil((next - t) * 1000)) + 1));
 }
 
-void ShelfView::paintEvent(QPaintEvent*)
+void ShelfView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -723,19 +730,92 @@ void ShelfView::paintEvent(QPaintEvent*)
         effects::ribbonPath(rect(), ribbon.width(), ribbon.height(), radius_.value(t), shoulder_.value(t));
     const double glow = open ? contentOpacity() : 0;
 
-    // The shadows show only around the ribbon: its black body covers the rest.
-    const QRectF body = ribbon.adjusted(1, 0, -1, -std::max(radius_.value(t), 1.0));
-    shadow_.paint(painter, shape, QColor(0, 0, 0, qRound((open ? 0.55 : 0.3) * 255)), open ? 40 : 12, QPointF(0, 18), body);
+    // The shadows show only around the ribbon: its black body covers the
+    // rest, up to its edges where they fall on whole device pixels.
+    const double ratio = painter.device()->devicePixelRatioF();
+    const auto whole = [ratio](double x) { return std::abs(x * ratio - std::round(x * ratio)) < 1e-6; };
+    const double side = whole(ribbon.left()) && whole(ribbon.right()) ? 0 : 1;
+    const QRectF body = ribbon.adjusted(side, 0, -side, -std::max(radius_.value(t), 1.0));
     const QColor tintColour = tint();
-    if (glow > 0) {
-        QColor halo = tintColour;
-        halo.setAlphaF(0.25f);
-        painter.setOpacity(glow);
-        halo_.paint(painter, shape, halo, 60, QPointF(0, 30), body);
-        painter.setOpacity(1);
+    if (!body.contains(QRectF(event->rect()))) {
+        shadow_.paint(painter, shape, QColor(0, 0, 0, qRound((open ? 0.55 : 0.3) * 255)), open ? 40 : 12, QPointF(0, 18),
+                      body);
+        if (glow > 0) {
+            QColor halo = tintColour;
+            halo.setAlphaF(0.25f);
+            painter.setOpacity(glow);
+            halo_.paint(painter, shape, halo, 60, QPointF(0, 30), body);
+            painter.setOpacity(1);
+        }
     }
+
+    // While the ribbon keeps its shape its body is one picture, drawn anew
+    // only for the aurora's next step: the light running round a card
+    // repaints a small area many times a second.
+    if (!open || shaping_ || fading_) {
+        body_ = {};
+        bodySignature_.clear();
+        header_ = {};
+        headerLook_.clear();
+        paintBody(painter, shape, ribbon, tintColour, glow);
+        paintHeader(painter, glow);
+        return;
+    }
+    const QRectF bounds = shape.boundingRect();
+    // On whole device pixels, so the picture is put down as it is.
+    const QPointF origin(std::floor(bounds.left() * ratio) / ratio, std::floor(bounds.top() * ratio) / ratio);
+    std::vector<double> signature{width(), height(), ratio, ribbon.left(), ribbon.width(), ribbon.height(),
+                                  radius_.value(t), shoulder_.value(t), glow, double(tintColour.rgba()),
+                                  state_.motion ? effects::Aurora::frameTime(effects::referenceSeconds()) : 0};
+    if (body_.isNull() || signature != bodySignature_) {
+        const QSize pixels(int(std::ceil((bounds.right() - origin.x()) * ratio)) + 1,
+                           int(std::ceil((bounds.bottom() - origin.y()) * ratio)) + 1);
+        if (body_.size() != pixels || body_.devicePixelRatio() != ratio) {
+            body_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            body_.setDevicePixelRatio(ratio);
+        }
+        effects::drawInOnePiece([&] {
+            body_.fill(Qt::transparent);
+            QPainter picture(&body_);
+            picture.setRenderHint(QPainter::Antialiasing);
+            picture.translate(-origin);
+            paintBody(picture, shape, ribbon, tintColour, glow);
+        });
+        bodySignature_ = std::move(signature);
+    }
+    effects::drawImageInBands(painter, origin, body_);
+    // The header's own drawing, only where it is repainted, and kept as a
+    // picture while it looks the same.
+    const ShelfGeometry& g = state_.geometry;
+    const QRectF band((width() - g.contentWidth()) / 2, g.menuBar + 10 - 2, g.contentWidth(), headerHeight + 4);
+    if (glow <= 0 || !QRectF(event->rect()).intersects(band))
+        return;
+    const QPointF corner(std::floor(band.left() * ratio) / ratio, std::floor(band.top() * ratio) / ratio);
+    const std::optional<QRectF> lit = chipHighlight();
+    std::vector<double> look{ratio, corner.x(), corner.y(), band.width(), glow, search_->hasFocus() ? 1.0 : 0.0,
+                             double(fullHistory_->geometry().left()), lit ? lit->left() : -1, lit ? lit->right() : -1,
+                             double(qHash(countText()))};
+    for (const ShelfChip* chip : chips_)
+        look.insert(look.end(), {double(chip->geometry().left()), double(chip->geometry().right())});
+    if (header_.isNull() || look != headerLook_) {
+        header_ = QImage(QSize(int(std::ceil(band.width() * ratio)) + 2, int(std::ceil(band.height() * ratio)) + 2),
+                         QImage::Format_ARGB32_Premultiplied);
+        header_.setDevicePixelRatio(ratio);
+        header_.fill(Qt::transparent);
+        QPainter picture(&header_);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.translate(-corner);
+        paintHeader(picture, glow);
+        headerLook_ = std::move(look);
+    }
+    effects::drawImageInBands(painter, corner, header_);
+}
+
+void ShelfView::paintBody(QPainter& painter, const QPainterPath& shape, const QRectF& ribbon, const QColor& tintColour,
+                          double glow)
+{
     painter.fillPath(shape, Qt::black);
-    if (open) {
+    if (state_.expanded()) {
         painter.save();
         painter.setClipPath(shape);
         painter.translate(ribbon.topLeft());
@@ -751,7 +831,10 @@ void ShelfView::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QBrush(rim), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
+}
 
+void ShelfView::paintHeader(QPainter& painter, double glow)
+{
     if (glow <= 0)
         return;
     // The search capsule, the chips' tray and highlight and the count, fading with the column.
@@ -766,7 +849,7 @@ void ShelfView::paintEvent(QPaintEvent*)
     painter.setPen(QPen(shelftext::white(search_->hasFocus() ? 0.22 : 0.08), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
-    shelftext::paintSymbol(painter, "magnifyingglass", QRectF(capsule.left() + 12, capsule.center().y() - 7, 14, 14), shelftext::white(0.5));
+    symbols_.paint(painter, "magnifyingglass", QRectF(capsule.left() + 12, capsule.center().y() - 7, 14, 14), shelftext::white(0.5));
     if (!chips_.empty()) {
         QRectF tray;
         for (ShelfChip* chip : chips_)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/kit/CachedDrawing.h"
 #include "app/kit/DecorativeEffects.h"
 #include "app/kit/ShelfAnimation.h"
 #include "app/shelf/ShelfActions.h"
+#include "app/shelf/ShelfText.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegion>
@@ -46,6 +49,8 @@ protected:
 private:
     std::string symbol_;
     bool chosen_ = false;
+    shelftext::SymbolCache symbols_;
+    CachedDrawing drawing_;
 };
 
 // The shelf panel's content: a black ribbon hanging from the notch that is
@@ -111,6 +116,9 @@ private:
     void relayout();
     void tick();
     void scheduleTick(bool soon);
+    // The black ribbon, its light and rim; then the search capsule, the chips' tray and highlight and the count.
+    void paintBody(QPainter& painter, const QPainterPath& shape, const QRectF& ribbon, const QColor& tint, double glow);
+    void paintHeader(QPainter& painter, double glow);
     QRectF ribbonRect() const;
     QRect chipsArea() const;
     double now() const;
@@ -154,6 +162,13 @@ private:
     bool hinting_ = false;
     double auroraFrame_ = -1;
     QTimer ticker_;
+    // The open ribbon's body and what it shows.
+    QImage body_;
+    std::vector<double> bodySignature_;
+    // The header's search capsule, chips' tray and count, and how they looked.
+    QImage header_;
+    std::vector<double> headerLook_;
+    shelftext::SymbolCache symbols_;
 };
 
 } // namespace quillmere

@@ -1,9 +1,13 @@
+#include "app/kit/CachedDrawing.h"
 #include "app/kit/DecorativeEffects.h"
 #include "app/kit/ShelfPanel.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace quillmere {
 namespace {
@@ -103,6 +107,124 @@ TEST(DecorativeEffects, PaintOnARibbon)
     EXPECT_EQ(qAlpha(image.pixel(2, 190)), 0) << "outside the ribbon";
     EXPECT_EQ(qAlpha(image.pixel(200, 100)), 255);
     EXPECT_GT(qBlue(image.pixel(200, 150)) + qRed(image.pixel(200, 150)), 0) << "the aurora lights the black";
+}
+
+// A view set into its window that draws the edge light of a card turned as
+// the shelf turns it, either kept (`EdgeLight`) or drawn afresh.
+class LitCard final : public QWidget {
+public:
+    LitCard(bool kept, QTransform turn, QWidget* parent) : QWidget(parent), kept_(kept), turn_(turn) {}
+    double t = 3;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(turn_, true);
+        const QRectF card(20, 16, 116, 132);
+        if (kept_)
+            light_.paint(painter, card, Qt::cyan, 18, t);
+        else
+            effects::paintEdgeLight(painter, card, Qt::cyan, 18, t);
+    }
+
+private:
+    bool kept_;
+    QTransform turn_;
+    effects::EdgeLight light_;
+};
+
+QImage rendered(QWidget& window, double ratio)
+{
+    QImage image((window.size() * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    window.render(&image);
+    return image;
+}
+
+// Pixels whose channels differ by more than a rounding's worth.
+int differing(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
+                std::abs(qBlue(p) - qBlue(q)) > 24 || std::abs(qAlpha(p) - qAlpha(q)) > 24)
+                ++count;
+        }
+    return count;
+}
+
+int lit(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 0;
+    return count;
+}
+
+TEST(EdgeLight, KeptLightLiesWhereTheDrawnOneDoesWhereverTheViewSits)
+{
+    struct Case {
+        const char* name;
+        QTransform turn;
+        double ratio;
+    };
+    QTransform perspective(std::cos(0.3), 0, -std::sin(0.3) / 900, 0, 1, 0, 0, 0, 1);
+    const Case cases[] = {{"plain", QTransform(), 1},
+                          {"lifted", QTransform::fromTranslate(78, 82).scale(1.07, 1.07).translate(-78, -82), 1},
+                          {"turned away", perspective, 1},
+                          {"on a Retina screen", QTransform(), 2}};
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(260, 220);
+        LitCard drawn(false, c.turn, &window), kept(true, c.turn, &window);
+        drawn.setGeometry(37, 23, 200, 190);
+        kept.setGeometry(37, 23, 200, 190);
+        kept.hide();
+        const QImage expected = rendered(window, c.ratio);
+        drawn.hide();
+        kept.show();
+        const QImage actual = rendered(window, c.ratio);
+        ASSERT_GT(lit(expected), 500) << c.name;
+        EXPECT_LT(differing(expected, actual), lit(expected) / 50) << c.name;
+
+        // The light turns with time; the kept glow under it does not hold it back.
+        kept.t = 4;
+        EXPECT_GT(differing(actual, rendered(window, c.ratio)), 50) << c.name;
+    }
+}
+
+TEST(CachedDrawing, DrawsAgainOnlyForANewLookSizeOrRatio)
+{
+    CachedDrawing cache;
+    int draws = 0;
+    const auto draw = [&draws](QPainter& painter) {
+        ++draws;
+        painter.fillRect(QRectF(2, 2, 6, 6), Qt::red);
+    };
+    const auto paint = [&](const QString& look, QSizeF size, double ratio) {
+        QImage target(QSize(20, 20) * ratio, QImage::Format_ARGB32_Premultiplied);
+        target.setDevicePixelRatio(ratio);
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        cache.paint(painter, size, look, draw);
+        return target;
+    };
+    const QImage first = paint("a", {10, 10}, 1);
+    EXPECT_EQ(qRed(first.pixel(4, 4)), 255);
+    EXPECT_EQ(qAlpha(first.pixel(12, 12)), 0);
+    EXPECT_EQ(paint("a", {10, 10}, 1), first);
+    EXPECT_EQ(draws, 1);
+    paint("b", {10, 10}, 1);
+    paint("b", {12, 10}, 1);
+    const QImage sharp = paint("b", {12, 10}, 2);
+    EXPECT_EQ(draws, 4);
+    EXPECT_EQ(qRed(sharp.pixel(15, 15)), 255) << "drawn at the device's pixels";
 }
 
 TEST(ShelfPanel, FloatsAtTheStatusLevelWithoutBackgroundOrShadow)
