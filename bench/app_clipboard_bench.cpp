@@ -1,4 +1,5 @@
-// The clipboard service at 100,000 clips: recording a 2,000-character copy;
+// The clipboard service at 100,000 clips: recording a 2,000-character copy
+// (the GUI thread's part, and until it is stored and answered);
 // PNG, TIFF and 2 MB HTML copies from the pasteboard into the history and
 // 20 pictures' recognition, each with how long the GUI thread stalled
 // meanwhile (1 ms timer gaps); a picture entry back onto the pasteboard.
@@ -76,17 +77,35 @@ Fixture& fixture()
     return *sharedFixture();
 }
 
+// The GUI thread's part of a copy; the writer's part is left out of the
+// time, though each copy is stored before the next.
 void BM_Record2000Characters(benchmark::State& state)
 {
     auto& f = fixture();
     for (auto _ : state) {
-        state.PauseTiming();
-        const CopiedText copy{text(f.random, 2000), std::nullopt};
-        state.ResumeTiming();
-        f.service->record(copy, "com.example.editor");
+        CopiedText copy{text(f.random, 2000), std::nullopt};
+        QElapsedTimer clock;
+        clock.start();
+        f.service->record(std::move(copy), "com.example.editor");
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        f.service->finishWrites();
     }
 }
-BENCHMARK(BM_Record2000Characters)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Record2000Characters)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// From the copy to its entry stored and `didRecord` and the revision given.
+void BM_Record2000CharactersStored(benchmark::State& state)
+{
+    auto& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        CopiedText copy{text(f.random, 2000), std::nullopt};
+        state.ResumeTiming();
+        f.service->record(std::move(copy), "com.example.editor");
+        f.service->finishWrites();
+    }
+}
+BENCHMARK(BM_Record2000CharactersStored)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 QByteArray screenshotTiff(int variant)
 {
@@ -238,10 +257,15 @@ void BM_CopyPictureToPasteboard(benchmark::State& state)
     auto& f = fixture();
     const QByteArray png = bench::screenshotPng(7);
     f.service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, "com.example.viewer");
+    f.service->finishWrites();
     const ClipItem picture = f.service->store().items(ClipFilter::image, "", 1).at(0);
     f.service->waitForRecognition();
-    for (auto _ : state)
+    for (auto _ : state) {
         f.service->copyToPasteboard(picture, false);
+        state.PauseTiming();
+        f.service->finishWrites();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_CopyPictureToPasteboard)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 

@@ -66,11 +66,13 @@ void BM_PasteShortcutWithAPicture(benchmark::State& state)
     auto& f = fixture();
     const QByteArray png = bench::screenshotPng(0);
     f.service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, "com.example.editor");
+    f.service->finishWrites();
     const std::int64_t id = f.service->store().items(ClipFilter::image, "", 1).at(0).id;
     PasteStackController controller(*f.service, f.preferences);
     controller.start(false);
     for (auto _ : state) {
         state.PauseTiming();
+        f.service->finishWrites();
         controller.recorded(id);
         state.ResumeTiming();
         if (!controller.pasteShortcut())
