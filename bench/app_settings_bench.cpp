@@ -1,9 +1,11 @@
 // The settings window: its first show with all six tabs made, one
-// keystroke in a snippet field with 500 snippets, to the stored file, and
+// keystroke in a snippet field with 500 snippets, to the stored file and
+// the expander's new matcher, and
 // opening a settings file of 16 MiB to its import window.
 #include "app/base/Localization.h"
 #include "app/base/Preferences.h"
 #include "app/base/ShortcutCenter.h"
+#include "app/clipboard/SnippetExpander.h"
 #include "app/settings/ClipboardSettings.h"
 #include "app/settings/ConfigPacks.h"
 #include "app/settings/SettingsFileRead.h"
@@ -71,6 +73,8 @@ void BM_SnippetKeystrokeWith500(benchmark::State& state)
     for (int index = 0; index < 500; ++index)
         snippets.push_back({Uuid::random(), ";s" + std::to_string(index), "A snippet of some length, number " + std::to_string(index)});
     setup.preferences.setSnippets(snippets);
+    // The app's expander follows the list too.
+    SnippetExpander expander(setup.preferences);
     ClipboardSettings tab(setup.context);
     tab.resize(560, 480);
     tab.show();
