@@ -8,6 +8,7 @@
 #include "app/kit/BitmapImage.h"
 #include "bench/AppBenchSupport.h"
 #include "core/history/ClipStore.h"
+#include "core/support/Dates.h"
 #include "core/support/ImageCodec.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/sim/SimDesktop.h"
@@ -50,7 +51,8 @@ struct Fixture {
         base.preferences->setMaxItems(kClipCount * 2);
         auto store = std::make_unique<ClipStore>(base.folder / "history");
         std::uniform_int_distribution<std::size_t> length(10, 2000);
-        double now = 1'700'000'000;
+        // Used in the last day and a half: the first purge keeps them all.
+        double now = dates::now() - kClipCount;
         for (int i = 0; i < kClipCount; ++i) {
             const std::string clip = text(random, length(random)) + " #" + std::to_string(i);
             store->add(ClipKind::text, clip, std::nullopt, std::nullopt, ClipStore::hash(ClipKind::text, clip),
@@ -58,6 +60,7 @@ struct Fixture {
         }
         service = std::make_unique<ClipboardService>(std::move(store), *base.preferences);
         service->start();
+        service->finishWrites();
     }
 
     ~Fixture() { service.reset(); }
