@@ -2,7 +2,8 @@
 // (the GUI thread's part, and until it is stored and answered);
 // PNG, TIFF and 2 MB HTML copies from the pasteboard into the history and
 // 20 pictures' recognition, each with how long the GUI thread stalled
-// meanwhile (1 ms timer gaps); a picture entry back onto the pasteboard.
+// meanwhile (1 ms timer gaps); a picture entry back onto the pasteboard,
+// and its TIFF form when a reader asks for it.
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
 #include "app/kit/BitmapImage.h"
@@ -271,6 +272,27 @@ void BM_CopyPictureToPasteboard(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CopyPictureToPasteboard)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// A reader asking for the TIFF form of that entry on the pasteboard: made
+// then, on the thread that answers it.
+void BM_TiffAskedOfAPictureOnThePasteboard(benchmark::State& state)
+{
+    auto& f = fixture();
+    const QByteArray png = bench::screenshotPng(8);
+    f.service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, "com.example.viewer");
+    f.service->finishWrites();
+    const ClipItem picture = f.service->store().items(ClipFilter::image, "", 1).at(0);
+    desktop::Pasteboard& board = desktop::SimDesktop::shared().pasteboard();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.service->copyToPasteboard(picture, false);
+        f.service->finishWrites();
+        state.ResumeTiming();
+        if (!board.data(desktop::pasteboardType::tiff))
+            state.SkipWithError("no TIFF form");
+    }
+}
+BENCHMARK(BM_TiffAskedOfAPictureOnThePasteboard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
