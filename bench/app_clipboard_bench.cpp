@@ -1,12 +1,15 @@
-// The clipboard service at 100,000 clips: recording a 2,000-character copy;
+// The clipboard service at 100,000 clips: recording a 2,000-character copy
+// (the GUI thread's part, and until it is stored and answered);
 // PNG, TIFF and 2 MB HTML copies from the pasteboard into the history and
 // 20 pictures' recognition, each with how long the GUI thread stalled
-// meanwhile (1 ms timer gaps); a picture entry back onto the pasteboard.
+// meanwhile (1 ms timer gaps); a picture entry back onto the pasteboard,
+// and its TIFF form when a reader asks for it.
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardWatcher.h"
 #include "app/kit/BitmapImage.h"
 #include "bench/AppBenchSupport.h"
 #include "core/history/ClipStore.h"
+#include "core/support/Dates.h"
 #include "core/support/ImageCodec.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/sim/SimDesktop.h"
@@ -49,7 +52,8 @@ struct Fixture {
         base.preferences->setMaxItems(kClipCount * 2);
         auto store = std::make_unique<ClipStore>(base.folder / "history");
         std::uniform_int_distribution<std::size_t> length(10, 2000);
-        double now = 1'700'000'000;
+        // Used in the last day and a half: the first purge keeps them all.
+        double now = dates::now() - kClipCount;
         for (int i = 0; i < kClipCount; ++i) {
             const std::string clip = text(random, length(random)) + " #" + std::to_string(i);
             store->add(ClipKind::text, clip, std::nullopt, std::nullopt, ClipStore::hash(ClipKind::text, clip),
@@ -57,6 +61,7 @@ struct Fixture {
         }
         service = std::make_unique<ClipboardService>(std::move(store), *base.preferences);
         service->start();
+        service->finishWrites();
     }
 
     ~Fixture() { service.reset(); }
@@ -76,17 +81,35 @@ Fixture& fixture()
     return *sharedFixture();
 }
 
+// The GUI thread's part of a copy; the writer's part is left out of the
+// time, though each copy is stored before the next.
 void BM_Record2000Characters(benchmark::State& state)
 {
     auto& f = fixture();
     for (auto _ : state) {
-        state.PauseTiming();
-        const CopiedText copy{text(f.random, 2000), std::nullopt};
-        state.ResumeTiming();
-        f.service->record(copy, "com.example.editor");
+        CopiedText copy{text(f.random, 2000), std::nullopt};
+        QElapsedTimer clock;
+        clock.start();
+        f.service->record(std::move(copy), "com.example.editor");
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        f.service->finishWrites();
     }
 }
-BENCHMARK(BM_Record2000Characters)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Record2000Characters)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// From the copy to its entry stored and `didRecord` and the revision given.
+void BM_Record2000CharactersStored(benchmark::State& state)
+{
+    auto& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        CopiedText copy{text(f.random, 2000), std::nullopt};
+        state.ResumeTiming();
+        f.service->record(std::move(copy), "com.example.editor");
+        f.service->finishWrites();
+    }
+}
+BENCHMARK(BM_Record2000CharactersStored)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 QByteArray screenshotTiff(int variant)
 {
@@ -238,12 +261,38 @@ void BM_CopyPictureToPasteboard(benchmark::State& state)
     auto& f = fixture();
     const QByteArray png = bench::screenshotPng(7);
     f.service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, "com.example.viewer");
+    f.service->finishWrites();
     const ClipItem picture = f.service->store().items(ClipFilter::image, "", 1).at(0);
     f.service->waitForRecognition();
-    for (auto _ : state)
+    for (auto _ : state) {
         f.service->copyToPasteboard(picture, false);
+        state.PauseTiming();
+        f.service->finishWrites();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_CopyPictureToPasteboard)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// A reader asking for the TIFF form of that entry on the pasteboard: made
+// then, on the thread that answers it.
+void BM_TiffAskedOfAPictureOnThePasteboard(benchmark::State& state)
+{
+    auto& f = fixture();
+    const QByteArray png = bench::screenshotPng(8);
+    f.service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, "com.example.viewer");
+    f.service->finishWrites();
+    const ClipItem picture = f.service->store().items(ClipFilter::image, "", 1).at(0);
+    desktop::Pasteboard& board = desktop::SimDesktop::shared().pasteboard();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.service->copyToPasteboard(picture, false);
+        f.service->finishWrites();
+        state.ResumeTiming();
+        if (!board.data(desktop::pasteboardType::tiff))
+            state.SkipWithError("no TIFF form");
+    }
+}
+BENCHMARK(BM_TiffAskedOfAPictureOnThePasteboard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

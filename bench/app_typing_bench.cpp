@@ -1,6 +1,7 @@
 // The typing aids inside the keyboard tap: one key-down through the snippet
-// expander with 200 snippets, and the paste stack's ⌘V writing a queued
-// 2880×1800 picture entry to the pasteboard.
+// expander with 200 snippets, the first one after an edit of 500, and the
+// paste stack's ⌘V writing a queued 2880×1800 picture entry to the
+// pasteboard.
 #include "bench/AppBenchSupport.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/PasteStackController.h"
@@ -61,16 +62,40 @@ void BM_KeyDownWith200Snippets(benchmark::State& state)
 }
 BENCHMARK(BM_KeyDownWith200Snippets)->Unit(benchmark::kMicrosecond);
 
+// The first key-down after the snippet list changed makes the matcher of
+// the new list: what a burst of edits in the settings leaves to one key.
+void BM_FirstKeyDownAfterAnEditWith500Snippets(benchmark::State& state)
+{
+    auto& f = fixture();
+    std::vector<Snippet> snippets;
+    for (int i = 0; i < 500; ++i)
+        snippets.push_back({Uuid::random(), ";s" + std::to_string(i), "A snippet of some length, number " + std::to_string(i)});
+    f.preferences.setSnippets(snippets);
+    SnippetExpander expander(f.preferences);
+    const desktop::KeyEvent key = desktop::makeKeyEvent(*desktop::KeyboardLayout::usANSI().keyCodeTyping("a"), 0);
+    int edits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        snippets[250].abbreviation = ";e" + std::to_string(edits++);
+        f.preferences.setSnippets(snippets);
+        state.ResumeTiming();
+        expander.keyDown(key);
+    }
+}
+BENCHMARK(BM_FirstKeyDownAfterAnEditWith500Snippets)->Unit(benchmark::kMicrosecond);
+
 void BM_PasteShortcutWithAPicture(benchmark::State& state)
 {
     auto& f = fixture();
     const QByteArray png = bench::screenshotPng(0);
     f.service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, "com.example.editor");
+    f.service->finishWrites();
     const std::int64_t id = f.service->store().items(ClipFilter::image, "", 1).at(0).id;
     PasteStackController controller(*f.service, f.preferences);
     controller.start(false);
     for (auto _ : state) {
         state.PauseTiming();
+        f.service->finishWrites();
         controller.recorded(id);
         state.ResumeTiming();
         if (!controller.pasteShortcut())

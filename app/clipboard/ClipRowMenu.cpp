@@ -24,10 +24,9 @@ void ClipRowMenu::copyRecognizedText(const ClipItem& item)
 void ClipRowMenu::remove(const ClipItem& item, ClipboardViewModel& model)
 {
     ClipboardService& service = model.service();
-    service.store().deleteItem(item.id);
+    service.deleteItem(item.id);
     // A later clip may be given the same id: its picture must not be this one's.
     Thumbnails::shared().forget(item.id);
-    service.historyChanged();
 }
 
 void ClipRowMenu::fill(QMenu& menu, const ClipItem& item, ClipboardViewModel& model, Localization& localization,
@@ -48,8 +47,7 @@ void ClipRowMenu::fill(QMenu& menu, const ClipItem& item, ClipboardViewModel& mo
     }
     ClipboardService& service = model.service();
     MenuAction::addItem(menu, text(item.pinned ? "Unpin" : "Pin"), [&service, item] {
-        service.store().setPinned(item.id, !item.pinned);
-        service.historyChanged();
+        service.setPinned(item.id, !item.pinned);
     });
     menu.addSeparator();
     QAction* remove = MenuAction::addItem(menu, text("Delete"), [&model, item] { ClipRowMenu::remove(item, model); });

@@ -4,6 +4,7 @@
 
 #include "app/base/L.h"
 #include "app/base/Preferences.h"
+#include "app/clipboard/ClipWriter.h"
 #include "app/clipboard/ClipboardWatcher.h"
 #include "app/clipboard/PasteboardWriting.h"
 #include "app/kit/Toast.h"
@@ -17,6 +18,7 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/foundation/Log.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
 
@@ -66,6 +68,7 @@ std::string withCodes(std::string text, const std::vector<std::string>& codes)
 ClipboardService::ClipboardService(std::unique_ptr<ClipStore> store, Preferences& preferences, QObject* parent)
     : QObject(parent)
     , store_(std::move(store))
+    , writer_(std::make_unique<ClipWriter>(store_->folder(), this))
     , preferences_(preferences)
     , pasteboard_(Pasteboard::general())
 {
@@ -89,8 +92,37 @@ ClipboardService::~ClipboardService()
     // The watcher first: no copy may arrive while the rest goes.
     delete watcher_;
     watcher_ = nullptr;
+    purgeTimer_.stop();
+    // Running recognitions hand their results to the writer, which stores
+    // them with every other change asked for before it closes.
     workers_.clear();
     workers_.waitForDone();
+    writer_.reset();
+}
+
+void ClipboardService::waitForRecognition()
+{
+    workers_.waitForDone();
+    writer_->waitUntilIdle();
+}
+
+void ClipboardService::finishWrites()
+{
+    // An answer may ask for more changes: until none is left.
+    do {
+        writer_->waitUntilIdle();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    } while (!writer_->idle());
+}
+
+void ClipboardService::change(std::function<void(ClipStore& store)> work)
+{
+    writer_->submit([this, work = std::move(work)](ClipStore* store) -> ClipWriter::Reply {
+        if (!store)
+            return {};
+        work(*store);
+        return [this] { bumpRevision(); };
+    });
 }
 
 void ClipboardService::start()
@@ -100,7 +132,7 @@ void ClipboardService::start()
     QPointer<ClipboardService> self(this);
     watcher_ = new ClipboardWatcher(pasteboard_, preferences_, [self](Copied copied, std::optional<std::string> app) {
         if (self)
-            self->record(copied, app);
+            self->record(std::move(copied), app);
     }, this);
     watcher_->setRtfFromHtml([](std::string_view html) { return HtmlImport::rtfFromHtml(html); });
     watcher_->start();
@@ -115,7 +147,7 @@ void ClipboardService::bumpRevision()
     emit revisionChanged(revision_);
 }
 
-void ClipboardService::record(const Copied& copied, const std::optional<std::string>& app)
+void ClipboardService::record(Copied copied, const std::optional<std::string>& app)
 {
     AppRule rule = AppRule::normal;
     if (app) {
@@ -126,64 +158,78 @@ void ClipboardService::record(const Copied& copied, const std::optional<std::str
     if (rule == AppRule::skip)
         return;
 
-    ClipKind kind = ClipKind::text;
-    std::string text;
-    std::optional<ClipStore::Bytes> rich;
-    std::optional<ClipStore::Bytes> image;
-    std::optional<double> ttl;
-    crypto::Sha256Digest digest;
+    // What the copy becomes is decided here, in the order of the copies;
+    // its digest, the lookup and the storing follow on the writer.
+    struct Entry {
+        ClipKind kind = ClipKind::text;
+        std::string text;
+        std::optional<ClipStore::Bytes> rich;
+        std::optional<ClipStore::Bytes> image;
+        std::optional<double> ttl;
+    } entry;
 
-    if (const auto* files = std::get_if<CopiedFiles>(&copied)) {
-        kind = ClipKind::files;
+    if (auto* files = std::get_if<CopiedFiles>(&copied)) {
+        entry.kind = ClipKind::files;
         for (const auto& path : files->files) {
-            if (!text.empty())
-                text += '\n';
-            text += path.string();
+            if (!entry.text.empty())
+                entry.text += '\n';
+            entry.text += path.string();
         }
-        ttl = ClipRules::timeToLive(rule, std::nullopt, app);
-        digest = ClipStore::hash(kind, text);
-    } else if (const auto* picture = std::get_if<CopiedImage>(&copied)) {
-        kind = ClipKind::image;
-        image = picture->png;
-        ttl = ClipRules::timeToLive(rule, std::nullopt, app);
-        digest = ClipStore::hash(kind, std::span<const std::uint8_t>(picture->png));
+        entry.ttl = ClipRules::timeToLive(rule, std::nullopt, app);
+    } else if (auto* picture = std::get_if<CopiedImage>(&copied)) {
+        entry.kind = ClipKind::image;
+        entry.image = std::move(picture->png);
+        entry.ttl = ClipRules::timeToLive(rule, std::nullopt, app);
     } else {
-        const auto& copiedText = std::get<CopiedText>(copied);
-        kind = ClipRules::kind(copiedText.text);
-        text = copiedText.text;
-        if (kind == ClipKind::link) {
-            text = trimmed(text);
+        auto& copiedText = std::get<CopiedText>(copied);
+        entry.kind = ClipRules::kind(copiedText.text);
+        entry.text = std::move(copiedText.text);
+        if (entry.kind == ClipKind::link) {
+            entry.text = trimmed(entry.text);
             if (preferences_.cleanLinksOnCopy()) {
-                if (auto cleaned = cleanLink_(text)) {
-                    text = std::move(*cleaned);
-                    copyText(text);
+                if (auto cleaned = cleanLink_(entry.text)) {
+                    entry.text = std::move(*cleaned);
+                    copyText(entry.text);
                     ++linksCleaned_;
                     if (!quiet)
                         Toast::show(L("Removed tracking from the link"), QStringLiteral("link"));
                 }
             }
         }
-        rich = copiedText.rich;
-        ttl = ClipRules::timeToLive(rule, text, app);
-        digest = ClipStore::hash(kind, text);
+        entry.rich = std::move(copiedText.rich);
+        entry.ttl = ClipRules::timeToLive(rule, entry.text, app);
     }
 
-    std::optional<ClipItem> recorded = store_->find(digest);
-    const bool isNew = !recorded;
-    if (recorded) {
-        store_->touch(recorded->id, app, ttl, now());
-    } else {
+    ClipWriter* writer = writer_.get();
+    writer->submit([this, writer, entry = std::move(entry), app, at = now()](ClipStore* store) -> ClipWriter::Reply {
+        if (!store) {
+            logging::app().error("Could not record a copy: " + writer->openError());
+            return {};
+        }
+        const crypto::Sha256Digest digest =
+            entry.image ? ClipStore::hash(entry.kind, std::span<const std::uint8_t>(*entry.image))
+                        : ClipStore::hash(entry.kind, entry.text);
+        std::optional<ClipItem> found = store->find(digest);
+        if (found) {
+            store->touch(found->id, app, entry.ttl, at);
+            return [this, item = std::move(*found)] { recorded(item, false); };
+        }
         try {
-            recorded = store_->add(kind, text, rich, image, digest, app, ttl, now());
+            ClipItem added = store->add(entry.kind, entry.text, entry.rich, entry.image, digest, app, entry.ttl, at);
+            return [this, item = std::move(added)] { recorded(item, true); };
         } catch (const std::exception& error) {
             logging::app().error(std::string("Could not record a copy: ") + error.what());
-            return;
+            return {};
         }
-    }
+    });
+}
+
+void ClipboardService::recorded(const ClipItem& item, bool isNew)
+{
     if (didRecord)
-        didRecord(recorded->id);
-    if (isNew && kind == ClipKind::image)
-        recognizeText(*recorded);
+        didRecord(item.id);
+    if (isNew && item.kind == ClipKind::image)
+        recognizeText(item);
     bumpRevision();
 }
 
@@ -208,16 +254,28 @@ std::optional<std::string> ClipboardService::ownBundleIdentifier() const
 
 void ClipboardService::purge()
 {
-    const auto maxCount = preferences_.maxItems();
-    if (store_->purge(now(), preferences_.retentionInterval(), maxCount) > 0)
-        bumpRevision();
+    writer_->submit([this, at = now(), maxAge = preferences_.retentionInterval(),
+                     maxCount = preferences_.maxItems()](ClipStore* store) -> ClipWriter::Reply {
+        if (!store || store->purge(at, maxAge, maxCount) == 0)
+            return {};
+        return [this] { bumpRevision(); };
+    });
 }
 
 void ClipboardService::recognizeMissingText()
 {
-    for (const ClipItem& item : store_->items(ClipFilter::image, "", recognitionBacklog))
-        if (!item.ocrText && item.imagePath)
-            recognizeText(item);
+    writer_->submit([this](ClipStore* store) -> ClipWriter::Reply {
+        if (!store)
+            return {};
+        std::vector<ClipItem> waiting = store->items(ClipFilter::image, "", recognitionBacklog);
+        std::erase_if(waiting, [](const ClipItem& item) { return item.ocrText || !item.imagePath; });
+        if (waiting.empty())
+            return {};
+        return [this, waiting = std::move(waiting)] {
+            for (const ClipItem& item : waiting)
+                recognizeText(item);
+        };
+    });
 }
 
 void ClipboardService::recognizeText(const ClipItem& item)
@@ -243,16 +301,14 @@ void ClipboardService::recognizeText(const ClipItem& item)
                 codes = reading.readCodes(*frame);
             }
         }
-        QMetaObject::invokeMethod(
-            this, [this, id, result = withCodes(std::move(text), codes)] { storeRecognizedText(id, result); },
-            Qt::QueuedConnection);
+        // Straight to the writer: the service waits for this job before it goes.
+        storeRecognizedText(id, withCodes(std::move(text), codes));
     });
 }
 
-void ClipboardService::storeRecognizedText(std::int64_t id, const std::string& text)
+void ClipboardService::storeRecognizedText(std::int64_t id, std::string text)
 {
-    store_->setRecognizedText(id, text);
-    bumpRevision();
+    change([id, text = std::move(text)](ClipStore& store) { store.setRecognizedText(id, text); });
 }
 
 void ClipboardService::copyToPasteboard(const ClipItem& item, bool plain)
@@ -264,8 +320,7 @@ void ClipboardService::copyToPasteboard(const ClipItem& item, bool plain)
         return;
     }
     writeOwnItems(pasteboard_, std::move(items));
-    store_->markUsed(item.id, now());
-    bumpRevision();
+    markUsed(item.id);
 }
 
 void ClipboardService::copyText(const std::string& text)
@@ -283,27 +338,61 @@ void ClipboardService::copyImage(const CopiedBytes& png, const std::optional<Cop
 std::optional<ClipCollection> ClipboardService::createCollection(std::string_view name,
                                                                  const std::optional<ClipItem>& adding)
 {
-    const auto& symbols = ClipCollection::symbols;
-    const std::string_view symbol = symbols[store_->collections().size() % symbols.size()];
-    ClipCollection collection;
-    try {
-        collection = store_->createCollection(name, symbol);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (adding)
-        store_->add(adding->id, collection.id, now());
-    bumpRevision();
+    const std::optional<std::int64_t> member = adding ? std::optional(adding->id) : std::nullopt;
+    auto collection = writer_->ask<std::optional<ClipCollection>>(
+        [name = std::string(name), member, at = now()](ClipStore* store) -> std::optional<ClipCollection> {
+            if (!store)
+                return std::nullopt;
+            const auto& symbols = ClipCollection::symbols;
+            const std::string_view symbol = symbols[store->collections().size() % symbols.size()];
+            ClipCollection made;
+            try {
+                made = store->createCollection(name, symbol);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+            if (member)
+                store->add(*member, made.id, at);
+            return made;
+        });
+    if (collection)
+        bumpRevision();
     return collection;
 }
 
 void ClipboardService::toggle(const ClipItem& item, const ClipCollection& collection)
 {
-    if (store_->collections(item.id).contains(collection.id))
-        store_->remove(item.id, collection.id);
-    else
-        store_->add(item.id, collection.id, now());
-    bumpRevision();
+    change([id = item.id, collection = collection.id, at = now()](ClipStore& store) {
+        if (store.collections(id).contains(collection))
+            store.remove(id, collection);
+        else
+            store.add(id, collection, at);
+    });
+}
+
+void ClipboardService::markUsed(std::int64_t id)
+{
+    change([id, at = now()](ClipStore& store) { store.markUsed(id, at); });
+}
+
+void ClipboardService::setPinned(std::int64_t id, bool pinned)
+{
+    change([id, pinned](ClipStore& store) { store.setPinned(id, pinned); });
+}
+
+void ClipboardService::deleteItem(std::int64_t id)
+{
+    change([id](ClipStore& store) { store.deleteItem(id); });
+}
+
+void ClipboardService::renameCollection(std::int64_t id, const std::string& name)
+{
+    change([id, name](ClipStore& store) { store.renameCollection(id, name); });
+}
+
+void ClipboardService::deleteCollection(std::int64_t id)
+{
+    change([id](ClipStore& store) { store.deleteCollection(id); });
 }
 
 } // namespace quillmere

@@ -6,7 +6,6 @@
 #include "app/clipboard/Thumbnails.h"
 #include "core/history/ClipStore.h"
 #include "core/history/ShortWordSearch.h"
-#include "core/support/Dates.h"
 #include "platform/desktop/Sound.h"
 
 #include <QImageReader>
@@ -307,7 +306,7 @@ void ClipboardViewModel::putOnPasteboard(const ClipItem& item, bool plain)
     if (transform) {
         if (auto text = transform->apply(item.text)) {
             service_.copyText(*text);
-            service_.store().markUsed(item.id, dates::now());
+            service_.markUsed(item.id);
             return;
         }
     }
@@ -322,14 +321,13 @@ void ClipboardViewModel::deleteSelected()
         return;
     const auto found = std::ranges::find(items_, *item);
     const std::size_t position = found == items_.end() ? 0 : std::size_t(found - items_.begin());
-    service_.store().deleteItem(item->id);
+    service_.deleteItem(item->id);
     // A later clip may be given the same id: its picture must not be this one's.
     Thumbnails::shared().forget(item->id);
     emit itemDeleted(item->id);
     // A rest read before the deletion would bring the clip back.
     if (std::exchange(completing_, false))
         ++loadTicket_;
-    service_.historyChanged();
     std::vector<ClipItem> rest = items_;
     std::erase_if(rest, [&](const ClipItem& each) { return each.id == item->id; });
     setItems(std::move(rest));
@@ -343,8 +341,7 @@ void ClipboardViewModel::togglePin()
     const std::optional<ClipItem> item = selected();
     if (!item)
         return;
-    service_.store().setPinned(item->id, !item->pinned);
-    service_.historyChanged();
+    service_.setPinned(item->id, !item->pinned);
 }
 
 void ClipboardViewModel::editImage(const ClipItem& item)

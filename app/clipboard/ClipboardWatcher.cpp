@@ -3,6 +3,7 @@
 #include "app/base/Preferences.h"
 #include "app/clipboard/PastedPicture.h"
 #include "core/history/ClipRules.h"
+#include "core/support/CharacterClass.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/desktop/Workspace.h"
@@ -35,7 +36,8 @@ std::optional<std::string> frontBundleIdentifier()
 
 bool onlyWhiteSpace(const std::string& text)
 {
-    return QString::fromUtf8(text).trimmed().isEmpty();
+    // Stops at the first other character: cheap on a huge copy.
+    return charset::trimUnicodeWhiteSpace(text).empty();
 }
 
 bool has(const std::vector<std::string>& types, std::string_view type)

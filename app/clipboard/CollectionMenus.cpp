@@ -59,8 +59,7 @@ void CollectionChipMenu::fill(QMenu& menu, const ClipCollection& collection, Cli
         const auto name = prompt(text(localization, "Rename Collection"), collection.name);
         if (!name)
             return;
-        service.store().renameCollection(collection.id, *name);
-        service.historyChanged();
+        service.renameCollection(collection.id, *name);
     });
     MenuAction::addItem(menu, text(localization, "New Collection…"), [&service, &localization, prompt] {
         if (const auto name = prompt(text(localization, "New Collection"), ""))
@@ -68,8 +67,7 @@ void CollectionChipMenu::fill(QMenu& menu, const ClipCollection& collection, Cli
     });
     menu.addSeparator();
     QAction* remove = MenuAction::addItem(menu, text(localization, "Delete Collection"), [&service, id] {
-        service.store().deleteCollection(id);
-        service.historyChanged();
+        service.deleteCollection(id);
     });
     remove->setProperty("destructive", true);
 }

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace quillmere {
 
@@ -85,8 +86,15 @@ SnippetExpander::SnippetExpander(Preferences& preferences, QObject* parent)
     , preferences_(preferences)
     , matcher_(preferences.snippets())
 {
-    connect(&preferences_, &Preferences::snippetsChanged, this,
-            [this](const Preferences::Snippets& snippets) { matcher_ = SnippetMatcher(snippets); });
+    // The list is stored after the signal: it is read at the next use.
+    connect(&preferences_, &Preferences::snippetsChanged, this, [this] { stale_ = true; });
+}
+
+SnippetMatcher& SnippetExpander::current() const
+{
+    if (std::exchange(stale_, false))
+        matcher_ = SnippetMatcher(preferences_.snippets());
+    return matcher_;
 }
 
 bool SnippetExpander::enabled() const
@@ -99,15 +107,15 @@ void SnippetExpander::keyDown(const KeyEvent& event)
     if (!enabled())
         return;
     if ((event.modifiers & (modifier::control | modifier::command)) || Permissions::shared().secureKeyboardEntry()) {
-        matcher_.reset();
+        current().reset();
         return;
     }
     if (event.keyCode == keycode::deleteKey) {
-        matcher_.type("\x7f");
+        current().type("\x7f");
         return;
     }
     if (resetsTyping(event.keyCode)) {
-        matcher_.reset();
+        current().reset();
         return;
     }
     if (!event.characters.empty())
@@ -118,7 +126,7 @@ void SnippetExpander::typed(const std::string& text)
 {
     if (!enabled())
         return;
-    const std::optional<Snippet> hit = matcher_.type(text);
+    const std::optional<Snippet> hit = current().type(text);
     if (!hit)
         return;
     // Another client's clipboard is fetched only when the snippet uses it.

@@ -35,8 +35,8 @@ public:
     // Feeds typed text to the matcher and acts on a hit.
     void typed(const std::string& text);
     // Forgets what was typed (a click, say).
-    void resetMatcher() { matcher_.reset(); }
-    const SnippetMatcher& matcher() const { return matcher_; }
+    void resetMatcher() { current().reset(); }
+    const SnippetMatcher& matcher() const { return current(); }
 
     int expansions() const { return expansions_; }
     // A snippet is still to be typed, or holds the pasteboard while the
@@ -51,10 +51,15 @@ public:
 
 private:
     bool enabled() const;
+    // The matcher of the snippets as they are now; made again on first use
+    // after the list changed, so a burst of edits (a keystroke each) costs
+    // one.
+    SnippetMatcher& current() const;
     void restoreLater();
 
     Preferences& preferences_;
-    SnippetMatcher matcher_;
+    mutable SnippetMatcher matcher_;
+    mutable bool stale_ = false;
     int expansions_ = 0;
     // Hits whose typing has not started yet.
     int waiting_ = 0;

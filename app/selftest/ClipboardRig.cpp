@@ -55,6 +55,8 @@ std::optional<QImage> tealPicture(int width, int height)
 void copyText(ClipboardService& service, const std::string& text)
 {
     service.record(CopiedText{text, std::nullopt}, std::nullopt);
+    // Stored before the suite looks, as a user's look comes later.
+    service.finishWrites();
 }
 
 std::optional<ClipItem> firstItem(ClipStore& store, const std::function<bool(const ClipItem&)>& matching)

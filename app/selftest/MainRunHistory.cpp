@@ -38,12 +38,14 @@ void clipboardHistory(const MainRunRig& rig, const QByteArray& annotated)
     ClipStore& history = service.store();
 
     service.recordCapture(CopiedBytes(annotated.begin(), annotated.end()));
+    service.finishWrites();
     sinks.check(!history.items(ClipFilter::image, "", 200).empty(), "capture lands in clipboard history");
     const auto found = [&history] { return !history.items(ClipFilter::all, "invoice", 200).empty(); };
     sinks.wait(15, found);
     sinks.check(found(), "capture is searchable by the words in it");
 
     service.recordCapturedText("Copied from screen");
+    service.finishWrites();
     const auto text = history.items(ClipFilter::all, "copied screen", 200);
     sinks.check(!text.empty() && text.front().kind == ClipKind::text, "captured text lands in history");
 

@@ -135,6 +135,7 @@ void richPreview(const RichPreviewRig& rig)
 
     const std::unique_ptr<ClipboardService> service = rig.makeService(std::move(store));
     service->record(CopiedText{plainText(sample), CopiedBytes(rtfBytes.begin(), rtfBytes.end())}, std::nullopt);
+    service->finishWrites();
     const std::vector<ClipItem> items = service->store().items(ClipFilter::text, "", 200);
     std::unique_ptr<QTextDocument> readBack;
     if (!items.empty() && items.front().richPath)

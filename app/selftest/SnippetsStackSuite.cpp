@@ -106,7 +106,10 @@ void pasteStack(const SnippetsStackRig& rig, Preferences& preferences)
     const std::unique_ptr<PasteStackController> stack = rig.makeStack(*service, preferences);
     // What the app wires up at start.
     service->didRecord = [controller = stack.get()](std::int64_t id) { controller->recorded(id); };
-    const auto copy = [&service](const std::string& text) { service->record(CopiedText{text, std::nullopt}, std::nullopt); };
+    const auto copy = [&service](const std::string& text) {
+        service->record(CopiedText{text, std::nullopt}, std::nullopt);
+        service->finishWrites();
+    };
 
     preferences.setPasteStackReversed(false);
     stack->start(false);

@@ -171,8 +171,9 @@ SnippetList::Row SnippetList::makeRow(const Uuid& id)
 
 void SnippetList::show(Row& row, const Snippet& snippet)
 {
-    const bool fresh = row.widget->property(kUsable).isNull();
-    if (!fresh && row.shown == snippet)
+    // Every keystroke passes every row: an unchanged one costs a comparison.
+    const bool fresh = !row.shown;
+    if (!fresh && *row.shown == snippet)
         return;
     const QString abbreviation = QString::fromStdString(snippet.abbreviation);
     if (row.abbreviation->text() != abbreviation) {
@@ -187,7 +188,7 @@ void SnippetList::show(Row& row, const Snippet& snippet)
         fitHeight(row.text);
     }
     const bool usable = snippet.isUsable();
-    if (fresh || row.widget->property(kUsable).toBool() != usable) {
+    if (fresh || row.shown->isUsable() != usable) {
         row.widget->setProperty(kUsable, usable);
         setDimmed(row.abbreviation, !usable);
         setDimmed(row.text, !usable);

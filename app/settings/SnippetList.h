@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -31,8 +32,9 @@ public:
         QLineEdit* abbreviation = nullptr;
         QPlainTextEdit* text = nullptr;
         QPushButton* remove = nullptr;
-        // What the row shows, to tell a change from the echo of an edit.
-        Snippet shown;
+        // What the row shows, to tell a change from the echo of an edit;
+        // nothing before it was first shown.
+        std::optional<Snippet> shown;
     };
 
     // In list order.

@@ -1,6 +1,7 @@
 #include "core/history/ClipRules.h"
 
 #include "core/support/CharacterClass.h"
+#include "core/support/Graphemes.h"
 #include "core/support/TextFold.h"
 #include "core/support/Url.h"
 #include "core/support/Utf8.h"
@@ -73,20 +74,22 @@ std::string lowercasedAscii(std::string_view text)
 
 bool isRecordableText(std::string_view text)
 {
-    return text.size() <= maxTextBytes && utf8::graphemeCount(text) <= static_cast<std::size_t>(maxTextLength);
+    return text.size() <= maxTextBytes && !utf8::exceedsGraphemes(text, static_cast<std::size_t>(maxTextLength));
 }
 
 bool isVerificationCode(std::string_view text, const std::optional<std::string>& app)
 {
     const auto trimmed = charset::trimUnicodeWhiteSpace(text);
+    // A bare code is a few digits: a longer text is neither kind of code,
+    // and a huge copy is not converted and searched for one.
+    if (utf8::exceedsGraphemes(trimmed, kMaxCodeTextLength))
+        return false;
     const auto unicode = icu::UnicodeString::fromUTF8(
         icu::StringPiece(trimmed.data(), static_cast<std::int32_t>(trimmed.size())));
     const auto& patterns = codePatterns();
 
     if (app && std::ranges::find(kCodeApps, *app) != kCodeApps.end() && matches(patterns.bare.get(), unicode))
         return true;
-    if (utf8::graphemeCount(trimmed) > kMaxCodeTextLength)
-        return false;
     if (matches(patterns.exclusion.get(), unicode))
         return false;
     return matches(patterns.code.get(), unicode);
@@ -105,7 +108,7 @@ std::optional<double> timeToLive(AppRule rule, const std::optional<std::string>&
 std::optional<WebAddress> webAddress(std::string_view text)
 {
     const auto trimmed = charset::trimUnicodeWhiteSpace(text);
-    if (trimmed.empty() || utf8::graphemeCount(trimmed) > kMaxAddressLength || charset::containsUnicodeWhiteSpace(trimmed))
+    if (trimmed.empty() || utf8::exceedsGraphemes(trimmed, kMaxAddressLength) || charset::containsUnicodeWhiteSpace(trimmed))
         return std::nullopt;
 
     const auto parsed = url::parse(trimmed);

@@ -139,7 +139,9 @@ private:
     // Runs one change statement; true when it finished.
     bool change(std::string_view sql, const Binder& bind);
     void rollback();
-    void removeRows(const std::vector<ClipItem>& items);
+    // Removes the clips `select` names inside one write transaction, then
+    // their payloads; answers how many were named.
+    int removeRows(const std::function<std::vector<ClipItem>()>& select);
     void deletePayloads(const std::vector<ClipItem>& items);
 
     std::filesystem::path folder_;

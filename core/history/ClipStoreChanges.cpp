@@ -183,48 +183,54 @@ void ClipStore::setRecognizedText(std::int64_t id, std::string_view text)
 
 void ClipStore::deleteItem(std::int64_t id)
 {
-    if (auto clip = item(id))
-        removeRows({std::move(*clip)});
+    removeRows([&] {
+        std::vector<ClipItem> clips;
+        if (auto clip = item(id))
+            clips.push_back(std::move(*clip));
+        return clips;
+    });
 }
 
 void ClipStore::clear(bool includingPinned)
 {
-    std::vector<ClipItem> clips;
-    try {
-        clips = query(includingPinned ? kAllClips : kUnprotectedClips, {});
-    } catch (const ClipStoreError&) {
-    }
-    removeRows(clips);
+    removeRows([&] {
+        try {
+            return query(includingPinned ? kAllClips : kUnprotectedClips, {});
+        } catch (const ClipStoreError&) {
+            return std::vector<ClipItem>{};
+        }
+    });
 }
 
 int ClipStore::purge(double now, std::optional<double> maxAge, std::optional<int> maxCount)
 {
-    std::vector<ClipItem> candidates;
-    const auto collect = [&](std::string_view sql, const Binder& bind) {
-        try {
-            auto found = query(sql, bind);
-            candidates.insert(candidates.end(), std::make_move_iterator(found.begin()),
-                              std::make_move_iterator(found.end()));
-        } catch (const ClipStoreError&) {
+    return removeRows([&] {
+        std::vector<ClipItem> candidates;
+        const auto collect = [&](std::string_view sql, const Binder& bind) {
+            try {
+                auto found = query(sql, bind);
+                candidates.insert(candidates.end(), std::make_move_iterator(found.begin()),
+                                  std::make_move_iterator(found.end()));
+            } catch (const ClipStoreError&) {
+            }
+        };
+
+        collect(kExpiredClips, [&](sqlite::Statement& s) { s.bindDouble(1, now); });
+        if (maxAge) {
+            collect(kOldClips, [&](sqlite::Statement& s) { s.bindDouble(1, now - *maxAge); });
         }
-    };
+        if (maxCount) {
+            collect(kSurplusClips, [&](sqlite::Statement& s) { s.bindInt64(1, *maxCount < 0 ? 0 : *maxCount); });
+        }
 
-    collect(kExpiredClips, [&](sqlite::Statement& s) { s.bindDouble(1, now); });
-    if (maxAge) {
-        collect(kOldClips, [&](sqlite::Statement& s) { s.bindDouble(1, now - *maxAge); });
-    }
-    if (maxCount) {
-        collect(kSurplusClips, [&](sqlite::Statement& s) { s.bindInt64(1, *maxCount < 0 ? 0 : *maxCount); });
-    }
-
-    std::unordered_set<std::int64_t> seen;
-    std::vector<ClipItem> doomed;
-    for (auto& clip : candidates) {
-        if (seen.insert(clip.id).second)
-            doomed.push_back(std::move(clip));
-    }
-    removeRows(doomed);
-    return static_cast<int>(doomed.size());
+        std::unordered_set<std::int64_t> seen;
+        std::vector<ClipItem> doomed;
+        for (auto& clip : candidates) {
+            if (seen.insert(clip.id).second)
+                doomed.push_back(std::move(clip));
+        }
+        return doomed;
+    });
 }
 
 ClipCollection ClipStore::createCollection(std::string_view name, std::string_view symbol)
@@ -309,14 +315,19 @@ void ClipStore::rollback()
     db_.exec("ROLLBACK", ignored);
 }
 
-void ClipStore::removeRows(const std::vector<ClipItem>& clips)
+int ClipStore::removeRows(const std::function<std::vector<ClipItem>()>& select)
 {
-    if (clips.empty())
-        return;
+    // Chosen inside the write transaction: a clip pinned or collected on
+    // another connection meanwhile is never taken.
     try {
         exec("BEGIN IMMEDIATE");
     } catch (const ClipStoreError&) {
-        return;
+        return 0;
+    }
+    const std::vector<ClipItem> clips = select();
+    if (clips.empty()) {
+        rollback();
+        return 0;
     }
     try {
         {
@@ -336,9 +347,10 @@ void ClipStore::removeRows(const std::vector<ClipItem>& clips)
         exec("COMMIT");
     } catch (const ClipStoreError&) {
         rollback();
-        return;
+        return static_cast<int>(clips.size());
     }
     deletePayloads(clips);
+    return static_cast<int>(clips.size());
 }
 
 void ClipStore::deletePayloads(const std::vector<ClipItem>& clips)

@@ -51,10 +51,22 @@ Snippet Snippet::fromJson(const nlohmann::json& object)
 
 std::string Snippet::encodeList(const std::vector<Snippet>& snippets)
 {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const auto& snippet : snippets)
-        array.push_back(snippet.toJson());
-    return json::write(array);
+    // Written straight out, as the writer writes the array of `toJson`
+    // objects: every keystroke in a snippet stores the whole list.
+    std::string out = "[";
+    for (const auto& snippet : snippets) {
+        if (out.size() > 1)
+            out += ',';
+        out += "{\"id\":";
+        json::appendQuoted(out, snippet.id.string());
+        out += ",\"abbreviation\":";
+        json::appendQuoted(out, snippet.abbreviation);
+        out += ",\"text\":";
+        json::appendQuoted(out, snippet.text);
+        out += '}';
+    }
+    out += ']';
+    return out;
 }
 
 std::vector<Snippet> Snippet::decodeList(std::string_view data)

@@ -12,12 +12,22 @@ namespace quillmere::json {
 
 namespace {
 
-void appendString(std::string& out, std::string_view raw, bool escapeSlashes)
+// What a character needs in a JSON text: nothing, or its escape.
+bool needsEscape(unsigned char c, bool escapeSlashes)
 {
-    const std::string text = utf8::sanitized(raw);
-    out.push_back('"');
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == '"' || c == '\\' || (escapeSlashes && c == '/');
+}
+
+void appendValid(std::string& out, std::string_view text, bool escapeSlashes)
+{
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!needsEscape(c, escapeSlashes))
+            continue;
+        // Plain characters go over in runs.
+        out.append(text.substr(run, i - run));
+        run = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -26,21 +36,30 @@ void appendString(std::string& out, std::string_view raw, bool escapeSlashes)
         case '\t': out += "\\t"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
-        case '/':
-            out += escapeSlashes ? "\\/" : "/";
-            break;
-        default:
-            if (c < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                out += buffer;
-            } else {
-                out.push_back(ch);
-            }
+        case '/': out += "\\/"; break;
+        default: {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        }
         }
     }
+    out.append(text.substr(run));
+}
+
+} // namespace
+
+void appendQuoted(std::string& out, std::string_view text, bool escapeSlashes)
+{
+    out.push_back('"');
+    if (utf8::isValid(text))
+        appendValid(out, text, escapeSlashes);
+    else
+        appendValid(out, utf8::sanitized(text), escapeSlashes);
     out.push_back('"');
 }
+
+namespace {
 
 void appendNumber(std::string& out, double value)
 {
@@ -74,7 +93,7 @@ public:
         case nlohmann::json::value_t::object: writeObject(value, depth); break;
         case nlohmann::json::value_t::array: writeArray(value, depth); break;
         case nlohmann::json::value_t::string:
-            appendString(out_, value.template get_ref<const std::string&>(), options_.escapeSlashes);
+            appendQuoted(out_, value.template get_ref<const std::string&>(), options_.escapeSlashes);
             break;
         case nlohmann::json::value_t::boolean: out_ += value.template get<bool>() ? "true" : "false"; break;
         case nlohmann::json::value_t::number_integer: out_ += std::to_string(value.template get<std::int64_t>()); break;
@@ -115,7 +134,7 @@ private:
                 out_.push_back(',');
             first = false;
             newline(depth + 1);
-            appendString(out_, member.key(), options_.escapeSlashes);
+            appendQuoted(out_, member.key(), options_.escapeSlashes);
             out_ += separator_;
             write(member.value(), depth + 1);
         }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace quillmere::json {
 
@@ -20,5 +21,9 @@ struct WriteOptions {
 // back for other numbers, invalid UTF-8 replaced instead of failing.
 std::string write(const nlohmann::json& value, const WriteOptions& options = {});
 std::string write(const nlohmann::ordered_json& value, const WriteOptions& options = {});
+
+// Appends one string as `write` writes it: quoted, escaped, invalid UTF-8
+// replaced.
+void appendQuoted(std::string& out, std::string_view text, bool escapeSlashes = false);
 
 } // namespace quillmere::json

@@ -131,12 +131,25 @@ std::optional<PropertyValue::Dictionary> UserDefaults::readStored() const
     return std::nullopt;
 }
 
+std::optional<UserDefaults::FileMark> UserDefaults::markOfFile() const
+{
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileMark{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), info.st_size,
+                    info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
 bool UserDefaults::synchronize()
 {
+    // Marked before reading: a file replaced meanwhile is read again later.
+    const std::optional<FileMark> mark = markOfFile();
     if (auto stored = readStored()) {
         values_ = std::move(*stored);
+        mark_ = mark;
         return true;
     }
+    mark_.reset();
     std::error_code error;
     if (!std::filesystem::exists(path_, error)) {
         values_.clear();
@@ -277,10 +290,13 @@ bool UserDefaults::setValues(const PropertyValue::Dictionary& values)
 
 PropertyValue::Dictionary UserDefaults::currentStored() const
 {
-    std::error_code missing;
-    if (std::filesystem::exists(path_, missing))
-        return readStored().value_or(values_);
-    return {};
+    const std::optional<FileMark> mark = markOfFile();
+    if (!mark)
+        return {};
+    // Still the file this handle left: nobody else wrote meanwhile.
+    if (mark == mark_)
+        return values_;
+    return readStored().value_or(values_);
 }
 
 bool UserDefaults::write(PropertyValue::Dictionary next)
@@ -299,6 +315,7 @@ bool UserDefaults::write(PropertyValue::Dictionary next)
         return false;
     }
     values_ = std::move(next);
+    mark_ = markOfFile();
     return true;
 }
 

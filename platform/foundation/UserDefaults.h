@@ -56,6 +56,18 @@ public:
     bool synchronize();
 
 private:
+    // Which file the path names, as far as a change needs to know whether
+    // another handle replaced it: every write replaces it by a new file.
+    struct FileMark {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        friend bool operator==(const FileMark&, const FileMark&) = default;
+    };
+    std::optional<FileMark> markOfFile() const;
+
     bool change(std::string_view key, const std::optional<PropertyValue>& value);
     bool write(PropertyValue::Dictionary next);
     std::optional<PropertyValue::Dictionary> readStored() const;
@@ -64,6 +76,9 @@ private:
     std::string domain_;
     std::filesystem::path path_;
     PropertyValue::Dictionary values_;
+    // The file as this handle last read or wrote it: while it is still that
+    // file, `values_` is what it holds.
+    std::optional<FileMark> mark_;
 };
 
 // The platform's text-to-number and text-to-Boolean readings.

@@ -114,7 +114,12 @@ protected:
         preferences.setWatermarkAlways(true);
     }
 
-    std::vector<ClipItem> history() { return clipboard->store().items(ClipFilter::all, "", 100); }
+    // Once the changes asked for are stored.
+    std::vector<ClipItem> history()
+    {
+        clipboard->finishWrites();
+        return clipboard->store().items(ClipFilter::all, "", 100);
+    }
 
     std::vector<std::filesystem::path> saved() const
     {

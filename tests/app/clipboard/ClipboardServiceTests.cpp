@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <map>
+#include <thread>
 
 namespace quillmere {
 namespace {
@@ -36,7 +39,14 @@ protected:
     }
 
     ClipStore& store() { return service->store(); }
-    std::vector<ClipItem> all() { return store().items(ClipFilter::all, "", 100); }
+    // What the history holds once the changes asked for are stored.
+    std::vector<ClipItem> all()
+    {
+        written();
+        return store().items(ClipFilter::all, "", 100);
+    }
+    // Changes are stored on the service's writer; their answers come queued.
+    void written() { service->finishWrites(); }
 
     // Lets recognition jobs finish and hand in their results.
     void settle()
@@ -133,6 +143,7 @@ TEST_F(ClipboardServiceTest, CleansLinksAndTheNextPollRecordsNothing)
     service->record(CopiedText{" https://example.org/x ", {}}, std::nullopt);
     EXPECT_EQ(board().changeCount(), settled);
     EXPECT_EQ(service->linksCleaned(), 2);
+    written();
     EXPECT_EQ(store().items(ClipFilter::link, "example.org", 5).at(0).text, "https://example.org/x");
 }
 
@@ -173,6 +184,7 @@ TEST_F(ClipboardServiceTest, WritesEntriesBackByKind)
         const int revision = service->revision();
         service->copyToPasteboard(row.item, row.plain);
         EXPECT_EQ(types(), row.types);
+        written();
         EXPECT_EQ(service->revision(), revision + 1);
         EXPECT_GT(store().item(row.item.id)->used, row.item.used - 1);
     }
@@ -182,9 +194,11 @@ TEST_F(ClipboardServiceTest, WritesEntriesBackByKind)
     EXPECT_EQ(board().data(pasteboardType::png), png);
 
     // No file left: a beep, the pasteboard and the history unchanged.
+    const ClipItem gone = byText(ClipKind::files, (folder.path() / "gone too").string());
     const long count = board().changeCount();
     const int revision = service->revision();
-    service->copyToPasteboard(byText(ClipKind::files, (folder.path() / "gone too").string()), false);
+    service->copyToPasteboard(gone, false);
+    written();
     EXPECT_EQ(SimDesktop::shared().beeps(), 1);
     EXPECT_EQ(board().changeCount(), count);
     EXPECT_EQ(service->revision(), revision);
@@ -214,6 +228,7 @@ TEST_F(ClipboardServiceTest, RecognisesNewPicturesOnceWithTheirCodes)
                                     }});
         const QByteArray png = pngBytes(picture(++side, 2));
         service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, std::nullopt);
+        written();
         const int revision = service->revision();
         settle();
         const ClipItem item = store().items(ClipFilter::image, "", 1).at(0);
@@ -223,6 +238,7 @@ TEST_F(ClipboardServiceTest, RecognisesNewPicturesOnceWithTheirCodes)
 
         // Copied again: refreshed, not recognised again.
         service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, std::nullopt);
+        written();
         settle();
         EXPECT_EQ(*reads, int(row.codeReads.size()));
     }
@@ -236,6 +252,7 @@ TEST_F(ClipboardServiceTest, WithoutAnEngineStoresNothingAndALaterStartRecognise
     const QByteArray png = pngBytes();
     service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, std::nullopt);
     service->record(CopiedImage{CopiedBytes{}}, std::nullopt);
+    written();
     settle();
     EXPECT_FALSE(store().items(ClipFilter::image, "", 1).at(0).ocrText);
     EXPECT_TRUE(log.contains("Text recognition is not available"));
@@ -243,6 +260,7 @@ TEST_F(ClipboardServiceTest, WithoutAnEngineStoresNothingAndALaterStartRecognise
     service.reset();
     service = makeService();
     service->start();
+    written();
     settle();
     for (const ClipItem& item : store().items(ClipFilter::image, "", 10))
         EXPECT_TRUE(item.ocrText) << item.id;
@@ -256,6 +274,7 @@ TEST_F(ClipboardServiceTest, StoreFailureIsLoggedAndChangesNothing)
     std::ofstream(store().payloadFolder()) << "in the way";
     const QByteArray png = pngBytes();
     service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, std::nullopt);
+    written();
     EXPECT_TRUE(log.contains("Could not record a copy: "));
     EXPECT_TRUE(recorded.empty());
     EXPECT_EQ(service->revision(), 0);
@@ -282,6 +301,7 @@ TEST_F(ClipboardServiceTest, PurgesAtStartAndWhatIsOnThePasteboardStays)
     for (const char* text : {"one", "two", "three"})
         service->record(CopiedText{text, {}}, std::nullopt);
     copyText("there at launch");
+    written();
     const int revision = service->revision();
     service->start();
     EXPECT_EQ(all().size(), 2u);
@@ -305,10 +325,113 @@ TEST_F(ClipboardServiceTest, CollectionsCycleSymbolsAndToggleMembership)
 
     const int revision = service->revision();
     service->toggle(item, *first);
+    written();
     EXPECT_FALSE(store().collections(item.id).contains(first->id));
     service->toggle(item, *first);
+    written();
     EXPECT_TRUE(store().collections(item.id).contains(first->id));
     EXPECT_EQ(service->revision(), revision + 2);
+}
+
+// Copies arrive faster than a large one is written: the writer keeps their
+// order, and a copy of one still queued meets the entry it made.
+TEST_F(ClipboardServiceTest, StoresCopiesInTheOrderMadeAndMeetsDuplicatesStillQueued)
+{
+    std::vector<std::string> copies;
+    for (int i = 0; i < 30; ++i)
+        copies.push_back("copy " + std::to_string(i));
+    copies[4] = std::string(1'500'000, 'w') + " large";
+    copies.insert(copies.begin() + 20, copies[0]);
+    copies.push_back(copies[4]);
+    for (const std::string& text : copies)
+        service->record(CopiedText{text, {}}, std::nullopt);
+    written();
+
+    std::vector<ClipItem> items = all();
+    ASSERT_EQ(items.size(), 30u);
+    EXPECT_EQ(service->revision(), int(copies.size()));
+    // Newest use first: the repeated large copy, then the last copies; the
+    // first copy, refreshed at its repeat, sits between the two groups.
+    EXPECT_EQ(items[0].text, copies.back());
+    EXPECT_EQ(items[1].text, "copy 29");
+    const auto at = [&](const std::string& text) {
+        return std::ranges::find(items, text, &ClipItem::text) - items.begin();
+    };
+    EXPECT_LT(at("copy 20"), at("copy 0"));
+    EXPECT_LT(at("copy 0"), at("copy 19"));
+
+    // didRecord in copy order: each id is the entry of that text, ids rising
+    // as the copies were first made.
+    ASSERT_EQ(recorded.size(), copies.size());
+    std::int64_t newest = 0;
+    std::map<std::string, std::int64_t> idOf;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto [known, first] = idOf.try_emplace(copies[i], recorded[i]);
+        EXPECT_EQ(known->second, recorded[i]);
+        if (first) {
+            EXPECT_GT(recorded[i], newest);
+            newest = recorded[i];
+        }
+        EXPECT_EQ(store().item(recorded[i])->text, copies[i]);
+    }
+}
+
+// Pins and collections hold through trimming and refreshing copies,
+// whether the pin was asked for just before or made on another connection
+// of the history (as the shelf makes it).
+TEST_F(ClipboardServiceTest, KeepsPinnedAndCollectedClipsThroughTrimmingAndRepeats)
+{
+    for (const char* text : {"pinned here", "pinned elsewhere", "collected", "first", "second", "newest"})
+        service->record(CopiedText{text, {}}, std::nullopt);
+    std::map<std::string, ClipItem> byText;
+    for (const ClipItem& item : all())
+        byText.emplace(item.text, item);
+    service->setPinned(byText.at("pinned here").id, true);
+    ClipStore other(folder.path());
+    other.setPinned(byText.at("pinned elsewhere").id, true);
+    ASSERT_TRUE(service->createCollection("Kept", byText.at("collected")));
+    // A repeat of a pinned clip refreshes it and leaves it pinned.
+    service->record(CopiedText{"pinned here", {}}, "com.example.again");
+    preferences.setMaxItems(1);
+    service->start();
+
+    std::vector<std::string> left;
+    for (const ClipItem& item : all())
+        left.push_back(item.text);
+    EXPECT_EQ(left, (std::vector<std::string>{"pinned here", "pinned elsewhere", "newest", "collected"}));
+    const ClipItem again = *store().item(byText.at("pinned here").id);
+    EXPECT_TRUE(again.pinned);
+    EXPECT_EQ(again.app, std::optional<std::string>("com.example.again"));
+    EXPECT_GT(again.used, byText.at("newest").used);
+}
+
+// Quitting right after a burst of copies, with a recognition running: the
+// next start finds every copy and the recognised text.
+TEST_F(ClipboardServiceTest, QuittingStoresEveryCopyAskedForAndTheRunningRecognition)
+{
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    service->setPictureReading({[] { return true; },
+                                [started](const Bitmap&) -> std::optional<std::string> {
+                                    started->store(true);
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                    return "read while quitting";
+                                },
+                                [](const Bitmap&) { return std::vector<std::string>{}; }});
+    const QByteArray png = pngBytes();
+    service->record(CopiedImage{CopiedBytes(png.begin(), png.end())}, std::nullopt);
+    written();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started->load(); }, 5000));
+    for (int i = 0; i < 200; ++i)
+        service->record(CopiedText{"burst " + std::to_string(i), {}}, std::nullopt);
+    service->record(CopiedText{std::string(1'000'000, 'q'), {}}, std::nullopt);
+    service.reset();
+
+    ClipStore reopened(folder.path());
+    EXPECT_EQ(reopened.count(), 202);
+    const ClipItem picture = reopened.items(ClipFilter::image, "", 1).at(0);
+    EXPECT_EQ(picture.ocrText, std::optional<std::string>("read while quitting"));
+    EXPECT_EQ(reopened.items(ClipFilter::all, "burst 199", 1).size(), 1u);
 }
 
 TEST(ClipboardTexts, TheLinkNoticeIsTranslated)

@@ -24,7 +24,12 @@ struct HistoryFixture : ClipboardFixture {
     // Before any real moment a test runs at, so real copies come out newest.
     double clock = 1'700'000'000;
 
-    ClipStore& store() { return service->store(); }
+    // The GUI thread's connection, once the changes asked for are stored.
+    ClipStore& store()
+    {
+        service->finishWrites();
+        return service->store();
+    }
 
     // A clip added straight to the store, each one used a second later.
     ClipItem add(ClipKind kind, const std::string& text, std::optional<std::string> app = std::nullopt,
@@ -36,9 +41,11 @@ struct HistoryFixture : ClipboardFixture {
                            clock);
     }
 
-    // Waits for the reader's queued work and hands its results in.
+    // Waits for the service's changes and the reader's queued work, and
+    // hands their results in.
     static void drain(ClipboardViewModel& model)
     {
+        model.service().finishWrites();
         if (HistoryReader* reader = model.reader()) {
             std::promise<void> reached;
             reader->perform([&] { reached.set_value(); });

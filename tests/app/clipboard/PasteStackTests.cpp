@@ -29,6 +29,7 @@ protected:
     {
         copyText(text);
         service->watcher()->check();
+        service->finishWrites();
         return history().front().id;
     }
 

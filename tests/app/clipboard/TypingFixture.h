@@ -92,7 +92,12 @@ struct TypingFixture : ClipboardFixture {
         return marked;
     }
 
-    std::vector<ClipItem> history() { return service->store().items(ClipFilter::all, "", 100); }
+    // Once the changes asked for are stored.
+    std::vector<ClipItem> history()
+    {
+        service->finishWrites();
+        return service->store().items(ClipFilter::all, "", 100);
+    }
 };
 
 } // namespace quillmere::testing

@@ -94,6 +94,32 @@ TEST(ClipRules, WebAddresses)
     EXPECT_EQ(address->host, "Example.com");
 }
 
+// The limits count characters, however many bytes each takes, and hold at
+// their edges for texts far longer than they are.
+TEST(ClipRules, LengthLimitsCountCharactersAtTheirEdges)
+{
+    const auto times = [](std::string_view piece, std::size_t count) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i)
+            out += piece;
+        return out;
+    };
+    const std::string path = "https://a.example/";
+    EXPECT_EQ(ClipRules::kind(path + std::string(4096 - path.size(), 'p')), ClipKind::link);
+    EXPECT_EQ(ClipRules::kind(path + std::string(4097 - path.size(), 'p')), ClipKind::text);
+    EXPECT_EQ(ClipRules::kind(path + std::string(1'000'000, 'p')), ClipKind::text);
+
+    const std::size_t most = ClipRules::maxTextLength;
+    EXPECT_TRUE(ClipRules::isRecordableText(times("\u00e9", most)));
+    EXPECT_FALSE(ClipRules::isRecordableText(times("\u00e9", most + 1)));
+    EXPECT_TRUE(ClipRules::isRecordableText(times("e\u0301", most)));
+    EXPECT_FALSE(ClipRules::isRecordableText(times("e\u0301", most) + "x"));
+    EXPECT_FALSE(ClipRules::isRecordableText(std::string(ClipRules::maxTextBytes + 1, 'a')));
+
+    EXPECT_FALSE(isVerificationCode(std::string(200, '4'), "com.apple.MobileSMS"));
+    EXPECT_FALSE(isVerificationCode("Your code is 482913 " + std::string(1'000'000, 'x'), std::nullopt));
+}
+
 TEST(ClipRules, FoldAndSearchWords)
 {
     EXPECT_EQ(ClipRules::fold("CAFÉ"), "cafe");

@@ -2,7 +2,9 @@
 
 #include "core/history/ClipStoreError.h"
 
+#include <chrono>
 #include <sys/stat.h>
+#include <thread>
 
 namespace quillmere::testing {
 namespace {
@@ -179,6 +181,38 @@ TEST_F(StoreTest, PurgeSelectsExpiredAndOldExactlyOnce)
     EXPECT_FALSE(store().item(tooOld.id));
     EXPECT_TRUE(payloadFiles().empty());
     EXPECT_EQ(rawScalar("SELECT COUNT(*) FROM clip_fts"), 4);
+}
+
+// Another connection pins a clip while a purge waits for the write lock:
+// the purge chooses its clips after the pin is in, and keeps it.
+TEST_F(StoreTest, PurgeAndClearChooseAfterAPinFromAnotherConnection)
+{
+    for (const bool clearing : {false, true}) {
+        SCOPED_TRACE(clearing ? "clear" : "purge");
+        store().clear(true);
+        const auto kept = addText("pinned meanwhile", 10);
+        const auto gone = addText("unprotected", 20);
+
+        sqlite::Connection other(databasePath(), SQLITE_OPEN_READWRITE);
+        std::string error;
+        ASSERT_EQ(other.exec("BEGIN IMMEDIATE; UPDATE clip SET pinned = 1 WHERE id = " + std::to_string(kept.id),
+                             error),
+                  SQLITE_OK)
+            << error;
+        std::thread committer([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::string ignored;
+            other.exec("COMMIT", ignored);
+        });
+        if (clearing)
+            store().clear(false);
+        else
+            EXPECT_EQ(store().purge(100, std::nullopt, 0), 1);
+        committer.join();
+
+        EXPECT_EQ(ids(store().items(ClipFilter::all, "", 10)), (std::vector<std::int64_t>{kept.id}));
+        EXPECT_FALSE(store().item(gone.id));
+    }
 }
 
 TEST_F(StoreTest, ClearKeepsProtectedClipsUnlessAskedAndNextIdIsReused)

@@ -1,4 +1,5 @@
 #include "core/history/SnippetMatcher.h"
+#include "core/support/JsonWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,24 @@ TEST(Snippet, JsonRequiresAllThreeKeys)
                             R"({"id":"nope","abbreviation":"ab","text":"t"})",
                             R"({"id":"6ba7b810-9dad-11d1-80b4-00c04fd430c8","abbreviation":"ab","text":null})"}) {
         EXPECT_ANY_THROW(Snippet::fromJson(nlohmann::json::parse(bad))) << bad;
+    }
+}
+
+// The stored list is what the JSON writer makes of the array of `toJson`
+// objects, byte for byte: escapes, slashes, control and invalid bytes too.
+TEST(Snippet, StoredListIsTheWritersTextOfTheObjects)
+{
+    const std::vector<Snippet> lists[] = {
+        {},
+        {snippet(";sig", "Best,\nMe")},
+        {snippet(";q", "say \"hi\" \\ back/slash\t\r\b\f\x01\x1f\x7f"), snippet(";\u00e9", "\u00AF\\_(\u30C4)_/\u00AF"),
+         snippet("\xff\xfe;bad", std::string("a\0b", 3) + "\xc3"), snippet("", "")},
+    };
+    for (const auto& list : lists) {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const auto& each : list)
+            array.push_back(each.toJson());
+        EXPECT_EQ(Snippet::encodeList(list), json::write(array));
     }
 }
 

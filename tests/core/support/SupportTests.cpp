@@ -161,6 +161,9 @@ TEST(JsonWriter, WritesLikeThePlatform)
     EXPECT_EQ(json::write(nlohmann::json{{"k", nlohmann::json::array()}}, {.pretty = true}), "{\n  \"k\" : []\n}");
     EXPECT_EQ(json::write(nlohmann::json("\x01\xFF")), "\"\\u0001\xEF\xBF\xBD\"");
     EXPECT_EQ(json::write(nlohmann::json(0.1)), "0.1");
+    // Every escape, between and around plain runs.
+    EXPECT_EQ(json::write(nlohmann::json("\"a\\b\nc\rd\te\bf\fg\x1f/\x7f\u00e9\"")),
+              R"("\"a\\b\nc\rd\te\bf\fg\u001f/)" "\x7f\u00e9" R"(\"")");
 }
 
 TEST(ImageCodec, RoundTripsPngAndJpeg)
