@@ -395,4 +395,9 @@ void ClipboardService::deleteCollection(std::int64_t id)
     change([id](ClipStore& store) { store.deleteCollection(id); });
 }
 
+void ClipboardService::clearHistory(bool includingPinned)
+{
+    change([includingPinned](ClipStore& store) { store.clear(includingPinned); });
+}
+
 } // namespace quillmere

@@ -84,6 +84,8 @@ public:
     void deleteItem(std::int64_t id);
     void renameCollection(std::int64_t id, const std::string& name);
     void deleteCollection(std::int64_t id);
+    // Every entry, the pinned ones too when asked.
+    void clearHistory(bool includingPinned);
 
     int revision() const { return revision_; }
     // Someone else changed the history (cleared it): every view reloads.

@@ -43,9 +43,7 @@ void ShelfActions::pasteCard(const ClipItem& item, bool plain)
 
 void ShelfActions::togglePinned(const ClipItem& item)
 {
-    ClipboardService& service = model_.service();
-    service.store().setPinned(item.id, !item.pinned);
-    service.historyChanged();
+    model_.service().setPinned(item.id, !item.pinned);
 }
 
 void ShelfActions::copy(const ClipItem& item)

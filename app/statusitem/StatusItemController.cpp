@@ -268,8 +268,7 @@ void StatusItemController::clearHistory()
     desktop::Workspace::shared().activateSelf();
     if (alert.runModal() != Alert::firstButtonReturn)
         return;
-    clipboard_.store().clear(alert.suppressionChecked());
-    clipboard_.historyChanged();
+    clipboard_.clearHistory(alert.suppressionChecked());
 }
 
 void StatusItemController::showFeedback()

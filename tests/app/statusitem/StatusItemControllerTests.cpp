@@ -177,12 +177,14 @@ TEST_F(StatusItemControllerTest, ClearHistoryKeepsPinnedUnlessTheBoxIsTickedAndC
         AlertAnswerer cancel(AlertAnswerer::clicking("Cancel"));
         row(menu, "Clear History")->trigger();
     }
+    service->finishWrites();
     EXPECT_EQ(service->store().items(ClipFilter::all, "", 10).size(), 2u);
     EXPECT_EQ(service->revision(), revision);
     {
         AlertAnswerer clear(AlertAnswerer::clicking("Clear"));
         row(menu, "Clear History")->trigger();
     }
+    service->finishWrites();
     EXPECT_EQ(service->store().items(ClipFilter::all, "", 10).size(), 1u);
     EXPECT_EQ(service->revision(), revision + 1);
     {
@@ -194,6 +196,7 @@ TEST_F(StatusItemControllerTest, ClearHistoryKeepsPinnedUnlessTheBoxIsTickedAndC
         });
         row(menu, "Clear History")->trigger();
     }
+    service->finishWrites();
     EXPECT_TRUE(service->store().items(ClipFilter::all, "", 10).empty());
 }
 
