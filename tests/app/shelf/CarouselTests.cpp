@@ -207,6 +207,7 @@ TEST_F(CarouselTest, EachCardIsAnAccessibleButtonWithActions)
               (QStringList{QAccessibleActionInterface::pressAction(), "Paste as plain text", "Pin"}));
     const int revision = service->revision();
     actions->doAction("Pin");
+    service->finishWrites();
     EXPECT_EQ(service->revision(), revision + 1);
     model.reload(true);
     EXPECT_EQ(list->child(0)->actionInterface()->actionNames().last(), "Unpin");
