@@ -59,7 +59,8 @@ double openOnce()
     return painted.seen ? ms : -1;
 }
 
-void BM_FirstOpen(benchmark::State& state)
+// The first run of a process opens the editor cold; the later ones warm.
+void BM_Open(benchmark::State& state)
 {
     for (auto _ : state) {
         const double ms = openOnce();
@@ -70,20 +71,8 @@ void BM_FirstOpen(benchmark::State& state)
         state.SetIterationTime(ms / 1000);
     }
 }
-BENCHMARK(BM_FirstOpen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_LaterOpen(benchmark::State& state)
-{
-    for (auto _ : state) {
-        const double ms = openOnce();
-        if (ms < 0) {
-            state.SkipWithError("the editor never painted");
-            break;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
-}
-BENCHMARK(BM_LaterOpen)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Name("BM_FirstOpen")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Name("BM_LaterOpen")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

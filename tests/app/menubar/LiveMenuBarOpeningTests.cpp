@@ -4,6 +4,7 @@
 #include "platform/desktop/Backend.h"
 #include "tests/app/base/ShellFixture.h"
 #include "tests/support/LiveX.h"
+#include "tests/support/NotifierWatcher.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -60,15 +61,6 @@ private:
     int presses_ = 0;
 };
 
-// The watcher a tray host runs, here run by the peer for its one item.
-class PeerWatcher : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
-public:
-    QStringList items() const { return registered; }
-    QStringList registered;
-};
 
 // The other program, run as this test program: a window and a tray item,
 // told on standard input to minimise or hide its window, and saying how its
@@ -81,7 +73,7 @@ TEST(LiveTrayPeer, WindowAndItem)
     window.setWindowTitle(QString::fromLatin1(peerTitle));
     window.resize(400, 300);
     PeerItem item(window);
-    PeerWatcher watcher;
+    testing::NotifierWatcher watcher;
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.isConnected());
     ASSERT_TRUE(bus.registerObject("/StatusNotifierItem", &item, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));

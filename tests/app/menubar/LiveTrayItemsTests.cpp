@@ -5,6 +5,7 @@
 #include "platform/desktop/live/DockedTrayIcons.h"
 #include "platform/desktop/live/Xcb.h"
 #include "tests/support/LiveX.h"
+#include "tests/support/NotifierWatcher.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -48,15 +49,6 @@ public:
     QString title() const { return QStringLiteral("Notifier Probe"); }
 };
 
-// The watcher a tray host would run, in the test itself.
-class Watcher : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
-public:
-    QStringList items() const { return registered; }
-    QStringList registered;
-};
 
 TEST(XEmbedTrayProbe, Serve)
 {
@@ -171,7 +163,7 @@ TEST(LiveTrayItemsChild, DockedIconsAreListedBesideStatusNotifierItemsAndPressed
     ASSERT_EQ(desktop::backend(), desktop::Backend::live);
     installEntry(trayOnlyIdentifier, "Tray Probe", trayOnlyClass);
     installEntry("org.example.NotifierProbe", "Notifier Probe", bothClass);
-    Watcher watcher;
+    testing::NotifierWatcher watcher;
     QDBusConnection watching = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "watcher");
     ASSERT_TRUE(watching.registerObject("/StatusNotifierWatcher", &watcher, QDBusConnection::ExportAllProperties));
     ASSERT_TRUE(watching.registerService("org.kde.StatusNotifierWatcher"));

@@ -1,5 +1,6 @@
 #include "platform/desktop/live/LiveMenuBarExtras.h"
 #include "platform/desktop/live/StatusNotifierItems.h"
+#include "tests/support/NotifierWatcher.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -134,15 +135,6 @@ public slots:
     }
 };
 
-// The watcher the tray host would run, here in the test itself.
-class Watcher : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
-public:
-    QStringList items() const { return registered; }
-    QStringList registered;
-};
 
 TEST(StatusNotifierProbe, Serve)
 {
@@ -225,7 +217,7 @@ protected:
     QProcess bus_;
     QString address_;
     std::unique_ptr<QDBusConnection> connection_;
-    Watcher watcher_;
+    testing::NotifierWatcher watcher_;
     QProcess probe_;
 };
 
