@@ -1,7 +1,8 @@
 // Text recognition of one 2880 x 1800 screen: the first call (which starts
-// the worker's engine) and the calls after it, on a screen with a dozen
-// lines and on one full of text (the argument: lines per column), with the
-// process's peak resident size once the engine has read it.
+// the worker's engine), the calls after it and one after the engines were
+// given back, on a screen with a dozen lines and on one full of text (the
+// argument: lines per column), with the process's peak resident size once
+// the engine has read it.
 #include "platform/media/CodeReader.h"
 #include "platform/media/TextRecognizer.h"
 
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -84,6 +86,23 @@ void BM_Recognition(benchmark::State& state)
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_Recognition)->Arg(6)->Arg(38)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engines go after half a minute without work; the next read starts one
+// again and must stay as quick as a first read.
+void BM_RecognitionAfterTheEnginesWereGivenBack(benchmark::State& state)
+{
+    const Bitmap picture = screenOfText(static_cast<int>(state.range(0)));
+    quillmere::TextRecognizer::recognize(picture);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::seconds(35));
+        state.ResumeTiming();
+        const auto text = quillmere::TextRecognizer::recognize(picture);
+        if (!text || text->empty())
+            state.SkipWithError("nothing recognised");
+    }
+}
+BENCHMARK(BM_RecognitionAfterTheEnginesWereGivenBack)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CodeReadingWithoutCodes(benchmark::State& state)
 {
