@@ -126,6 +126,32 @@ XServer::~XServer()
     stop(server_);
 }
 
+SessionBus::SessionBus()
+{
+    const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
+    if (daemon.isEmpty())
+        return;
+    daemon_.start(daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    QByteArray printed;
+    QDeadlineTimer deadline(5000);
+    while (!printed.contains('\n') && !deadline.hasExpired() && daemon_.waitForReadyRead(int(deadline.remainingTime())))
+        printed += daemon_.readAllStandardOutput();
+    if (printed.contains('\n'))
+        address_ = QString::fromUtf8(printed.left(printed.indexOf('\n')).trimmed());
+}
+
+SessionBus::~SessionBus()
+{
+    stop(daemon_);
+}
+
+QProcessEnvironment SessionBus::environment() const
+{
+    QProcessEnvironment environment;
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+    return environment;
+}
+
 QProcessEnvironment XServer::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

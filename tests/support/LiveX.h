@@ -48,6 +48,24 @@ private:
     QString error_;
 };
 
+// A D-Bus session bus of the test's own, ended with the object.
+class SessionBus {
+public:
+    SessionBus();
+    ~SessionBus();
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+
+    // Empty when the daemon could not start.
+    const QString& address() const { return address_; }
+    // DBUS_SESSION_BUS_ADDRESS, to hand to a child.
+    QProcessEnvironment environment() const;
+
+private:
+    QProcess daemon_;
+    QString address_;
+};
+
 // True inside the child a parent test started in its X server.
 bool isLiveChild();
 

@@ -112,16 +112,12 @@ TEST(LiveHistoryPanel, OpensPastesAndClosesUnderXvfbWithAWindowManager)
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     // A session bus of its own, on which the accessibility bus starts when
     // the app asks for it; the app speaks AT-SPI on it.
-    QProcess bus;
-    bus.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-    ASSERT_TRUE(bus.waitForStarted(5000) && bus.waitForReadyRead(5000)) << "dbus-daemon did not start";
-    QProcessEnvironment environment;
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(bus.readLine().trimmed()));
+    const ::quillmere::testing::SessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    QProcessEnvironment environment = bus.environment();
     environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     const auto child = ::quillmere::testing::runLiveChild(server, "LiveHistoryPanelChild.*", 150000, environment);
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
-    bus.terminate();
-    bus.waitForFinished(3000);
 }
 
 } // namespace

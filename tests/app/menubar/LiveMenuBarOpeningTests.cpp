@@ -231,18 +231,12 @@ TEST(LiveMenuBarOpening, SummonsTrayProgramsUnderXvfbWithAWindowManager)
     for (const char* program : {"openbox", "dbus-daemon"})
         ASSERT_FALSE(QStandardPaths::findExecutable(program).isEmpty()) << program << " is missing (scripts/setup.sh installs it)";
     // A session bus of the test's own.
-    QProcess bus;
-    bus.start(QStandardPaths::findExecutable("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    ASSERT_TRUE(bus.waitForReadyRead(5000));
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    const testing::SessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     const testing::XServer server({QSize(1440, 900), true});
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-    QProcessEnvironment environment;
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    const auto child = testing::runLiveChild(server, "LiveMenuBarOpeningChild.*", 110000, environment);
+    const auto child = testing::runLiveChild(server, "LiveMenuBarOpeningChild.*", 110000, bus.environment());
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
-    bus.kill();
-    bus.waitForFinished(3000);
 }
 
 } // namespace

@@ -237,14 +237,9 @@ TEST(LiveTrayItems, ListsAndPressesOtherProgramsIconsInAnXEmbedTray)
     ASSERT_TRUE(connection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop::xcb::selectionOwner(*connection, "_NET_SYSTEM_TRAY_S0") != 0; }, 10000))
         << "trayer did not take the tray";
-    QProcess bus;
-    bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    ASSERT_TRUE(bus.waitForReadyRead(5000)) << "the private bus did not start";
-    QProcessEnvironment extra;
-    extra.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(bus.readLine()).trimmed());
-    const testing::ChildRun child = testing::runLiveChild(server, "LiveTrayItemsChild.*", 60000, extra);
-    bus.kill();
-    bus.waitForFinished(3000);
+    const testing::SessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "the private bus did not start";
+    const testing::ChildRun child = testing::runLiveChild(server, "LiveTrayItemsChild.*", 60000, bus.environment());
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
 }
 

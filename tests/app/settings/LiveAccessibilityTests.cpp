@@ -203,31 +203,22 @@ TEST(LiveAccessibility, WelcomeSettingsAndImportAreUsableThroughAtSpi)
         << "python3-gi and gir1.2-atspi-2.0 are missing (scripts/setup.sh installs them)";
     const XServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-    QProcess bus;
-    bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    ASSERT_TRUE(bus.waitForStarted(5000));
-    QByteArray address;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        address += bus.readAllStandardOutput();
-        return address.contains('\n');
-    }, 5000));
+    const SessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     QProcessEnvironment environment = server.environment();
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address.trimmed()));
+    environment.insert(bus.environment());
     // The accessibility bus of this session, with its registry.
     QProcess launcher;
     launcher.setProcessEnvironment(environment);
     launcher.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
     ASSERT_TRUE(launcher.waitForStarted(5000));
 
-    QProcessEnvironment extra;
-    extra.insert("DBUS_SESSION_BUS_ADDRESS", environment.value("DBUS_SESSION_BUS_ADDRESS"));
+    QProcessEnvironment extra = bus.environment();
     extra.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     const ChildRun child = runLiveChild(server, "LiveAccessibilityChild.*", 120000, extra);
-    for (QProcess* process : {&launcher, &bus}) {
-        process->terminate();
-        if (!process->waitForFinished(3000))
-            process->kill();
-    }
+    launcher.terminate();
+    if (!launcher.waitForFinished(3000))
+        launcher.kill();
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
 }
 

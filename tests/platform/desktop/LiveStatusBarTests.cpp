@@ -413,19 +413,9 @@ TEST(LiveStatusBar, BecomesAStatusNotifierItemWhenAWatcherWithAHostIsOnTheBus)
     ASSERT_FALSE(QStandardPaths::findExecutable("dbus-daemon").isEmpty()) << "dbus-daemon is missing (scripts/setup.sh installs it)";
     const testing::XServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-    QProcess bus;
-    bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    ASSERT_TRUE(bus.waitForStarted(5000));
-    QByteArray address;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        address += bus.readAllStandardOutput();
-        return address.contains('\n');
-    }, 5000));
-    QProcessEnvironment extra;
-    extra.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address.trimmed()));
-    const testing::ChildRun child = testing::runLiveChild(server, "LiveNotifierChild.*", 60000, extra);
-    bus.terminate();
-    bus.waitForFinished(3000);
+    const testing::SessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    const testing::ChildRun child = testing::runLiveChild(server, "LiveNotifierChild.*", 60000, bus.environment());
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
 }
 

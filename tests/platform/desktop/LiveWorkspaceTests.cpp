@@ -229,17 +229,10 @@ TEST(LiveWorkspace, FollowsRealClientsUnderOpenbox)
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
 
     // A session bus of the test's own.
-    QProcess bus;
-    bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    ASSERT_TRUE(bus.waitForReadyRead(5000));
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-    ASSERT_FALSE(address.isEmpty());
-    QProcessEnvironment extra;
-    extra.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    const testing::SessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
 
-    const testing::ChildRun child = testing::runLiveChild(server, "LiveWorkspaceChild.*", 90000, extra);
-    bus.terminate();
-    bus.waitForFinished(3000);
+    const testing::ChildRun child = testing::runLiveChild(server, "LiveWorkspaceChild.*", 90000, bus.environment());
     EXPECT_TRUE(child.passed()) << child.output.toStdString();
 }
 

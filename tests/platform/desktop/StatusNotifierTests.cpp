@@ -1,6 +1,7 @@
 #include "platform/desktop/live/LiveMenuBarExtras.h"
 #include "platform/desktop/live/StatusNotifierItems.h"
 #include "tests/support/NotifierWatcher.h"
+#include "tests/support/LiveX.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -165,12 +166,11 @@ class StatusNotifierTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        bus_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(bus_.waitForReadyRead(5000));
-        address_ = QString::fromUtf8(bus_.readLine()).trimmed();
+        bus_ = std::make_unique<testing::SessionBus>();
+        address_ = bus_->address();
+        ASSERT_FALSE(address_.isEmpty()) << "dbus-daemon did not start";
         connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, QStringLiteral("reader")));
         ASSERT_TRUE(connection_->isConnected());
         ASSERT_TRUE(connection_->registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher_,
@@ -186,8 +186,7 @@ protected:
         }
         connection_.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("reader"));
-        bus_.kill();
-        bus_.waitForFinished(3000);
+        bus_.reset();
     }
     // Starts the probe's items and lists them with the watcher.
     void startProbe(int count = 1, bool pictures = false)
@@ -214,7 +213,7 @@ protected:
             watcher_.registered << service + (count == 1 ? QStringLiteral("/StatusNotifierItem") : QStringLiteral("/StatusNotifierItem%1").arg(i));
     }
 
-    QProcess bus_;
+    std::unique_ptr<testing::SessionBus> bus_;
     QString address_;
     std::unique_ptr<QDBusConnection> connection_;
     testing::NotifierWatcher watcher_;
