@@ -5,6 +5,7 @@
 #include "app/clipboard/AppIcons.h"
 #include "app/clipboard/ClipboardService.h"
 #include "app/clipboard/ClipboardViewModel.h"
+#include "app/kit/UprightDrawing.h"
 #include "app/shelf/ShelfAccessibility.h"
 #include "app/shelf/ShelfActions.h"
 #include "app/shelf/ShelfCard.h"
@@ -301,7 +302,7 @@ QString ShelfCarousel::usedText(const ClipItem& item)
     return entry.first;
 }
 
-QImage ShelfCarousel::face(const ClipItem& item, int index, bool selected)
+ShelfCarousel::Face ShelfCarousel::face(const ClipItem& item, int index, bool selected)
 {
     const double ratio = devicePixelRatioF();
     const auto folder = model_.service().store().payloadFolder();
@@ -322,7 +323,7 @@ QImage ShelfCarousel::face(const ClipItem& item, int index, bool selected)
                             .arg(picture.isNull() ? 0 : picture.cacheKey())
                             .arg(used)
                             .arg(ratio);
-    if (const QImage* kept = faces_.object(key))
+    if (const Face* kept = faces_.object(key))
         return *kept;
     ShelfCard card;
     card.item = item;
@@ -347,8 +348,9 @@ QImage ShelfCarousel::face(const ClipItem& item, int index, bool selected)
         card.paint(painter, rect);
     }
     ++faceRenders_;
-    faces_.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
-    return image;
+    Face made{image, effects::drawnArea(image)};
+    faces_.insert(key, new Face(made), std::max<qsizetype>(1, image.sizeInBytes()));
+    return made;
 }
 
 ShelfCarousel::Pose ShelfCarousel::pose(const carousel::Slot& slot, double t) const
@@ -397,6 +399,17 @@ ShelfCarousel::Pose ShelfCarousel::pose(const carousel::Slot& slot, double t) co
     return pose;
 }
 
+QRectF ShelfCarousel::facePlace(const Pose& card)
+{
+    return card.rect.adjusted(-faceMargin, -faceMargin, faceMargin, faceMargin);
+}
+
+bool ShelfCarousel::shows(const Pose& card) const
+{
+    // A card wholly outside the row gets its face once it comes in.
+    return card.opacity > 0.001 && card.transform.mapRect(facePlace(card)).intersects(rect());
+}
+
 std::vector<const carousel::Slot*> ShelfCarousel::slotsInView(double t) const
 {
     const double offset = scroll_.value(t);
@@ -420,7 +433,8 @@ std::vector<const carousel::Slot*> ShelfCarousel::slotsInView(double t) const
     return shown;
 }
 
-void ShelfCarousel::paintCards(QPainter& painter, const std::vector<const carousel::Slot*>& cards, double t)
+void ShelfCarousel::paintCards(QPainter& painter, QImage& canvas, const std::vector<const carousel::Slot*>& cards,
+                               double t)
 {
     const auto& items = model_.items();
     const auto selected = model_.selected();
@@ -428,17 +442,24 @@ void ShelfCarousel::paintCards(QPainter& painter, const std::vector<const carous
         const ClipItem& item = items[std::size_t(slot->index)];
         motion(item.id);
         const Pose card = pose(*slot, t);
-        if (card.opacity > 0.001) {
-            QImage picture = face(item, slot->index, selected && selected->id == item.id);
-            if (card.blur > 0.5)
+        const QRectF place = facePlace(card);
+        if (shows(card)) {
+            const Face kept = face(item, slot->index, selected && selected->id == item.id);
+            QImage picture = kept.image;
+            QRect drawn = kept.drawn;
+            if (card.blur > 0.5) {
                 picture = effects::softened(picture, card.blur);
-            painter.save();
-            painter.setTransform(card.transform, true);
-            painter.setOpacity(card.opacity);
-            painter.drawImage(QRectF(card.rect.left() - faceMargin, card.rect.top() - faceMargin,
-                                     carousel::cardWidth + 2 * faceMargin, carousel::cardHeight + 2 * faceMargin),
-                              picture);
-            painter.restore();
+                drawn = {};
+            }
+            // Turning and moving cards keep their columns upright, which
+            // is drawn column by column; a flying card's tilt is not.
+            if (!effects::drawUpright(canvas, place, picture, card.transform, card.opacity, drawn)) {
+                painter.save();
+                painter.setTransform(card.transform, true);
+                painter.setOpacity(card.opacity);
+                painter.drawImage(place, picture);
+                painter.restore();
+            }
         }
         if (slot->dividerAfter) {
             painter.save();
@@ -509,12 +530,30 @@ void ShelfCarousel::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double t = now();
     const std::vector<const carousel::Slot*> cards = slotsInView(t);
+    const double ratio = painter.device()->devicePixelRatioF();
+    const auto clearLayer = [&] {
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (layer_.size() != pixels || layer_.devicePixelRatio() != ratio) {
+            layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            layer_.setDevicePixelRatio(ratio);
+        }
+        layer_.fill(Qt::transparent);
+    };
     if (moving(t)) {
-        paintCards(painter, cards, t);
+        // Moving cards are drawn into the row's picture too: drawn there
+        // they can be drawn column by column.
+        clearLayer();
+        {
+            QPainter layer(&layer_);
+            layer.setRenderHint(QPainter::Antialiasing);
+            layer.setRenderHint(QPainter::SmoothPixmapTransform);
+            paintCards(layer, layer_, cards, t);
+        }
+        layerSignature_.clear();
+        effects::drawImageInBands(painter, QPointF(0, 0), layer_);
     } else {
         // At rest the cards are one picture; only the light round the
         // selected card is drawn anew.
-        const double ratio = painter.device()->devicePixelRatioF();
         std::vector<qint64> signature{width(), height(), qRound64(ratio * 100),
                                       qRound64(scroll_.value(t) * 64), state_.motion};
         const auto selected = model_.selected();
@@ -522,18 +561,17 @@ void ShelfCarousel::paintEvent(QPaintEvent*)
             motion(slot->id);
             const Pose card = pose(*slot, t);
             const ClipItem& item = model_.items()[std::size_t(slot->index)];
+            const bool selectedCard = selected && selected->id == item.id;
             signature.insert(signature.end(), {slot->id, slot->dividerAfter, qRound64(card.opacity * 1000),
                                                qRound64(card.enter * 1000),
-                                               face(item, slot->index, selected && selected->id == item.id).cacheKey()});
+                                               shows(card) ? face(item, slot->index, selectedCard).image.cacheKey() : 0});
         }
         if (signature != layerSignature_ || layer_.isNull()) {
-            layer_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-            layer_.setDevicePixelRatio(ratio);
-            layer_.fill(Qt::transparent);
+            clearLayer();
             QPainter layer(&layer_);
             layer.setRenderHint(QPainter::Antialiasing);
             layer.setRenderHint(QPainter::SmoothPixmapTransform);
-            paintCards(layer, cards, t);
+            paintCards(layer, layer_, cards, t);
             layerSignature_ = std::move(signature);
             ++layerRenders_;
         }
@@ -596,7 +634,7 @@ void ShelfCarousel::mouseMoveEvent(QMouseEvent* event)
     pressedItem_.reset();
     auto* drag = new QDrag(this);
     drag->setMimeData(actions_.dragData(item).release());
-    QImage picture = face(item, 0, false).copy();
+    QImage picture = face(item, 0, false).image.copy();
     if (!picture.isNull()) {
         const double ratio = picture.devicePixelRatio();
         QPixmap small = QPixmap::fromImage(picture.scaled(picture.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -93,8 +93,12 @@ private:
 
     double now() const;
     Pose pose(const carousel::Slot& slot, double t) const;
+    // The card's face picture with its shadow margin, and whether it shows.
+    static QRectF facePlace(const Pose& card);
+    bool shows(const Pose& card) const;
     std::vector<const carousel::Slot*> slotsInView(double t) const;
-    void paintCards(QPainter& painter, const std::vector<const carousel::Slot*>& cards, double t);
+    // Into the row's picture `canvas`, which `painter` paints on.
+    void paintCards(QPainter& painter, QImage& canvas, const std::vector<const carousel::Slot*>& cards, double t);
     void paintHighlights(QPainter& painter, double t);
     QRect highlightArea() const;
     bool moving(double t) const;
@@ -108,7 +112,12 @@ private:
     void mark(Tween Motion::*tween, const std::optional<std::int64_t>& id, const ShelfAnimation& by);
     Motion& motion(std::int64_t id);
     int selectedIndex() const;
-    QImage face(const ClipItem& item, int index, bool selected);
+    // A card's drawn face with its shadow, and the part of it not clear.
+    struct Face {
+        QImage image;
+        QRect drawn;
+    };
+    Face face(const ClipItem& item, int index, bool selected);
     QString usedText(const ClipItem& item);
     void animate();
 
@@ -120,7 +129,7 @@ private:
     Tween scroll_;
     std::unordered_map<std::int64_t, Motion> motions_;
     std::optional<std::int64_t> lastSelected_;
-    QCache<QString, QImage> faces_;
+    QCache<QString, Face> faces_;
     std::unordered_map<std::int64_t, std::pair<QString, double>> usedTexts_;
     QTimer ticker_;
     bool moved_ = false;
