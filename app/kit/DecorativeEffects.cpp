@@ -443,6 +443,9 @@ void EdgeLight::paint(QPainter& painter, const QRectF& rect, const QColor& colou
         }
         if (frame_.size() != glowPicture_.size())
             frame_ = QImage(glowPicture_.size(), QImage::Format_ARGB32_Premultiplied);
+        // Drawn in device pixels: the ratio the last frame was shown at would
+        // scale the ring again.
+        frame_.setDevicePixelRatio(1);
         std::memcpy(frame_.bits(), glowPicture_.constBits(), static_cast<std::size_t>(glowPicture_.sizeInBytes()));
         QPainter ring(&frame_);
         ring.setRenderHints(hints);

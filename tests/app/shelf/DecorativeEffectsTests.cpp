@@ -196,6 +196,9 @@ TEST(EdgeLight, KeptLightLiesWhereTheDrawnOneDoesWhereverTheViewSits)
         // The light turns with time; the kept glow under it does not hold it back.
         kept.t = 4;
         EXPECT_GT(differing(actual, rendered(window, c.ratio)), 50) << c.name;
+        // Drawn again over the pictures it keeps, it still lies where it did.
+        kept.t = 3;
+        EXPECT_LT(differing(expected, rendered(window, c.ratio)), lit(expected) / 50) << c.name;
     }
 }
 
