@@ -421,6 +421,8 @@ void EdgeLight::paint(QPainter& painter, const QRectF& rect, const QColor& colou
         line_ = QPainterPathStroker(edgeLinePen(QBrush(Qt::white))).createStroke(outline);
         rect_ = rect;
         radius_ = cornerRadius;
+        // A new outline needs its glow drawn again, wherever it lies.
+        glowPicture_ = {};
     }
     // The ring in the device's pixels, drawn where the painter would draw it.
     const QTransform device = painter.deviceTransform();

@@ -433,9 +433,17 @@ std::vector<const carousel::Slot*> ShelfCarousel::slotsInView(double t) const
     return shown;
 }
 
-void ShelfCarousel::paintCards(QPainter& painter, QImage& canvas, const std::vector<const carousel::Slot*>& cards,
-                               double t)
+void ShelfCarousel::paintLayer(const std::vector<const carousel::Slot*>& cards, double t, double ratio)
 {
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (layer_.size() != pixels || layer_.devicePixelRatio() != ratio) {
+        layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        layer_.setDevicePixelRatio(ratio);
+    }
+    layer_.fill(Qt::transparent);
+    QPainter painter(&layer_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const auto& items = model_.items();
     const auto selected = model_.selected();
     for (const carousel::Slot* slot : cards) {
@@ -453,7 +461,7 @@ void ShelfCarousel::paintCards(QPainter& painter, QImage& canvas, const std::vec
             }
             // Turning and moving cards keep their columns upright, which
             // is drawn column by column; a flying card's tilt is not.
-            if (!effects::drawUpright(canvas, place, picture, card.transform, card.opacity, drawn)) {
+            if (!effects::drawUpright(layer_, place, picture, card.transform, card.opacity, drawn)) {
                 painter.save();
                 painter.setTransform(card.transform, true);
                 painter.setOpacity(card.opacity);
@@ -531,26 +539,11 @@ void ShelfCarousel::paintEvent(QPaintEvent*)
     const double t = now();
     const std::vector<const carousel::Slot*> cards = slotsInView(t);
     const double ratio = painter.device()->devicePixelRatioF();
-    const auto clearLayer = [&] {
-        const QSize pixels = (QSizeF(size()) * ratio).toSize();
-        if (layer_.size() != pixels || layer_.devicePixelRatio() != ratio) {
-            layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            layer_.setDevicePixelRatio(ratio);
-        }
-        layer_.fill(Qt::transparent);
-    };
     if (moving(t)) {
         // Moving cards are drawn into the row's picture too: drawn there
         // they can be drawn column by column.
-        clearLayer();
-        {
-            QPainter layer(&layer_);
-            layer.setRenderHint(QPainter::Antialiasing);
-            layer.setRenderHint(QPainter::SmoothPixmapTransform);
-            paintCards(layer, layer_, cards, t);
-        }
+        paintLayer(cards, t, ratio);
         layerSignature_.clear();
-        effects::drawImageInBands(painter, QPointF(0, 0), layer_);
     } else {
         // At rest the cards are one picture; only the light round the
         // selected card is drawn anew.
@@ -567,16 +560,12 @@ void ShelfCarousel::paintEvent(QPaintEvent*)
                                                shows(card) ? face(item, slot->index, selectedCard).image.cacheKey() : 0});
         }
         if (signature != layerSignature_ || layer_.isNull()) {
-            clearLayer();
-            QPainter layer(&layer_);
-            layer.setRenderHint(QPainter::Antialiasing);
-            layer.setRenderHint(QPainter::SmoothPixmapTransform);
-            paintCards(layer, layer_, cards, t);
+            paintLayer(cards, t, ratio);
             layerSignature_ = std::move(signature);
             ++layerRenders_;
         }
-        effects::drawImageInBands(painter, QPointF(0, 0), layer_);
     }
+    effects::drawImageInBands(painter, QPointF(0, 0), layer_);
     paintHighlights(painter, t);
     if (!ticker_.isActive())
         QTimer::singleShot(0, this, [self = QPointer<ShelfCarousel>(this)] {

@@ -98,7 +98,8 @@ private:
     bool shows(const Pose& card) const;
     std::vector<const carousel::Slot*> slotsInView(double t) const;
     // Into the row's picture `canvas`, which `painter` paints on.
-    void paintCards(QPainter& painter, QImage& canvas, const std::vector<const carousel::Slot*>& cards, double t);
+    // The cards into the row's picture, cleared first.
+    void paintLayer(const std::vector<const carousel::Slot*>& cards, double t, double ratio);
     void paintHighlights(QPainter& painter, double t);
     QRect highlightArea() const;
     bool moving(double t) const;

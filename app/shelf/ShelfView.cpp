@@ -753,62 +753,31 @@ void ShelfView::paintEvent(QPaintEvent* event)
     // only for the aurora's next step: the light running round a card
     // repaints a small area many times a second.
     if (!open || shaping_ || fading_) {
-        body_ = {};
-        bodySignature_.clear();
-        header_ = {};
-        headerLook_.clear();
+        body_.clear();
+        header_.clear();
         paintBody(painter, shape, ribbon, tintColour, glow);
         paintHeader(painter, glow);
         return;
     }
-    const QRectF bounds = shape.boundingRect();
-    // On whole device pixels, so the picture is put down as it is.
-    const QPointF origin(std::floor(bounds.left() * ratio) / ratio, std::floor(bounds.top() * ratio) / ratio);
-    std::vector<double> signature{width(), height(), ratio, ribbon.left(), ribbon.width(), ribbon.height(),
-                                  radius_.value(t), shoulder_.value(t), glow, double(tintColour.rgba()),
-                                  state_.motion ? effects::Aurora::frameTime(effects::referenceSeconds()) : 0};
-    if (body_.isNull() || signature != bodySignature_) {
-        const QSize pixels(int(std::ceil((bounds.right() - origin.x()) * ratio)) + 1,
-                           int(std::ceil((bounds.bottom() - origin.y()) * ratio)) + 1);
-        if (body_.size() != pixels || body_.devicePixelRatio() != ratio) {
-            body_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            body_.setDevicePixelRatio(ratio);
-        }
-        effects::drawInOnePiece([&] {
-            body_.fill(Qt::transparent);
-            QPainter picture(&body_);
-            picture.setRenderHint(QPainter::Antialiasing);
-            picture.translate(-origin);
-            paintBody(picture, shape, ribbon, tintColour, glow);
-        });
-        bodySignature_ = std::move(signature);
-    }
-    effects::drawImageInBands(painter, origin, body_);
+    const double bodyLook[] = {double(width()), double(height()), ratio, ribbon.left(), ribbon.width(), ribbon.height(),
+                               radius_.value(t), shoulder_.value(t), glow, double(tintColour.rgba()),
+                               state_.motion ? effects::Aurora::frameTime(effects::referenceSeconds()) : 0};
+    body_.paint(painter, shape.boundingRect(), CachedDrawing::look(bodyLook),
+                [&](QPainter& picture) { paintBody(picture, shape, ribbon, tintColour, glow); },
+                CachedDrawing::Thread::pool);
     // The header's own drawing, only where it is repainted, and kept as a
     // picture while it looks the same.
     const ShelfGeometry& g = state_.geometry;
     const QRectF band((width() - g.contentWidth()) / 2, g.menuBar + 10 - 2, g.contentWidth(), headerHeight + 4);
     if (glow <= 0 || !QRectF(event->rect()).intersects(band))
         return;
-    const QPointF corner(std::floor(band.left() * ratio) / ratio, std::floor(band.top() * ratio) / ratio);
     const std::optional<QRectF> lit = chipHighlight();
-    std::vector<double> look{ratio, corner.x(), corner.y(), band.width(), glow, search_->hasFocus() ? 1.0 : 0.0,
-                             double(fullHistory_->geometry().left()), lit ? lit->left() : -1, lit ? lit->right() : -1,
-                             double(qHash(countText()))};
+    std::vector<double> headerLook{glow, search_->hasFocus() ? 1.0 : 0.0, double(fullHistory_->geometry().left()),
+                                   lit ? lit->left() : -1, lit ? lit->right() : -1};
     for (const ShelfChip* chip : chips_)
-        look.insert(look.end(), {double(chip->geometry().left()), double(chip->geometry().right())});
-    if (header_.isNull() || look != headerLook_) {
-        header_ = QImage(QSize(int(std::ceil(band.width() * ratio)) + 2, int(std::ceil(band.height() * ratio)) + 2),
-                         QImage::Format_ARGB32_Premultiplied);
-        header_.setDevicePixelRatio(ratio);
-        header_.fill(Qt::transparent);
-        QPainter picture(&header_);
-        picture.setRenderHint(QPainter::Antialiasing);
-        picture.translate(-corner);
-        paintHeader(picture, glow);
-        headerLook_ = std::move(look);
-    }
-    effects::drawImageInBands(painter, corner, header_);
+        headerLook.insert(headerLook.end(), {double(chip->geometry().left()), double(chip->geometry().right())});
+    header_.paint(painter, band, CachedDrawing::look(headerLook) + countText(),
+                  [&](QPainter& picture) { paintHeader(picture, glow); });
 }
 
 void ShelfView::paintBody(QPainter& painter, const QPainterPath& shape, const QRectF& ribbon, const QColor& tintColour,

@@ -7,7 +7,6 @@
 #include "app/shelf/ShelfText.h"
 
 #include <QAbstractButton>
-#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegion>
@@ -162,12 +161,9 @@ private:
     bool hinting_ = false;
     double auroraFrame_ = -1;
     QTimer ticker_;
-    // The open ribbon's body and what it shows.
-    QImage body_;
-    std::vector<double> bodySignature_;
-    // The header's search capsule, chips' tray and count, and how they looked.
-    QImage header_;
-    std::vector<double> headerLook_;
+    // The open ribbon's body, and the header's search capsule, chips' tray and count.
+    CachedDrawing body_;
+    CachedDrawing header_;
     shelftext::SymbolCache symbols_;
 };
 
