@@ -12,6 +12,8 @@ namespace quillmere {
 ClipWriter::ClipWriter(std::filesystem::path folder, QObject* context)
     : folder_(std::move(folder)), context_(context)
 {
+    // Opening is the writer's first work: a wait for it covers the opening.
+    busy_ = true;
     thread_ = std::jthread([this] { run(); });
     ::pthread_setname_np(thread_.native_handle(), threadName);
 }
@@ -66,6 +68,9 @@ void ClipWriter::run()
     // Opened at once, so a history that cannot be opened says so first.
     openStore();
     std::unique_lock guard(lock_);
+    busy_ = false;
+    if (changes_.empty())
+        idle_.notify_all();
     for (;;) {
         wake_.wait(guard, [this] { return stopping_ || !changes_.empty(); });
         // Stopping still runs what was handed in: no copy is lost on quitting.

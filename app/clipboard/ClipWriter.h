@@ -41,10 +41,10 @@ public:
     // From any thread.
     void submit(Change change);
 
-    // Blocks until every change handed in so far has run; their replies
-    // are posted, not yet delivered.
+    // Blocks until the writer has opened its connection and every change
+    // handed in so far has run; their replies are posted, not yet delivered.
     void waitUntilIdle();
-    // Nothing handed in waits or runs.
+    // The connection is open and nothing handed in waits or runs.
     bool idle();
 
     // Runs `question` after the changes already handed in and waits for its

@@ -270,6 +270,8 @@ TEST_F(ClipboardServiceTest, WithoutAnEngineStoresNothingAndALaterStartRecognise
 TEST_F(ClipboardServiceTest, StoreFailureIsLoggedAndChangesNothing)
 {
     logging::Capture log;
+    // The writer opens its own connection first, which makes the folder.
+    written();
     std::filesystem::remove_all(store().payloadFolder());
     std::ofstream(store().payloadFolder()) << "in the way";
     const QByteArray png = pngBytes();
